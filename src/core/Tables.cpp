@@ -1,0 +1,287 @@
+#include "Tables.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace rb {
+namespace {
+
+constexpr SituationRow kSituations[] = {
+    {1, "MP", "CH1_IL_MP_4BB_1BBN", "C002"},
+    {2, "CO", "CH1_IL_CO_4BB_1BBN", "C003"},
+    {3, "BU", "CH1_IL_BU_4BB_1BBN", "C004"},
+    {4, "SB", "CH1_IL_SB_5BB_1BBN", "C005"},
+    {5, "BB", "CH1_IL_BB_ISO_OOP_5BB_1BBN", "C006"},
+    {6, "BB vs SB limper", "CH1_IL_BBVSSB_5BB", "C007"},
+    {7, "EP", "C1_RFI_EP", "C008"},
+    {8, "MP", "C1_RFI_MP", "C009"},
+    {9, "CO", "C1_RFI_CO", "C010"},
+    {10, "BU", "C1_RFI_BU", "C011"},
+    {11, "SB", "C1_RFI_SB", "C012"},
+    {12, "MP vs EP", "CH1_CC_MPVSEP", "C013"},
+    {13, "CO vs EP", "CH1_CC_COVSEP", "C014"},
+    {14, "CO vs MP", "CH1_CC_COVSMP", "C015"},
+    {15, "BU vs EP", "CH1_CC_BUVSEP", "C016"},
+    {16, "BU vs MP", "CH1_CC_BUVSMP", "C017"},
+    {17, "BU vs CO", "CH1_CC_BUVSCO", "C018"},
+    {18, "SB vs EP", "CH1_CC_SBVSEP", "C019"},
+    {19, "SB vs MP", "CH1_CC_SBVSMP", "C020"},
+    {20, "SB vs CO", "CH1_CC_SBVSCO", "C021"},
+    {21, "SB vs BU", "CH1_CC_SBVSBU", "C022"},
+    {22, "BB vs EP", "CH1_CC_BBVSEP", "C023"},
+    {23, "BB vs MP", "CH1_CC_BBVSMP", "C024"},
+    {24, "BB vs CO", "CH1_CC_BBVSCO", "C025"},
+    {25, "BB vs BU", "CH1_CC_BBVSBU", "C026"},
+    {26, "BB vs SB", "CH1_CC_BBVSSB", "C027"},
+    {27, "MP 3bet vs EP", "CH1_3BET_MPVSEP", "C028"},
+    {28, "CO 3bet vs EP", "CH1_3BET_COVSEP", "C029"},
+    {29, "CO 3bet vs MP", "CH1_3BET_COVSMP", "C030"},
+    {30, "BU 3bet vs EP", "CH1_3BET_BUVSEP", "C031"},
+    {31, "BU 3bet vs MP", "CH1_3BET_BUVSMP", "C032"},
+    {32, "BU 3bet vs CO", "CH1_3BET_BUVSCO", "C033"},
+    {33, "SB 3bet vs EP", "CH1_3BET_SBVSEP", "C034"},
+    {34, "SB 3bet vs MP", "CH1_3BET_SBVSMP", "C035"},
+    {35, "SB 3bet vs CO", "CH1_3BET_SBVSCO", "C036"},
+    {36, "SB 3bet vs BU", "CH1_3BET_SBVSBU", "C037"},
+    {37, "BB 3bet vs EP", "CH1_3BET_BBVSEP", "C038"},
+    {38, "BB 3bet vs MP", "CH1_3BET_BBVSMP", "C039"},
+    {39, "BB 3bet vs CO", "CH1_3BET_BBVSCO", "C040"},
+    {40, "BB 3bet vs BU", "CH1_3BET_BBVSBU", "C041"},
+    {41, "BB 3bet vs SB", "CH1_3BET_BBVSSB", "C042"},
+    {42, "SB Complite", "CH1_LL_SB_LIMP_VS_LIMPERS", "C001"},
+    {43, "EP vs BU", "CH1_C3BET_EPVSBU3BET", "C043"},
+    {44, "MP vs CO", "CH1_C3BET_MPVSCO3BET", "C044"},
+    {45, "CO vs BU", "CH1_C3BET_COVSBU3BET", "C045"},
+    {46, "CO vs SB", "CH1_C3BET_COVSSBBB3BET", "C046"},
+    {47, "CO vs BB", "CH1_C3BET_COVSSBBB3BET", "C047"},
+    {48, "BU vs SB", "CH1_C3BET_BUVS3BET", "C048"},
+    {49, "BU vs BB", "CH1_C3BET_BUVS3BET", "C049"},
+    {50, "SB vs BB", "CH1_C3BET_SBVSBB", "C050"},
+    {51, "Push", "CH1_PUSH_PUSH_GEN", "C051"},
+    {52, "Call", "CH1_CP_CALL_GEN", "C052"},
+    {53, "Push", "CH1_PUSH_PUSH_VS_25BB", "C053"},
+    {54, "Call", "CH1_CP_CALL_VS_25BB", "C054"},
+    {55, "Push", "CH1_PUSH_PUSH_VS_20BB", "C055"},
+    {56, "Call", "CH1_CP_CALL_VS_20BB", "C056"},
+    {57, "Push", "CH1_PUSH_PUSH_VS_15BB", "C057"},
+    {58, "Call", "CH1_CP_CALL_VS_15BB", "C058"},
+    {59, "Push", "CH1_PUSH_PUSH_VS_10BB", "C059"},
+    {60, "Call", "CH1_CP_CALL_VS_10BB", "C060"},
+    {61, "Push", "CH1_PUSH_PUSH_VS_5BB", "C061"},
+    {62, "Call", "CH1_CP_CALL_VS_5BB", "C062"},
+    {63, "EP 4bet vs BU", "CH1_4BET_EP4BETVSBU3BET", "C063"},
+    {64, "MP 4bet vs CO", "CH1_4BET_MP4BETVSCO3BET", "C064"},
+    {65, "MP 4bet vs BU", "CH1_4BET_MPVSBU3BET", "C065"},
+    {66, "MP 4bet vs SB-BB", "CH1_4BET_MPVSSBBB", "C066"},
+    {67, "CO 4bet vs BU", "CH1_4BET_CO4BETVSBU3BET", "C067"},
+    {68, "CO 4bet vs SB-BB", "CH1_4BET_CO4BETVSSBBB3BET", "C068"},
+    {69, "BU 4bet vs SB-BB", "CH1_4BET_BU4BET", "C069"},
+    {70, "SB 4bet vs BB", "CH1_4BET_SBVSBB3BET", "C070"},};
+
+constexpr TreeNodeRow kTree[] = {
+    {0, 0, -1, "Limper(s)", 0},
+    {1, 1, 0, "Isolate", 0},
+    {2, 2, 1, "My Position", 0},
+    {3, 3, 2, "MP", 1},
+    {4, 3, 2, "CO", 2},
+    {5, 3, 2, "BU", 3},
+    {6, 3, 2, "SB", 4},
+    {7, 3, 2, "SB Complite", 42},
+    {8, 3, 2, "BB", 5},
+    {9, 3, 2, "BB vs SB limper", 6},
+    {10, 0, -1, "RFI", 0},
+    {11, 1, 10, "EP", 7},
+    {12, 1, 10, "MP", 8},
+    {13, 1, 10, "CO", 9},
+    {14, 1, 10, "BU", 10},
+    {15, 1, 10, "SB", 11},
+    {16, 0, -1, "Cold Call", 0},
+    {17, 1, 16, "MP", 0},
+    {18, 2, 17, "MP vs EP", 12},
+    {19, 1, 16, "CO", 0},
+    {20, 2, 19, "CO vs EP", 13},
+    {21, 2, 19, "CO vs MP", 14},
+    {22, 1, 16, "BU", 0},
+    {23, 2, 22, "BU vs EP", 15},
+    {24, 2, 22, "BU vs MP", 16},
+    {25, 2, 22, "BU vs CO", 17},
+    {26, 1, 16, "SB", 0},
+    {27, 2, 26, "SB vs EP", 18},
+    {28, 2, 26, "SB vs MP", 19},
+    {29, 2, 26, "SB vs CO", 20},
+    {30, 2, 26, "SB vs BU", 21},
+    {31, 1, 16, "BB", 0},
+    {32, 2, 31, "BB vs EP", 22},
+    {33, 2, 31, "BB vs MP", 23},
+    {34, 2, 31, "BB vs CO", 24},
+    {35, 2, 31, "BB vs BU", 25},
+    {36, 2, 31, "BB vs SB", 26},
+    {37, 0, -1, "3 Bet", 0},
+    {38, 1, 37, "MP", 0},
+    {39, 2, 38, "MP 3bet vs EP", 27},
+    {40, 1, 37, "CO", 0},
+    {41, 2, 40, "CO 3bet vs EP", 28},
+    {42, 2, 40, "CO 3bet vs MP", 29},
+    {43, 1, 37, "BU", 0},
+    {44, 2, 43, "BU 3bet vs EP", 30},
+    {45, 2, 43, "BU 3bet vs MP", 31},
+    {46, 2, 43, "BU 3bet vs CO", 32},
+    {47, 1, 37, "SB", 0},
+    {48, 2, 47, "SB 3bet vs EP", 33},
+    {49, 2, 47, "SB 3bet vs MP", 34},
+    {50, 2, 47, "SB 3bet vs CO", 35},
+    {51, 2, 47, "SB 3bet vs BU", 36},
+    {52, 1, 37, "BB", 0},
+    {53, 2, 52, "BB 3bet vs EP", 37},
+    {54, 2, 52, "BB 3bet vs MP", 38},
+    {55, 2, 52, "BB 3bet vs CO", 39},
+    {56, 2, 52, "BB 3bet vs BU", 40},
+    {57, 2, 52, "BB 3bet vs SB", 41},
+    {58, 0, -1, "Cold Call 3 bet", 0},
+    {59, 1, 58, "EP", 0},
+    {60, 2, 59, "EP vs MP", 0},
+    {61, 2, 59, "EP vs CO", 0},
+    {62, 2, 59, "EP vs BU", 43},
+    {63, 2, 59, "EP vs SB", 0},
+    {64, 2, 59, "EP vs BB", 0},
+    {65, 1, 58, "MP", 0},
+    {66, 2, 65, "MP vs CO", 44},
+    {67, 2, 65, "MP vs BU", 0},
+    {68, 2, 65, "MP vs SB", 0},
+    {69, 2, 65, "MP vs BB", 0},
+    {70, 1, 58, "CO", 0},
+    {71, 2, 70, "CO vs BU", 45},
+    {72, 2, 70, "CO vs SB", 46},
+    {73, 2, 70, "CO vs BB", 47},
+    {74, 1, 58, "BU", 0},
+    {75, 2, 74, "BU vs SB", 48},
+    {76, 2, 74, "BU vs BB", 49},
+    {77, 1, 58, "SB", 0},
+    {78, 2, 77, "SB vs BB", 50},
+    {79, 1, 58, "BB", 0},
+    {80, 0, -1, "4 Bet", 0},
+    {81, 1, 80, "EP", 0},
+    {82, 2, 81, "EP 4bet vs BU", 63},
+    {83, 1, 80, "MP", 0},
+    {84, 2, 83, "MP 4bet vs CO", 64},
+    {85, 2, 83, "MP 4bet vs BU", 65},
+    {86, 2, 83, "MP 4bet vs SB-BB", 66},
+    {87, 1, 80, "CO", 0},
+    {88, 2, 87, "CO 4bet vs BU", 67},
+    {89, 2, 87, "CO 4bet vs SB-BB", 68},
+    {90, 1, 80, "BU", 0},
+    {91, 2, 90, "BU 4bet vs SB-BB", 69},
+    {92, 1, 80, "SB", 0},
+    {93, 2, 92, "SB 4bet vs BB", 70},
+    {94, 1, 80, "BB", 0},
+    {95, 0, -1, "Push", 0},
+    {96, 1, 95, "General", 0},
+    {97, 2, 96, "Push", 51},
+    {98, 2, 96, "Call", 52},
+    {99, 1, 95, "25bb", 0},
+    {100, 2, 99, "Push", 53},
+    {101, 2, 99, "Call", 54},
+    {102, 1, 95, "20bb", 0},
+    {103, 2, 102, "Push", 55},
+    {104, 2, 102, "Call", 56},
+    {105, 1, 95, "15bb", 0},
+    {106, 2, 105, "Push", 57},
+    {107, 2, 105, "Call", 58},
+    {108, 1, 95, "10bb", 0},
+    {109, 2, 108, "Push", 59},
+    {110, 2, 108, "Call", 60},
+    {111, 1, 95, "5bb", 0},
+    {112, 2, 111, "Push", 61},
+    {113, 2, 111, "Call", 62},};
+
+constexpr DepthBand kBands[] = {
+    {25, INT_MAX, "CH1_PUSH_PUSH_GEN", "C051", "CH1_CP_CALL_GEN", "C052"},
+    {20, 25, "CH1_PUSH_PUSH_VS_25BB", "C053", "CH1_CP_CALL_VS_25BB", "C054"},
+    {15, 20, "CH1_PUSH_PUSH_VS_20BB", "C055", "CH1_CP_CALL_VS_20BB", "C056"},
+    {10, 15, "CH1_PUSH_PUSH_VS_15BB", "C057", "CH1_CP_CALL_VS_15BB", "C058"},
+    {5, 10, "CH1_PUSH_PUSH_VS_10BB", "C059", "CH1_CP_CALL_VS_10BB", "C060"},
+    {0, 5, "CH1_PUSH_PUSH_VS_5BB", "C061", "CH1_CP_CALL_VS_5BB", "C062"},
+};
+
+bool seatChosen(int seat) { return seat >= 0 && seat < kSeatCount; }
+
+// Node ids of the situations the shortcuts lead to, by seat.
+constexpr int kRfiId[kSeatCount] = {7, 8, 9, 10, 11, kNoTarget};
+constexpr int kIsolateId[kSeatCount] = {kNoTarget, 1, 2, 3, 4, 5};
+constexpr int kIsolateBbVsSbId = 6;
+// "Cold Call" and "3 Bet" number their nodes hero by hero (MP first), and
+// within a hero villain by villain (EP first): MP vs EP, CO vs EP, CO vs MP...
+constexpr int kFirstCallId = 12;
+constexpr int kFirst3betId = 27;
+// Calling a 3-bet and 4-betting: the opener's node does not always depend
+// on which later seat raised, so these are listed per (hero, villain).
+constexpr int kCall3betId[kSeatCount][kSeatCount] = {
+    {kNoTarget, 43, 43, 43, 43, 43},
+    {kNoTarget, kNoTarget, 44, 44, 44, 44},
+    {kNoTarget, kNoTarget, kNoTarget, 45, 46, 47},
+    {kNoTarget, kNoTarget, kNoTarget, kNoTarget, 48, 49},
+    {kNoTarget, kNoTarget, kNoTarget, kNoTarget, kNoTarget, 50},
+    {kNoTarget, kNoTarget, kNoTarget, kNoTarget, kNoTarget, kNoTarget},
+};
+constexpr int k4betId[kSeatCount][kSeatCount] = {
+    {kNoTarget, 63, 63, 63, 63, 63},
+    {kNoTarget, kNoTarget, 64, 65, 66, 66},
+    {kNoTarget, kNoTarget, kNoTarget, 67, 68, 68},
+    {kNoTarget, kNoTarget, kNoTarget, kNoTarget, 69, 69},
+    {kNoTarget, kNoTarget, kNoTarget, kNoTarget, kNoTarget, 70},
+    {kNoTarget, kNoTarget, kNoTarget, kNoTarget, kNoTarget, kNoTarget},
+};
+
+// Offset of (hero, villain before hero) in the hero-by-hero numbering.
+int pairOffset(int hero, int villain) { return (hero - 1) * hero / 2 + villain; }
+
+int targetVersusEarlierSeat(Shortcut button, int hero, int villain) {
+    switch (button) {
+    case Shortcut::Isolate:
+        return (hero == BB && villain == SB) ? kIsolateBbVsSbId : kIsolateId[hero];
+    case Shortcut::Call:
+        return kFirstCallId + pairOffset(hero, villain);
+    case Shortcut::ThreeBet:
+        return kFirst3betId + pairOffset(hero, villain);
+    default:
+        return kNoTarget;
+    }
+}
+
+} // namespace
+
+std::span<const SituationRow> situationRows() { return kSituations; }
+std::span<const TreeNodeRow> treeNodes() { return kTree; }
+std::span<const DepthBand> depthBands() { return kBands; }
+
+const SituationRow* situationById(int id) {
+    const auto* row = std::find_if(std::begin(kSituations), std::end(kSituations),
+                                   [id](const SituationRow& r) { return r.id == id; });
+    return row == std::end(kSituations) ? nullptr : row;
+}
+
+const DepthBand* depthBandFor(int n) {
+    for (const DepthBand& band : kBands) {
+        if (n > band.low && n <= band.high)
+            return &band;
+    }
+    return nullptr;
+}
+
+int shortcutTarget(Shortcut button, int hero, int villain) {
+    if (!seatChosen(hero))
+        return kNoTarget;
+    if (button == Shortcut::RFI)
+        return kRfiId[hero];
+    if (!seatChosen(villain))
+        return kNoTarget;
+    if (villain < hero)
+        return targetVersusEarlierSeat(button, hero, villain);
+    if (button == Shortcut::Call3bet)
+        return kCall3betId[hero][villain];
+    if (button == Shortcut::FourBet)
+        return k4betId[hero][villain];
+    return kNoTarget;
+}
+
+} // namespace rb

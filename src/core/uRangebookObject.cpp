@@ -1,0 +1,82 @@
+#include "uRangebookObject.h"
+
+#include "StrToInt.h"
+#include "Tables.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+#include <chrono>
+#include <random>
+
+namespace rb {
+namespace {
+
+QString withTrailingDelimiter(QString folder) {
+    folder = QDir::fromNativeSeparators(folder);
+    if (!folder.endsWith(u'/'))
+        folder += u'/';
+    return folder;
+}
+
+} // namespace
+
+TPockerObject::TPockerObject() : TPockerObject(QCoreApplication::applicationDirPath()) {}
+
+TPockerObject::TPockerObject(const QString& programFolder)
+    : ProgramPath(withTrailingDelimiter(programFolder)) {
+    MyIni = std::make_unique<TIniFile>(ProgramPath + kNotesFileName);
+    CurLang = MyIni->ReadString(kLangSection, kLangKey, kDefaultLang);
+}
+
+TPockerObject::~TPockerObject() = default;
+
+void TPockerObject::showChart(const char* chart, const char* noteKey) {
+    NodeRecord.FileName = QString::fromLatin1(chart);
+    NodeRecord.Comment = MyIni->ReadString(CurLang, QString::fromLatin1(noteKey), QString());
+}
+
+void TPockerObject::SelectNode(const TNodeView& MyNode) {
+    NodeRecord = TNodeRecord{};
+    const SituationRow* row = situationById(MyNode.Id);
+    if (row && MyNode.Text == QLatin1StringView(row->text))
+        showChart(row->chart, row->noteKey);
+}
+
+void TPockerObject::selectDepthBand(const QString& Str, DepthAction action) {
+    NodeRecord = TNodeRecord{};
+    const DepthBand* band = depthBandFor(StrToInt(Str));
+    if (!band)
+        return;
+    if (action == DepthAction::Push)
+        showChart(band->pushChart, band->pushNoteKey);
+    else
+        showChart(band->callChart, band->callNoteKey);
+}
+
+void TPockerObject::Push(const QString& Str) { selectDepthBand(Str, DepthAction::Push); }
+
+void TPockerObject::CallOnPush(const QString& Str) { selectDepthBand(Str, DepthAction::Call); }
+
+void TPockerObject::SaveToIniFile(const QString& Section, const QString& Parameter,
+                                  const QString& Value) {
+    MyIni->WriteString(Section, Parameter, Value);
+}
+
+QString TPockerObject::LoadFromIniFile(const QString& Section, const QString& Parameter,
+                                       const QString& DefaulValue) const {
+    return MyIni->ReadString(Section, Parameter, DefaulValue);
+}
+
+int TPockerObject::RndNum() {
+    // Reseeded at every draw from the high-resolution clock mixed with the
+    // previous draw, so two draws within one clock tick still differ.
+    const auto ticks = std::chrono::high_resolution_clock::now().time_since_epoch().count();
+    std::seed_seq seed{static_cast<unsigned>(ticks), static_cast<unsigned>(ticks >> 32),
+                       lastDraw_};
+    std::mt19937 generator(seed);
+    lastDraw_ = generator();
+    return std::uniform_int_distribution<int>(0, 99)(generator) + 1;
+}
+
+} // namespace rb

@@ -1,0 +1,67 @@
+#pragma once
+// The chart engine: turns a chosen situation or a stack depth into the name
+// of a chart picture and its note, reads the notes in the chosen language,
+// writes the language choice and draws the random numbers for mixing.
+
+#include "IniFile.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace rb {
+
+// What a selection shows: a chart picture's name (empty: no chart) and its note.
+struct TNodeRecord {
+    QString FileName;
+    QString Comment;
+};
+
+// The two values the engine reads from a node of the situation tree.
+struct TNodeView {
+    QString Text; // the label as it reads now (the player may have edited it)
+    int Id = 0;   // node id: 1..70 for a situation with a chart, 0 otherwise
+};
+
+class TPockerObject {
+public:
+    static inline const QString kNotesFileName = QStringLiteral("Rangebok.ini");
+    static inline const QString kLangSection = QStringLiteral("CurrentLang");
+    static inline const QString kLangKey = QStringLiteral("CurLang");
+    static inline const QString kDefaultLang = QStringLiteral("RussianLang");
+
+    // Uses the folder of the running executable (a QCoreApplication must exist).
+    TPockerObject();
+    // Uses the given program folder; a missing delimiter at its end is added.
+    explicit TPockerObject(const QString& programFolder);
+    virtual ~TPockerObject();
+
+    TPockerObject(const TPockerObject&) = delete;
+    TPockerObject& operator=(const TPockerObject&) = delete;
+
+    void SelectNode(const TNodeView& MyNode);
+    void SaveToIniFile(const QString& Section, const QString& Parameter, const QString& Value);
+    void Push(const QString& Str);
+    void CallOnPush(const QString& Str);
+    QString LoadFromIniFile(const QString& Section, const QString& Parameter,
+                            const QString& DefaulValue) const;
+    int RndNum();
+
+    const QString& pFileName() const { return NodeRecord.FileName; }
+    const QString& pComment() const { return NodeRecord.Comment; }
+    const QString& AppPath() const { return ProgramPath; }
+    const QString& Language() const { return CurLang; }
+
+private:
+    enum class DepthAction { Push, Call };
+    void selectDepthBand(const QString& Str, DepthAction action);
+    void showChart(const char* chart, const char* noteKey);
+
+    std::unique_ptr<TIniFile> MyIni;
+    QString ProgramPath;
+    TNodeRecord NodeRecord;
+    QString CurLang;
+    unsigned lastDraw_ = 0;
+};
+
+} // namespace rb

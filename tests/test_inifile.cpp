@@ -1,0 +1,201 @@
+// The notes file: reading rules, writing at once, atomic replacement and
+// failures that leave the file as it was.
+
+#include "Errors.h"
+#include "IniFile.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace rb;
+
+namespace {
+
+// 140 notes in two languages, Cyrillic included, as the shipped file has.
+QByteArray allNotes() {
+    QByteArray text = "[CurrentLang]\nCurLang=RussianLang\n";
+    for (const char* lang : {"RussianLang", "EnglishLng"}) {
+        text += QByteArray("\n[") + lang + "]\n";
+        for (int k = 1; k <= 70; ++k) {
+            text += "C" + QByteArray::number(k).rightJustified(3, '0') + "=" +
+                    QString::fromUtf8("Заметка %1 — note %1 = x; y").arg(k).toUtf8() + "\n";
+        }
+    }
+    return text;
+}
+
+} // namespace
+
+class TestIniFile : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { dir_ = std::make_unique<QTemporaryDir>(); }
+    void lookups_data();
+    void lookups();
+    void longValuesAreCut();
+    void editBetweenLookupsIsSeen();
+    void writeCreatesTheFile();
+    void writeKeepsEveryOtherNote();
+    void writes_data();
+    void writes();
+    void failedWriteLeavesTheFileAsItWas_data();
+    void failedWriteLeavesTheFileAsItWas();
+
+private:
+    std::unique_ptr<QTemporaryDir> dir_;
+    QString path() const { return dir_->filePath("Rangebok.ini"); }
+};
+
+void TestIniFile::lookups_data() {
+    QTest::addColumn<QByteArray>("file"); // null: no file
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("expected"); // "default" when the default comes back
+    const QByteArray notes = "[RussianLang]\nC001=Первая\n[EnglishLng]\nC001=First\n";
+    QTest::newRow("no file") << QByteArray() << "RussianLang" << "C001" << "default";
+    QTest::newRow("empty file") << QByteArray("") << "RussianLang" << "C001" << "default";
+    QTest::newRow("found") << notes << "EnglishLng" << "C001" << "First";
+    QTest::newRow("cyrillic value") << notes << "RussianLang" << "C001" << "Первая";
+    QTest::newRow("missing section") << notes << "German" << "C001" << "default";
+    QTest::newRow("missing key") << notes << "EnglishLng" << "C002" << "default";
+    QTest::newRow("section other case") << notes << "englishlng" << "C001" << "First";
+    QTest::newRow("key other case") << notes << "ENGLISHLNG" << "c001" << "First";
+    QTest::newRow("empty section name") << QByteArray("C001=top\n") << "" << "C001" << "default";
+    QTest::newRow("byte-order mark")
+        << QByteArray("\xEF\xBB\xBF[RussianLang]\nC001=с меткой\n") << "RussianLang" << "C001"
+        << "с меткой";
+    QTest::newRow("windows line ends")
+        << QByteArray("[EnglishLng]\r\nC001=First\r\nC002=Second\r\n") << "EnglishLng" << "C002"
+        << "Second";
+    QTest::newRow("empty value is a value")
+        << QByteArray("[CurrentLang]\nCurLang=\n") << "CurrentLang" << "CurLang" << "";
+    QTest::newRow("binary garbage") << QByteArray("\x00\xff\xfe[\x01\n=\n", 10) << "RussianLang"
+                                    << "C001" << "default";
+}
+
+void TestIniFile::lookups() {
+    QFETCH(QByteArray, file);
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(QString, expected);
+    if (!file.isNull())
+        rbtest::writeFile(path(), file);
+    const TIniFile ini(path());
+    QCOMPARE(ini.ReadString(section, key, "default"), expected);
+}
+
+void TestIniFile::longValuesAreCut() {
+    const QString longValue = QString(5000, QChar(u'ж'));
+    rbtest::writeFile(path(), "[RussianLang]\nC001=" + longValue.toUtf8() + "\n");
+    const QString read = TIniFile(path()).ReadString("RussianLang", "C001", "");
+    QCOMPARE(read.size(), 2047);
+    QCOMPARE(read, longValue.left(2047));
+}
+
+void TestIniFile::editBetweenLookupsIsSeen() {
+    const TIniFile ini(path());
+    rbtest::writeFile(path(), "[RussianLang]\nC001=before\n");
+    QCOMPARE(ini.ReadString("RussianLang", "C001", ""), QString("before"));
+    rbtest::writeFile(path(), "[RussianLang]\nC001=after\n");
+    QCOMPARE(ini.ReadString("RussianLang", "C001", ""), QString("after"));
+}
+
+void TestIniFile::writeCreatesTheFile() {
+    TIniFile ini(path());
+    ini.WriteString("CurrentLang", "CurLang", "EnglishLng");
+    QCOMPARE(rbtest::readFile(path()), QByteArray("[CurrentLang]\nCurLang=EnglishLng\n"));
+    QCOMPARE(ini.ReadString("CurrentLang", "CurLang", ""), QString("EnglishLng"));
+    // Nothing but the file itself is left in the folder.
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Rangebok.ini"});
+}
+
+void TestIniFile::writeKeepsEveryOtherNote() {
+    const QByteArray before = allNotes();
+    rbtest::writeFile(path(), before);
+    TIniFile ini(path());
+    ini.WriteString("CurrentLang", "CurLang", "EnglishLng");
+    const TIniFile reread(path());
+    QCOMPARE(reread.ReadString("CurrentLang", "CurLang", ""), QString("EnglishLng"));
+    for (const char* lang : {"RussianLang", "EnglishLng"}) {
+        for (int k = 1; k <= 70; ++k) {
+            const QString key = QString("C%1").arg(k, 3, 10, QChar('0'));
+            QCOMPARE(reread.ReadString(lang, key, "missing"),
+                     QString::fromUtf8("Заметка %1 — note %1 = x; y").arg(k));
+        }
+    }
+    // Only the one line changed.
+    QByteArray expected = before;
+    expected.replace("CurLang=RussianLang", "CurLang=EnglishLng");
+    QCOMPARE(rbtest::readFile(path()), expected);
+}
+
+void TestIniFile::writes_data() {
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("after");
+    QTest::newRow("replace in other letter case, keep the mark")
+        << QByteArray("\xEF\xBB\xBF[currentlang]\ncurlang = RussianLang\n\n[EnglishLng]\nC001=x\n")
+        << QByteArray("\xEF\xBB\xBF[currentlang]\ncurlang =EnglishLng\n\n[EnglishLng]\nC001=x\n");
+    QTest::newRow("add the key after the section's last key")
+        << QByteArray("; notes\n[CurrentLang]\nOther=1\n\n[RussianLang]\nC001=a\n")
+        << QByteArray("; notes\n[CurrentLang]\nOther=1\nCurLang=EnglishLng\n\n[RussianLang]\nC001=a\n");
+    QTest::newRow("add the section at the end")
+        << QByteArray("[RussianLang]\nC001=a") << QByteArray("[RussianLang]\nC001=a\n\n[CurrentLang]\nCurLang=EnglishLng\n");
+    QTest::newRow("windows line ends")
+        << QByteArray("[CurrentLang]\r\n; chosen in the menu\r\nCurLang=RussianLang\r\n")
+        << QByteArray("[CurrentLang]\r\n; chosen in the menu\r\nCurLang=EnglishLng\r\n");
+    QTest::newRow("empty section gets the key")
+        << QByteArray("[CurrentLang]\n[RussianLang]\n") << QByteArray("[CurrentLang]\nCurLang=EnglishLng\n[RussianLang]\n");
+    QTest::newRow("a key in another section is not touched")
+        << QByteArray("[Other]\nCurLang=x\n") << QByteArray("[Other]\nCurLang=x\n\n[CurrentLang]\nCurLang=EnglishLng\n");
+}
+
+void TestIniFile::writes() {
+    QFETCH(QByteArray, before);
+    rbtest::writeFile(path(), before);
+    TIniFile ini(path());
+    ini.WriteString("CurrentLang", "CurLang", "EnglishLng");
+    QTEST(rbtest::readFile(path()), "after");
+    QCOMPARE(ini.ReadString("CurrentLang", "CurLang", ""), QString("EnglishLng"));
+}
+
+void TestIniFile::failedWriteLeavesTheFileAsItWas_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("read-only folder") << "folder";
+    QTest::newRow("read-only file") << "file";
+    QTest::newRow("missing folder") << "missing";
+}
+
+void TestIniFile::failedWriteLeavesTheFileAsItWas() {
+    QFETCH(QString, how);
+    QDir(dir_->path()).mkdir("prog");
+    QString file = dir_->filePath("prog/Rangebok.ini");
+    const QByteArray before = allNotes();
+    rbtest::writeFile(file, before);
+    QFile::setPermissions(dir_->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                            QFile::ReadOther | QFile::ExeOther);
+    const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ReadOther;
+    if (how == "folder")
+        QFile::setPermissions(dir_->filePath("prog"), readOnly | QFile::ExeOwner | QFile::ExeOther);
+    if (how == "file")
+        QFile::setPermissions(file, readOnly);
+    if (how == "missing")
+        file = dir_->filePath("gone/Rangebok.ini");
+    {
+        rbtest::AsUnprivilegedUser nobody;
+        try {
+            TIniFile(file).WriteString("CurrentLang", "CurLang", "EnglishLng");
+            QFAIL("the write did not fail");
+        } catch (const EIniFileException& e) {
+            QCOMPARE(e.message(), "Unable to write to " + QDir::toNativeSeparators(file));
+        }
+    }
+    QFile::setPermissions(dir_->filePath("prog"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QCOMPARE(rbtest::readFile(dir_->filePath("prog/Rangebok.ini")), before);
+    QCOMPARE(QDir(dir_->filePath("prog")).entryList(QDir::Files | QDir::Hidden),
+             QStringList{"Rangebok.ini"});
+}
+
+QTEST_GUILESS_MAIN(TestIniFile)
+#include "test_inifile.moc"
