@@ -93,7 +93,8 @@ const Row kRows[] = {
     {67, "CO 4bet vs BU", "CH1_4BET_CO4BETVSBU3BET", "C067"},
     {68, "CO 4bet vs SB-BB", "CH1_4BET_CO4BETVSSBBB3BET", "C068"},
     {69, "BU 4bet vs SB-BB", "CH1_4BET_BU4BET", "C069"},
-    {70, "SB 4bet vs BB", "CH1_4BET_SBVSBB3BET", "C070"},};
+    {70, "SB 4bet vs BB", "CH1_4BET_SBVSBB3BET", "C070"},
+};
 
 // A notes file whose note for key K reads "<lang> K".
 QByteArray notesFixture(const QByteArray& curLang) {
@@ -207,12 +208,23 @@ void TestEngine::depthBands_data() {
         const char* band;
         const char* key;
     } cases[] = {
-        {"2147483647", "GEN", "C051"}, {"26", "GEN", "C051"},     {"25", "VS_25BB", "C053"},
-        {"21", "VS_25BB", "C053"},     {"20", "VS_20BB", "C055"}, {"16", "VS_20BB", "C055"},
-        {"15", "VS_15BB", "C057"},     {"11", "VS_15BB", "C057"}, {"10", "VS_10BB", "C059"},
-        {"6", "VS_10BB", "C059"},      {"5", "VS_5BB", "C061"},   {"1", "VS_5BB", "C061"},
-        {"007", "VS_10BB", "C059"},    {"0", "", ""},             {"000", "", ""},
-        {"-1", "", ""},                {"-2147483648", "", ""},
+        {"2147483647", "GEN", "C051"},
+        {"26", "GEN", "C051"},
+        {"25", "VS_25BB", "C053"},
+        {"21", "VS_25BB", "C053"},
+        {"20", "VS_20BB", "C055"},
+        {"16", "VS_20BB", "C055"},
+        {"15", "VS_15BB", "C057"},
+        {"11", "VS_15BB", "C057"},
+        {"10", "VS_10BB", "C059"},
+        {"6", "VS_10BB", "C059"},
+        {"5", "VS_5BB", "C061"},
+        {"1", "VS_5BB", "C061"},
+        {"007", "VS_10BB", "C059"},
+        {"0", "", ""},
+        {"000", "", ""},
+        {"-1", "", ""},
+        {"-2147483648", "", ""},
     };
     for (const auto& c : cases)
         QTest::newRow(c.depth) << c.depth << c.band << c.key;
@@ -305,12 +317,18 @@ void TestEngine::languageReadOnceAtStart_data() {
     QTest::addColumn<QByteArray>("curLang"); // null: no such key
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("note"); // of "EP" under RFI, key C008
-    QTest::newRow("no key") << QByteArray() << "RussianLang" << "Ru C008";
-    QTest::newRow("english") << QByteArray("EnglishLng") << "EnglishLng" << "En C008";
-    QTest::newRow("russian") << QByteArray("RussianLang") << "RussianLang" << "Ru C008";
-    QTest::newRow("other letter case") << QByteArray("englishlng") << "englishlng" << "En C008";
-    QTest::newRow("empty value") << QByteArray("") << "" << "";
-    QTest::newRow("unknown section") << QByteArray("German") << "German" << "";
+    QTest::newRow("no key") << QByteArray() << "RussianLang"
+                            << "Ru C008";
+    QTest::newRow("english") << QByteArray("EnglishLng") << "EnglishLng"
+                             << "En C008";
+    QTest::newRow("russian") << QByteArray("RussianLang") << "RussianLang"
+                             << "Ru C008";
+    QTest::newRow("other letter case") << QByteArray("englishlng") << "englishlng"
+                                       << "En C008";
+    QTest::newRow("empty value") << QByteArray("") << ""
+                                 << "";
+    QTest::newRow("unknown section") << QByteArray("German") << "German"
+                                     << "";
 }
 
 void TestEngine::languageReadOnceAtStart() {
@@ -332,7 +350,8 @@ void TestEngine::savingTheLanguageTakesEffectAtNextStart() {
     engine.SaveToIniFile("CurrentLang", "CurLang", "EnglishLng");
     QCOMPARE(engine.Language(), QString("RussianLang"));
     QCOMPARE(engine.LoadFromIniFile("CurrentLang", "CurLang", "x"), QString("EnglishLng"));
-    QCOMPARE(rbtest::readFile(notesPath()).trimmed(), QByteArray("[CurrentLang]\nCurLang=EnglishLng"));
+    QCOMPARE(rbtest::readFile(notesPath()).trimmed(),
+             QByteArray("[CurrentLang]\nCurLang=EnglishLng"));
     QCOMPARE(TPockerObject(dir_->path()).Language(), QString("EnglishLng"));
 }
 

@@ -101,16 +101,26 @@ void TestHandRange::expandsToTheRightClasses() {
 void TestHandRange::badTokens_data() {
     QTest::addColumn<QString>("range");
     QTest::addColumn<QString>("token");
-    QTest::newRow("unknown rank") << "AA, A1s" << "A1s";
-    QTest::newRow("pair with suffix") << "AAs" << "AAs";
-    QTest::newRow("bad suffix") << "AKx" << "AKx";
-    QTest::newRow("one card") << "A" << "A";
-    QTest::newRow("mixed span") << "AKs-AQo" << "AKs-AQo";
-    QTest::newRow("span across first cards") << "AQs-KJs" << "AQs-KJs";
-    QTest::newRow("zero frequency") << "AA:0" << "AA:0";
-    QTest::newRow("frequency above one") << "AA:1.5" << "AA:1.5";
-    QTest::newRow("frequency not a number") << "AA:half" << "AA:half";
-    QTest::newRow("named twice") << "22+, 55" << "55";
+    QTest::newRow("unknown rank") << "AA, A1s"
+                                  << "A1s";
+    QTest::newRow("pair with suffix") << "AAs"
+                                      << "AAs";
+    QTest::newRow("bad suffix") << "AKx"
+                                << "AKx";
+    QTest::newRow("one card") << "A"
+                              << "A";
+    QTest::newRow("mixed span") << "AKs-AQo"
+                                << "AKs-AQo";
+    QTest::newRow("span across first cards") << "AQs-KJs"
+                                             << "AQs-KJs";
+    QTest::newRow("zero frequency") << "AA:0"
+                                    << "AA:0";
+    QTest::newRow("frequency above one") << "AA:1.5"
+                                         << "AA:1.5";
+    QTest::newRow("frequency not a number") << "AA:half"
+                                            << "AA:half";
+    QTest::newRow("named twice") << "22+, 55"
+                                 << "55";
 }
 
 void TestHandRange::badTokens() {
@@ -143,10 +153,14 @@ void TestHandRange::rangeFile() {
 void TestHandRange::rangeFileErrors_data() {
     QTest::addColumn<QString>("content");
     QTest::addColumn<QString>("message");
-    QTest::newRow("continuation first") << "  AA\n" << "line 1: a continuation line before any chart name";
-    QTest::newRow("no equals") << "C1_RFI_EP AA\n" << "line 1: expected 'CHART_NAME = range'";
-    QTest::newRow("small letters") << "c1 = AA\n" << "line 1: expected 'CHART_NAME = range'";
-    QTest::newRow("twice") << "A = AA\nB = KK\nA = QQ\n" << "line 3: chart A is given twice";
+    QTest::newRow("continuation first") << "  AA\n"
+                                        << "line 1: a continuation line before any chart name";
+    QTest::newRow("no equals") << "C1_RFI_EP AA\n"
+                               << "line 1: expected 'CHART_NAME = range'";
+    QTest::newRow("small letters") << "c1 = AA\n"
+                                   << "line 1: expected 'CHART_NAME = range'";
+    QTest::newRow("twice") << "A = AA\nB = KK\nA = QQ\n"
+                           << "line 3: chart A is given twice";
 }
 
 void TestHandRange::rangeFileErrors() {

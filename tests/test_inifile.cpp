@@ -54,25 +54,48 @@ void TestIniFile::lookups_data() {
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("expected"); // "default" when the default comes back
     const QByteArray notes = "[RussianLang]\nC001=Первая\n[EnglishLng]\nC001=First\n";
-    QTest::newRow("no file") << QByteArray() << "RussianLang" << "C001" << "default";
-    QTest::newRow("empty file") << QByteArray("") << "RussianLang" << "C001" << "default";
-    QTest::newRow("found") << notes << "EnglishLng" << "C001" << "First";
-    QTest::newRow("cyrillic value") << notes << "RussianLang" << "C001" << "Первая";
-    QTest::newRow("missing section") << notes << "German" << "C001" << "default";
-    QTest::newRow("missing key") << notes << "EnglishLng" << "C002" << "default";
-    QTest::newRow("section other case") << notes << "englishlng" << "C001" << "First";
-    QTest::newRow("key other case") << notes << "ENGLISHLNG" << "c001" << "First";
-    QTest::newRow("empty section name") << QByteArray("C001=top\n") << "" << "C001" << "default";
+    QTest::newRow("no file") << QByteArray() << "RussianLang"
+                             << "C001"
+                             << "default";
+    QTest::newRow("empty file") << QByteArray("") << "RussianLang"
+                                << "C001"
+                                << "default";
+    QTest::newRow("found") << notes << "EnglishLng"
+                           << "C001"
+                           << "First";
+    QTest::newRow("cyrillic value") << notes << "RussianLang"
+                                    << "C001"
+                                    << "Первая";
+    QTest::newRow("missing section") << notes << "German"
+                                     << "C001"
+                                     << "default";
+    QTest::newRow("missing key") << notes << "EnglishLng"
+                                 << "C002"
+                                 << "default";
+    QTest::newRow("section other case") << notes << "englishlng"
+                                        << "C001"
+                                        << "First";
+    QTest::newRow("key other case") << notes << "ENGLISHLNG"
+                                    << "c001"
+                                    << "First";
+    QTest::newRow("empty section name") << QByteArray("C001=top\n") << ""
+                                        << "C001"
+                                        << "default";
     QTest::newRow("byte-order mark")
-        << QByteArray("\xEF\xBB\xBF[RussianLang]\nC001=с меткой\n") << "RussianLang" << "C001"
+        << QByteArray("\xEF\xBB\xBF[RussianLang]\nC001=с меткой\n") << "RussianLang"
+        << "C001"
         << "с меткой";
     QTest::newRow("windows line ends")
-        << QByteArray("[EnglishLng]\r\nC001=First\r\nC002=Second\r\n") << "EnglishLng" << "C002"
+        << QByteArray("[EnglishLng]\r\nC001=First\r\nC002=Second\r\n") << "EnglishLng"
+        << "C002"
         << "Second";
     QTest::newRow("empty value is a value")
-        << QByteArray("[CurrentLang]\nCurLang=\n") << "CurrentLang" << "CurLang" << "";
+        << QByteArray("[CurrentLang]\nCurLang=\n") << "CurrentLang"
+        << "CurLang"
+        << "";
     QTest::newRow("binary garbage") << QByteArray("\x00\xff\xfe[\x01\n=\n", 10) << "RussianLang"
-                                    << "C001" << "default";
+                                    << "C001"
+                                    << "default";
 }
 
 void TestIniFile::lookups() {
@@ -139,16 +162,20 @@ void TestIniFile::writes_data() {
         << QByteArray("\xEF\xBB\xBF[currentlang]\ncurlang =EnglishLng\n\n[EnglishLng]\nC001=x\n");
     QTest::newRow("add the key after the section's last key")
         << QByteArray("; notes\n[CurrentLang]\nOther=1\n\n[RussianLang]\nC001=a\n")
-        << QByteArray("; notes\n[CurrentLang]\nOther=1\nCurLang=EnglishLng\n\n[RussianLang]\nC001=a\n");
+        << QByteArray(
+               "; notes\n[CurrentLang]\nOther=1\nCurLang=EnglishLng\n\n[RussianLang]\nC001=a\n");
     QTest::newRow("add the section at the end")
-        << QByteArray("[RussianLang]\nC001=a") << QByteArray("[RussianLang]\nC001=a\n\n[CurrentLang]\nCurLang=EnglishLng\n");
+        << QByteArray("[RussianLang]\nC001=a")
+        << QByteArray("[RussianLang]\nC001=a\n\n[CurrentLang]\nCurLang=EnglishLng\n");
     QTest::newRow("windows line ends")
         << QByteArray("[CurrentLang]\r\n; chosen in the menu\r\nCurLang=RussianLang\r\n")
         << QByteArray("[CurrentLang]\r\n; chosen in the menu\r\nCurLang=EnglishLng\r\n");
     QTest::newRow("empty section gets the key")
-        << QByteArray("[CurrentLang]\n[RussianLang]\n") << QByteArray("[CurrentLang]\nCurLang=EnglishLng\n[RussianLang]\n");
+        << QByteArray("[CurrentLang]\n[RussianLang]\n")
+        << QByteArray("[CurrentLang]\nCurLang=EnglishLng\n[RussianLang]\n");
     QTest::newRow("a key in another section is not touched")
-        << QByteArray("[Other]\nCurLang=x\n") << QByteArray("[Other]\nCurLang=x\n\n[CurrentLang]\nCurLang=EnglishLng\n");
+        << QByteArray("[Other]\nCurLang=x\n")
+        << QByteArray("[Other]\nCurLang=x\n\n[CurrentLang]\nCurLang=EnglishLng\n");
 }
 
 void TestIniFile::writes() {
@@ -191,7 +218,8 @@ void TestIniFile::failedWriteLeavesTheFileAsItWas() {
             QCOMPARE(e.message(), "Unable to write to " + QDir::toNativeSeparators(file));
         }
     }
-    QFile::setPermissions(dir_->filePath("prog"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(dir_->filePath("prog"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QCOMPARE(rbtest::readFile(dir_->filePath("prog/Rangebok.ini")), before);
     QCOMPARE(QDir(dir_->filePath("prog")).entryList(QDir::Files | QDir::Hidden),
              QStringList{"Rangebok.ini"});

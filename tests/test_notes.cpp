@@ -12,7 +12,9 @@ namespace {
 
 const QString kNotesPath = QStringLiteral(RB_SOURCE_DIR "/data/Rangebok.ini");
 
-QString key(int k) { return QStringLiteral("C%1").arg(k, 3, 10, QChar(u'0')); }
+QString key(int k) {
+    return QStringLiteral("C%1").arg(k, 3, 10, QChar(u'0'));
+}
 
 bool hasCyrillic(const QString& text) {
     static const QRegularExpression cyrillic(QStringLiteral("[\\x{0400}-\\x{04FF}]"));

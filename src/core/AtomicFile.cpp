@@ -25,8 +25,8 @@ bool isMarkedReadOnly(const QString& path) {
     const QFileInfo info(path);
     if (!info.exists())
         return false;
-    constexpr auto anyWrite = QFile::WriteOwner | QFile::WriteUser | QFile::WriteGroup |
-                              QFile::WriteOther;
+    constexpr auto anyWrite =
+        QFile::WriteOwner | QFile::WriteUser | QFile::WriteGroup | QFile::WriteOther;
     return !(info.permissions() & anyWrite) || !info.isWritable();
 }
 

@@ -22,12 +22,18 @@ inline constexpr char kRankChars[] = "AKQJT98765432";
 
 enum class HandKind { Pair, Suited, Offsuit };
 
-constexpr int handIndex(int row, int col) { return row * kRankCount + col; }
-constexpr int handRow(int index) { return index / kRankCount; }
-constexpr int handCol(int index) { return index % kRankCount; }
+constexpr int handIndex(int row, int col) {
+    return row * kRankCount + col;
+}
+constexpr int handRow(int index) {
+    return index / kRankCount;
+}
+constexpr int handCol(int index) {
+    return index % kRankCount;
+}
 
 HandKind handKind(int index);
-int handCombos(int index); // 6, 4 or 12
+int handCombos(int index);   // 6, 4 or 12
 QString handName(int index); // "AA", "AKs", "AKo"
 // The index of a class name such as "AKs", "AKo" or "TT"; -1 when it is none.
 int handIndexByName(QStringView name);

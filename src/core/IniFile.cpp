@@ -52,11 +52,12 @@ QString cutToLimit(QString value) {
     throw EIniFileException(QStringLiteral("Unable to write to %1").arg(fullPath));
 }
 
-
 // Writing edits the text line by line, as the reader sees it, so that
 // everything but the written value stays byte for byte: a player's blank
 // lines, comments and spacing survive a language change.
-bool isSectionLine(const QByteArray& trimmed) { return trimmed.startsWith('['); }
+bool isSectionLine(const QByteArray& trimmed) {
+    return trimmed.startsWith('[');
+}
 
 QByteArray sectionName(const QByteArray& trimmed) {
     const qsizetype close = trimmed.indexOf(']');
@@ -67,7 +68,9 @@ bool isCommentLine(const QByteArray& trimmed) {
     return trimmed.startsWith(';') || trimmed.startsWith('#');
 }
 
-bool sameName(const QByteArray& a, const QByteArray& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool sameName(const QByteArray& a, const QByteArray& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
 
 QByteArray keyName(const QByteArray& trimmed) {
     const qsizetype eq = trimmed.indexOf('=');
@@ -145,8 +148,7 @@ void TIniFile::WriteString(const QString& Section, const QString& Ident, const Q
     const std::optional<QByteArray> bytes = readBytes(fileName_);
     if (!bytes)
         unableToWrite(fileName_);
-    const QByteArray updated =
-        withValue(*bytes, Section.toUtf8(), Ident.toUtf8(), Value.toUtf8());
+    const QByteArray updated = withValue(*bytes, Section.toUtf8(), Ident.toUtf8(), Value.toUtf8());
     if (!writeFileAtomically(fileName_, updated))
         unableToWrite(fileName_);
 }

@@ -76,7 +76,8 @@ constexpr SituationRow kSituations[] = {
     {67, "CO 4bet vs BU", "CH1_4BET_CO4BETVSBU3BET", "C067"},
     {68, "CO 4bet vs SB-BB", "CH1_4BET_CO4BETVSSBBB3BET", "C068"},
     {69, "BU 4bet vs SB-BB", "CH1_4BET_BU4BET", "C069"},
-    {70, "SB 4bet vs BB", "CH1_4BET_SBVSBB3BET", "C070"},};
+    {70, "SB 4bet vs BB", "CH1_4BET_SBVSBB3BET", "C070"},
+};
 
 constexpr TreeNodeRow kTree[] = {
     {0, 0, -1, "Limper(s)", 0},
@@ -192,7 +193,8 @@ constexpr TreeNodeRow kTree[] = {
     {110, 2, 108, "Call", 60},
     {111, 1, 95, "5bb", 0},
     {112, 2, 111, "Push", 61},
-    {113, 2, 111, "Call", 62},};
+    {113, 2, 111, "Call", 62},
+};
 
 constexpr DepthBand kBands[] = {
     {25, INT_MAX, "CH1_PUSH_PUSH_GEN", "C051", "CH1_CP_CALL_GEN", "C052"},
@@ -203,7 +205,9 @@ constexpr DepthBand kBands[] = {
     {0, 5, "CH1_PUSH_PUSH_VS_5BB", "C061", "CH1_CP_CALL_VS_5BB", "C062"},
 };
 
-bool seatChosen(int seat) { return seat >= 0 && seat < kSeatCount; }
+bool seatChosen(int seat) {
+    return seat >= 0 && seat < kSeatCount;
+}
 
 // Node ids of the situations the shortcuts lead to, by seat.
 constexpr int kRfiId[kSeatCount] = {7, 8, 9, 10, 11, kNoTarget};
@@ -233,7 +237,9 @@ constexpr int k4betId[kSeatCount][kSeatCount] = {
 };
 
 // Offset of (hero, villain before hero) in the hero-by-hero numbering.
-int pairOffset(int hero, int villain) { return (hero - 1) * hero / 2 + villain; }
+int pairOffset(int hero, int villain) {
+    return (hero - 1) * hero / 2 + villain;
+}
 
 int targetVersusEarlierSeat(Shortcut button, int hero, int villain) {
     switch (button) {
@@ -250,9 +256,15 @@ int targetVersusEarlierSeat(Shortcut button, int hero, int villain) {
 
 } // namespace
 
-std::span<const SituationRow> situationRows() { return kSituations; }
-std::span<const TreeNodeRow> treeNodes() { return kTree; }
-std::span<const DepthBand> depthBands() { return kBands; }
+std::span<const SituationRow> situationRows() {
+    return kSituations;
+}
+std::span<const TreeNodeRow> treeNodes() {
+    return kTree;
+}
+std::span<const DepthBand> depthBands() {
+    return kBands;
+}
 
 const SituationRow* situationById(int id) {
     const auto* row = std::find_if(std::begin(kSituations), std::end(kSituations),

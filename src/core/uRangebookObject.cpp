@@ -1,11 +1,15 @@
 #include "uRangebookObject.h"
 
+#include "Errors.h"
 #include "StrToInt.h"
 #include "Tables.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QImage>
 
+#include <algorithm>
 #include <chrono>
 #include <random>
 
@@ -17,6 +21,14 @@ QString withTrailingDelimiter(QString folder) {
     if (!folder.endsWith(u'/'))
         folder += u'/';
     return folder;
+}
+
+// Chart names are upper-case keys; anything else cannot name a chart and
+// must not reach the resource lookup as a path.
+bool isChartName(const QString& name) {
+    return std::all_of(name.begin(), name.end(), [](QChar c) {
+        return (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_';
+    });
 }
 
 } // namespace
@@ -54,13 +66,31 @@ void TPockerObject::selectDepthBand(const QString& Str, DepthAction action) {
         showChart(band->callChart, band->callNoteKey);
 }
 
-void TPockerObject::Push(const QString& Str) { selectDepthBand(Str, DepthAction::Push); }
+void TPockerObject::Push(const QString& Str) {
+    selectDepthBand(Str, DepthAction::Push);
+}
 
-void TPockerObject::CallOnPush(const QString& Str) { selectDepthBand(Str, DepthAction::Call); }
+void TPockerObject::CallOnPush(const QString& Str) {
+    selectDepthBand(Str, DepthAction::Call);
+}
 
 void TPockerObject::SaveToIniFile(const QString& Section, const QString& Parameter,
                                   const QString& Value) {
     MyIni->WriteString(Section, Parameter, Value);
+}
+
+void TPockerObject::LoadPngFromRes(IPictureTarget& Img, const QString& ResName) const {
+    if (ResName.isEmpty())
+        return;
+    if (!isChartName(ResName))
+        throw EPNGCouldNotLoadResource();
+    QFile resource(kChartResourceFolder + ResName);
+    if (!resource.open(QIODevice::ReadOnly))
+        throw EPNGCouldNotLoadResource();
+    QImage picture;
+    if (!picture.loadFromData(resource.readAll(), "PNG"))
+        throw EPNGCouldNotLoadResource();
+    Img.setPicture(picture);
 }
 
 QString TPockerObject::LoadFromIniFile(const QString& Section, const QString& Parameter,
@@ -72,8 +102,7 @@ int TPockerObject::RndNum() {
     // Reseeded at every draw from the high-resolution clock mixed with the
     // previous draw, so two draws within one clock tick still differ.
     const auto ticks = std::chrono::high_resolution_clock::now().time_since_epoch().count();
-    std::seed_seq seed{static_cast<unsigned>(ticks), static_cast<unsigned>(ticks >> 32),
-                       lastDraw_};
+    std::seed_seq seed{static_cast<unsigned>(ticks), static_cast<unsigned>(ticks >> 32), lastDraw_};
     std::mt19937 generator(seed);
     lastDraw_ = generator();
     return std::uniform_int_distribution<int>(0, 99)(generator) + 1;

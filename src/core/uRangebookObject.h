@@ -4,6 +4,7 @@
 // writes the language choice and draws the random numbers for mixing.
 
 #include "IniFile.h"
+#include "PictureTarget.h"
 
 #include <QString>
 
@@ -29,6 +30,8 @@ public:
     static inline const QString kLangSection = QStringLiteral("CurrentLang");
     static inline const QString kLangKey = QStringLiteral("CurLang");
     static inline const QString kDefaultLang = QStringLiteral("RussianLang");
+    // Chart pictures are compiled in under this resource folder, by name.
+    static inline const QString kChartResourceFolder = QStringLiteral(":/charts/");
 
     // Uses the folder of the running executable (a QCoreApplication must exist).
     TPockerObject();
@@ -43,6 +46,10 @@ public:
     void SaveToIniFile(const QString& Section, const QString& Parameter, const QString& Value);
     void Push(const QString& Str);
     void CallOnPush(const QString& Str);
+    // Decodes the chart picture compiled in under ResName and gives it to Img.
+    // An empty name does nothing. An unknown name or a payload that is not a
+    // PNG throws EPNGCouldNotLoadResource and leaves Img as it was.
+    void LoadPngFromRes(IPictureTarget& Img, const QString& ResName) const;
     QString LoadFromIniFile(const QString& Section, const QString& Parameter,
                             const QString& DefaulValue) const;
     int RndNum();
