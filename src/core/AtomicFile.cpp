@@ -1,5 +1,6 @@
 #include "AtomicFile.h"
 
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace rb {
@@ -15,19 +16,13 @@ bool writeFileAtomically(const QString& path, const QByteArray& contents) {
     return file.commit();
 }
 
-} // namespace rb
-
-#include <QFileInfo>
-
-namespace rb {
-
 bool isMarkedReadOnly(const QString& path) {
     const QFileInfo info(path);
     if (!info.exists())
         return false;
-    constexpr auto anyWrite =
-        QFile::WriteOwner | QFile::WriteUser | QFile::WriteGroup | QFile::WriteOther;
-    return !(info.permissions() & anyWrite) || !info.isWritable();
+    // The mode bits, not our own rights: a superuser may write anything.
+    constexpr auto anyWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    return !(info.permissions() & anyWrite);
 }
 
 } // namespace rb

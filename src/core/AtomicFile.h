@@ -11,13 +11,9 @@ namespace rb {
 // Returns false (and leaves the old file untouched) on any failure.
 bool writeFileAtomically(const QString& path, const QByteArray& contents);
 
-} // namespace rb
-
-namespace rb {
-
-// True when the file exists and nobody may write it (no write permission
-// bit at all, or not writable by us): such a file is the user's way of
-// saying "keep this as it is", even to a program running with full rights.
+// True when the file exists and has no write permission bit at all: the
+// user's way of saying "keep this as it is", even to a program running with
+// full rights.
 bool isMarkedReadOnly(const QString& path);
 
 } // namespace rb

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang (with AddressSanitizer and
+# UndefinedBehaviorSanitizer) and fuzzes each for a bounded time.
+#   scripts/fuzz.sh [seconds]   default 60
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+seconds="${1:-60}"
+cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DRB_SANITIZE=ON -DRB_BUILD_FUZZ=ON -DRB_FUZZ_SECONDS="$seconds"
+cmake --build build-fuzz --target fuzz_storage
+ctest --test-dir build-fuzz -R '^fuzz_' --output-on-failure

@@ -1,0 +1,213 @@
+#include "FormStorage.h"
+
+#include "AtomicFile.h"
+#include "Errors.h"
+#include "StrToInt.h"
+
+#include <QFile>
+#include <QStringDecoder>
+
+// UTF-8 passes through unchanged; Qt does the decoding.
+#define SI_NO_CONVERSION
+// Debian splits the template bodies behind this switch; elsewhere it is a no-op.
+#define SI_IMPLEMENTATION
+#include <SimpleIni.h>
+
+#include <string>
+
+namespace rb {
+namespace {
+
+const QString kSection = QStringLiteral("FormMain");
+const QString kChartSection = QStringLiteral("FormMain\\cxImageChart_Properties");
+const QString kOnTopKey = QStringLiteral("CheckBoxOnTop_Checked");
+const QString kPushKey = QStringLiteral("EditPush_Text");
+const QString kResizeKey = QStringLiteral("CheckBoxResize_Checked");
+const QString kShowKey = QStringLiteral("WindowState");
+const QString kLeftKey = QStringLiteral("NormalLeft");
+const QString kTopKey = QStringLiteral("NormalTop");
+const QString kRightKey = QStringLiteral("NormalRight");
+const QString kBottomKey = QStringLiteral("NormalBottom");
+const QString kPpiKey = QStringLiteral("PixelsPerInch");
+
+const char* const kShowNames[] = {"Normal", "Minimized", "Maximized"};
+
+bool isText(const QByteArray& bytes) {
+    if (bytes.contains('\0'))
+        return false;
+    // Stateless, so a multi-byte sequence cut off at the end counts as an error.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+    const QString decoded = decoder(bytes);
+    return !decoder.hasError();
+}
+
+QByteArray readTextFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > TAppIniStorage::kMaxFileSize)
+        return {};
+    // One byte past the size tells a file that grew while being read.
+    const QByteArray bytes = file.read(file.size() + 1);
+    return bytes.size() <= TAppIniStorage::kMaxFileSize && isText(bytes) ? bytes : QByteArray();
+}
+
+std::optional<int> readInt(const TAppIniStorage& storage, const QString& key) {
+    const std::optional<QString> text = storage.ReadString(kSection, key);
+    if (!text)
+        return std::nullopt;
+    try {
+        return StrToInt(*text);
+    } catch (const EConvertError&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<bool> readBool(const TAppIniStorage& storage, const QString& section,
+                             const QString& key) {
+    const std::optional<QString> text = storage.ReadString(section, key);
+    return text ? parseStoredBool(*text) : std::nullopt;
+}
+
+std::optional<WindowPlacement::Show> readShow(const TAppIniStorage& storage) {
+    const std::optional<QString> text = storage.ReadString(kSection, kShowKey);
+    if (!text)
+        return WindowPlacement::Show::Normal;
+    for (int i = 0; i < 3; ++i) {
+        if (text->compare(QLatin1StringView(kShowNames[i]), Qt::CaseInsensitive) == 0)
+            return WindowPlacement::Show(i);
+    }
+    return std::nullopt;
+}
+
+std::optional<WindowPlacement> readPlacement(const TAppIniStorage& storage) {
+    const auto left = readInt(storage, kLeftKey), top = readInt(storage, kTopKey);
+    const auto right = readInt(storage, kRightKey), bottom = readInt(storage, kBottomKey);
+    const auto ppi = readInt(storage, kPpiKey);
+    const auto show = readShow(storage);
+    if (!left || !top || !right || !bottom || !ppi || !show)
+        return std::nullopt;
+    // Widths are computed in 64 bits: stored corners may lie anywhere.
+    const qint64 width = qint64(*right) - *left, height = qint64(*bottom) - *top;
+    if (width <= 0 || height <= 0 || width > 100000 || height > 100000)
+        return std::nullopt;
+    return WindowPlacement{*show, QRect(*left, *top, int(width), int(height)), *ppi};
+}
+
+bool onAnyScreen(QPoint point, std::span<const QRect> screens) {
+    return std::any_of(screens.begin(), screens.end(),
+                       [point](const QRect& screen) { return screen.contains(point); });
+}
+
+} // namespace
+
+struct TAppIniStorage::Impl {
+    CSimpleIniA ini;
+};
+
+TAppIniStorage::TAppIniStorage(QString path)
+    : path_(std::move(path)), impl_(std::make_unique<Impl>()) {
+    impl_->ini.SetUnicode(true);
+    impl_->ini.SetSpaces(false);
+    const QByteArray bytes = readTextFile(path_);
+    if (impl_->ini.LoadData(bytes.constData(), size_t(bytes.size())) < 0)
+        impl_->ini.Reset();
+}
+
+TAppIniStorage::~TAppIniStorage() = default;
+
+std::optional<QString> TAppIniStorage::ReadString(const QString& section,
+                                                  const QString& key) const {
+    const char* value =
+        impl_->ini.GetValue(section.toUtf8().constData(), key.toUtf8().constData(), nullptr);
+    if (!value)
+        return std::nullopt;
+    return QString::fromUtf8(value);
+}
+
+bool TAppIniStorage::SectionExists(const QString& section) const {
+    return impl_->ini.GetSection(section.toUtf8().constData()) != nullptr;
+}
+
+void TAppIniStorage::WriteString(const QString& section, const QString& key, const QString& value) {
+    // A value is one line in the file.
+    QString line = value;
+    line.replace(u'\r', u' ').replace(u'\n', u' ');
+    impl_->ini.SetValue(section.toUtf8().constData(), key.toUtf8().constData(),
+                        line.toUtf8().constData());
+}
+
+bool TAppIniStorage::Flush() const {
+    if (isMarkedReadOnly(path_))
+        return false;
+    std::string text;
+    if (impl_->ini.Save(text) < 0)
+        return false;
+    return writeFileAtomically(path_, QByteArray::fromStdString(text));
+}
+
+std::optional<bool> parseStoredBool(const QString& value) {
+    static const char* const trueWords[] = {"TRUE", "YES", "Y"};
+    static const char* const falseWords[] = {"FALSE", "NO", "N"};
+    for (const char* word : trueWords) {
+        if (value.compare(QLatin1StringView(word), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    for (const char* word : falseWords) {
+        if (value.compare(QLatin1StringView(word), Qt::CaseInsensitive) == 0)
+            return false;
+    }
+    if (value.isEmpty())
+        return false;
+    try {
+        return StrToInt(value) != 0;
+    } catch (const EConvertError&) {
+        return std::nullopt;
+    }
+}
+
+QString storedBool(bool value) {
+    return value ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+}
+
+bool placementFitsScreens(const WindowPlacement& placement, int currentPixelsPerInch,
+                          std::span<const QRect> screens) {
+    if (placement.pixelsPerInch != currentPixelsPerInch || placement.normal.isEmpty())
+        return false;
+    // QRect's bottom-right is already the last pixel inside the rectangle.
+    return onAnyScreen(placement.normal.topLeft(), screens) &&
+           onAnyScreen(placement.normal.bottomRight(), screens);
+}
+
+RestoredFormState readFormState(const TAppIniStorage& storage) {
+    RestoredFormState state;
+    state.placement = readPlacement(storage);
+    state.onTop = readBool(storage, kSection, kOnTopKey);
+    state.pushText = storage.ReadString(kSection, kPushKey);
+    state.center = readBool(storage, kChartSection, QStringLiteral("Center"));
+    state.proportional = readBool(storage, kChartSection, QStringLiteral("Proportional"));
+    state.stretch = readBool(storage, kChartSection, QStringLiteral("Stretch"));
+    state.resize = readBool(storage, kSection, kResizeKey);
+    return state;
+}
+
+void writeFormState(TAppIniStorage& storage, const FormState& state) {
+    const WindowPlacement& p = state.placement;
+    const QRect& r = p.normal;
+    storage.WriteString(kSection, kShowKey, QLatin1StringView(kShowNames[int(p.show)]));
+    // Right and bottom lie just outside the rectangle, as window managers count them.
+    storage.WriteString(kSection, kLeftKey, QString::number(r.left()));
+    storage.WriteString(kSection, kTopKey, QString::number(r.top()));
+    storage.WriteString(kSection, kRightKey, QString::number(qint64(r.left()) + r.width()));
+    storage.WriteString(kSection, kBottomKey, QString::number(qint64(r.top()) + r.height()));
+    storage.WriteString(kSection, kPpiKey, QString::number(p.pixelsPerInch));
+    storage.WriteString(kSection, kOnTopKey, storedBool(state.onTop));
+    storage.WriteString(kSection, kPushKey, state.pushText);
+    storage.WriteString(kChartSection, QStringLiteral("Center"),
+                        storedBool(state.chartSettings.Center));
+    storage.WriteString(kChartSection, QStringLiteral("Proportional"),
+                        storedBool(state.chartSettings.Proportional));
+    storage.WriteString(kChartSection, QStringLiteral("Stretch"),
+                        storedBool(state.chartSettings.Stretch));
+    storage.WriteString(kSection, kResizeKey, storedBool(state.resize));
+}
+
+} // namespace rb
