@@ -1,0 +1,234 @@
+#include "ChartData.h"
+
+#include "Tables.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+
+#include <algorithm>
+#include <climits>
+
+namespace rb {
+namespace {
+
+const QString kPushFoldHeader = QStringLiteral("hand,shove,call,shove_stacks,call_stacks");
+const QString kTwentyPlus = QStringLiteral("20+");
+constexpr double kTwenty = 20.0;
+
+[[noreturn]] void fail(int line, const QString& what) {
+    throw ChartDataError(QStringLiteral("line %1: %2").arg(line).arg(what));
+}
+
+// The data lines of a CSV file, without line ends; empty lines at the end
+// are dropped, any other empty line is an error of the caller's reading.
+QStringList csvLines(const QString& content) {
+    QStringList lines = content.split(u'\n');
+    for (QString& line : lines) {
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+    }
+    while (!lines.isEmpty() && lines.back().trimmed().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+void checkHeaderAndRowCount(const QStringList& lines, const QString& header) {
+    if (lines.isEmpty() || lines.front().trimmed() != header)
+        fail(1, QStringLiteral("expected the header '%1'").arg(header));
+    if (lines.size() != kHandClassCount + 1)
+        fail(lines.size(), QStringLiteral("expected %1 hand rows, found %2")
+                               .arg(kHandClassCount)
+                               .arg(lines.size() - 1));
+}
+
+QStringList rowFields(const QString& line, int lineNo, int hand, qsizetype count) {
+    const QStringList fields = line.split(u',');
+    if (fields.size() != count)
+        fail(lineNo, QStringLiteral("expected %1 fields, found %2").arg(count).arg(fields.size()));
+    if (fields[0].trimmed() != handName(hand))
+        fail(lineNo, QStringLiteral("expected the hand %1, found '%2'")
+                         .arg(handName(hand), fields[0].trimmed()));
+    return fields;
+}
+
+bool isStackDepth(const QString& text) {
+    static const QRegularExpression oneDecimal(QStringLiteral("^\\d+\\.\\d$"));
+    return text == kTwentyPlus || oneDecimal.match(text).hasMatch();
+}
+
+bool isFootnoteMark(const QString& text) {
+    return !text.isEmpty() &&
+           std::all_of(text.begin(), text.end(), [](QChar c) { return c == u'*'; });
+}
+
+struct StackInterval {
+    QString from;
+    QString to;
+};
+
+// "1.0-2.3;5.1-7.1" -> {1.0, 2.3}, {5.1, 7.1}; an empty text has none.
+std::vector<StackInterval> stackIntervals(const QString& text, int lineNo) {
+    static const QRegularExpression interval(
+        QStringLiteral("^(\\d+(?:\\.\\d+)?)-(\\d+(?:\\.\\d+)?|20\\+)$"));
+    std::vector<StackInterval> out;
+    for (const QString& part : text.split(u';', Qt::SkipEmptyParts)) {
+        const QRegularExpressionMatch m = interval.match(part.trimmed());
+        if (!m.hasMatch())
+            fail(lineNo, QStringLiteral("'%1' is not a stack interval").arg(part));
+        out.push_back({m.captured(1), m.captured(2)});
+    }
+    return out;
+}
+
+PushFoldRow pushFoldRow(const QString& line, int lineNo, int hand) {
+    const QStringList f = rowFields(line, lineNo, hand, 5);
+    PushFoldRow row{f[1].trimmed(), f[2].trimmed(), f[3].trimmed(), f[4].trimmed()};
+    if (!isStackDepth(row.shove) && !isFootnoteMark(row.shove))
+        fail(lineNo,
+             QStringLiteral("'%1' is neither a stack depth nor a footnote mark").arg(row.shove));
+    if (!isStackDepth(row.call))
+        fail(lineNo, QStringLiteral("'%1' is not a stack depth").arg(row.call));
+    stackIntervals(row.shoveStacks, lineNo);
+    stackIntervals(row.callStacks, lineNo);
+    if (isFootnoteMark(row.shove) && row.shoveStacks.isEmpty())
+        fail(lineNo, QStringLiteral("a footnote mark needs the hand's shoving stacks"));
+    return row;
+}
+
+// A hand marked with more stars than are drawn shows the top of its
+// highest shoving interval.
+QString largestShovingStack(const PushFoldRow& row) {
+    double largest = 0.0;
+    for (const StackInterval& interval : stackIntervals(row.shoveStacks, 0)) {
+        if (interval.to == kTwentyPlus)
+            return kTwentyPlus;
+        largest = std::max(largest, interval.to.toDouble());
+    }
+    return largest >= kTwenty ? kTwentyPlus : QString::number(largest, 'f', 1);
+}
+
+QString footnoteText(int hand, const PushFoldRow& row) {
+    QStringList spans;
+    for (const StackInterval& interval : stackIntervals(row.shoveStacks, 0))
+        spans << interval.from + QChar(0x2013) + interval.to;
+    return QStringLiteral("%1: shove at %2 bb")
+        .arg(handName(hand), spans.join(QStringLiteral(", ")));
+}
+
+QString depthColumnName(const char* action, int high) {
+    return QStringLiteral("%1_%2").arg(QLatin1StringView(action)).arg(high);
+}
+
+QString depthCsvHeader() {
+    QStringList names{QStringLiteral("hand")};
+    const std::span<const DepthBand> bands = depthBands();
+    for (auto band = bands.rbegin(); band != bands.rend(); ++band) { // the file lists them upward
+        if (band->high != INT_MAX)
+            names << depthColumnName("push", band->high) << depthColumnName("call", band->high);
+    }
+    return names.join(u',');
+}
+
+const DepthBand& openEndedBand() {
+    const std::span<const DepthBand> bands = depthBands();
+    return *std::find_if(bands.begin(), bands.end(),
+                         [](const DepthBand& band) { return band.high == INT_MAX; });
+}
+
+double frequencyField(const QString& text, int lineNo) {
+    bool ok = false;
+    const double f = text.trimmed().toDouble(&ok);
+    if (!ok || f < 0.0 || f > 1.0)
+        fail(lineNo, QStringLiteral("'%1' is not a frequency from 0 to 1").arg(text.trimmed()));
+    return f;
+}
+
+} // namespace
+
+PushFoldTable parsePushFoldCsv(const QString& content) {
+    const QStringList lines = csvLines(content);
+    checkHeaderAndRowCount(lines, kPushFoldHeader);
+    PushFoldTable table;
+    for (int hand = 0; hand < kHandClassCount; ++hand)
+        table[hand] = pushFoldRow(lines[hand + 1], hand + 2, hand);
+    return table;
+}
+
+StackTable pusherTable(const PushFoldTable& table) {
+    StackTable out;
+    out.title = QStringLiteral("Pusher");
+    out.legend = true;
+    std::vector<std::pair<QString, int>> marked; // mark, hand
+    for (int hand = 0; hand < kHandClassCount; ++hand) {
+        const PushFoldRow& row = table[hand];
+        const bool drawnMark = isFootnoteMark(row.shove) && row.shove.size() <= kDrawnFootnoteMarks;
+        if (drawnMark)
+            marked.emplace_back(row.shove, hand);
+        out.cells[hand] =
+            isFootnoteMark(row.shove) && !drawnMark ? largestShovingStack(row) : row.shove;
+    }
+    std::stable_sort(marked.begin(), marked.end(),
+                     [](const auto& a, const auto& b) { return a.first.size() < b.first.size(); });
+    for (const auto& [mark, hand] : marked)
+        out.footnotes.push_back({mark, footnoteText(hand, table[hand])});
+    return out;
+}
+
+StackTable callerTable(const PushFoldTable& table) {
+    StackTable out;
+    out.title = QStringLiteral("Caller");
+    for (int hand = 0; hand < kHandClassCount; ++hand)
+        out.cells[hand] = table[hand].call;
+    return out;
+}
+
+QMap<QString, RangeWeights> parseDepthCsv(const QString& content) {
+    const QString header = depthCsvHeader();
+    const QStringList lines = csvLines(content);
+    checkHeaderAndRowCount(lines, header);
+    const QStringList columns = header.split(u',');
+    QMap<QString, RangeWeights> out;
+    for (int hand = 0; hand < kHandClassCount; ++hand) {
+        const int lineNo = hand + 2;
+        const QStringList f = rowFields(lines[hand + 1], lineNo, hand, columns.size());
+        for (qsizetype c = 1; c < columns.size(); ++c)
+            out[columns[c]][hand] = frequencyField(f[c], lineNo);
+    }
+    return out;
+}
+
+double depthGridFrequency(double frequency) {
+    constexpr double kInRange = 0.9, kOutOfRange = 0.1, kLowMix = 0.33, kHighMix = 0.67;
+    if (frequency >= kInRange)
+        return 1.0;
+    if (frequency <= kOutOfRange)
+        return 0.0;
+    return frequency < 0.5 ? kLowMix : kHighMix;
+}
+
+RangeWeights depthGridWeights(const RangeWeights& solved) {
+    RangeWeights out{};
+    std::transform(solved.begin(), solved.end(), out.begin(), depthGridFrequency);
+    return out;
+}
+
+std::vector<DepthGridChart> depthGridCharts() {
+    std::vector<DepthGridChart> out;
+    for (const DepthBand& band : depthBands()) {
+        if (band.high == INT_MAX)
+            continue;
+        out.push_back({QLatin1StringView(band.pushChart), depthColumnName("push", band.high)});
+        out.push_back({QLatin1StringView(band.callChart), depthColumnName("call", band.high)});
+    }
+    return out;
+}
+
+QString pusherChartName() {
+    return QLatin1StringView(openEndedBand().pushChart);
+}
+
+QString callerChartName() {
+    return QLatin1StringView(openEndedBand().callChart);
+}
+
+} // namespace rb

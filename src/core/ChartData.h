@@ -1,0 +1,74 @@
+#pragma once
+// The data behind the push/fold charts: the push/fold table (stack depths
+// per hand class) and the push/call frequencies by stack depth, read from
+// their CSV files, and the chart models made from them.
+
+#include "Errors.h"
+#include "HandRange.h"
+
+#include <QMap>
+#include <QString>
+
+#include <array>
+#include <vector>
+
+namespace rb {
+
+class ChartDataError : public Error {
+public:
+    using Error::Error;
+};
+
+// One row of the push/fold table, as written in the file.
+struct PushFoldRow {
+    QString shove;       // "20+", "7.4", or a footnote mark "*", "**", ...
+    QString call;        // "20+" or "7.4"
+    QString shoveStacks; // stack intervals where the hand is shoved: "1.0-2.3;5.1-7.1"
+    QString callStacks;
+};
+using PushFoldTable = std::array<PushFoldRow, kHandClassCount>; // in grid order
+
+// Header "hand,shove,call,shove_stacks,call_stacks", then 169 rows in grid
+// order. Throws ChartDataError naming the line of anything malformed.
+PushFoldTable parsePushFoldCsv(const QString& content);
+
+struct StackFootnote {
+    QString mark; // "*", "**" or "***"
+    QString text; // the hand and its stack intervals
+};
+
+// What a stack table shows: a title, one text per hand class in grid order,
+// and under the table an optional legend and footnotes.
+struct StackTable {
+    QString title;
+    std::array<QString, kHandClassCount> cells;
+    bool legend = false;
+    std::vector<StackFootnote> footnotes;
+};
+
+// Footnote marks beyond this many stars are not drawn: such a hand shows its
+// largest shoving stack instead.
+inline constexpr int kDrawnFootnoteMarks = 3;
+
+StackTable pusherTable(const PushFoldTable& table);
+StackTable callerTable(const PushFoldTable& table);
+
+// Header "hand,push_5,call_5,...,push_25,call_25", then 169 rows in grid
+// order of frequencies 0..1. Returns the columns by header name.
+QMap<QString, RangeWeights> parseDepthCsv(const QString& content);
+
+// A solved frequency as a hand grid draws it: at least 90 % in the range,
+// at most 10 % out of it, in between mixed at 33 % or 67 %.
+double depthGridFrequency(double frequency);
+RangeWeights depthGridWeights(const RangeWeights& solved);
+
+struct DepthGridChart {
+    QString name;   // "CH1_PUSH_PUSH_VS_25BB"
+    QString column; // "push_25"
+};
+// The ten push and call charts of the stack-depth bands with an upper bound.
+std::vector<DepthGridChart> depthGridCharts();
+QString pusherChartName();
+QString callerChartName();
+
+} // namespace rb
