@@ -1,0 +1,169 @@
+#pragma once
+// Exact hold'em hand values for five to seven cards.
+//
+// A hand is kept as two 64-bit words that grow by one addition per card, so
+// an enumeration that deals cards one at a time pays one addition per level:
+//   - the key: the sum of per-rank keys (chosen so that every multiset of at
+//     most seven ranks has its own sum) in the low 32 bits, one 4-bit counter
+//     per suit above them, started at 3 so that the fifth card of a suit sets
+//     the counter's top bit, and the number of cards above those;
+//   - the suit ranks: one 13-bit rank mask per suit, 16 bits apart.
+// Without five cards of one suit the value depends on the ranks alone and is
+// read from a perfect hash of the rank key; with a flush it is read from a
+// table indexed by that suit's rank mask.
+
+#include "Cards.h"
+
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <span>
+
+namespace rb::poker {
+
+// 1 (7-5-4-3-2 of mixed suits) to 7462 (a royal flush): one value per class
+// of equal five-card hands, higher is better.
+using HandValue = std::uint16_t;
+inline constexpr int kHandValueCount = 7462;
+
+enum class HandCategory : std::uint8_t {
+    HighCard,
+    Pair,
+    TwoPair,
+    ThreeOfAKind,
+    Straight,
+    Flush,
+    FullHouse,
+    FourOfAKind,
+    StraightFlush,
+};
+inline constexpr int kCategoryCount = 9;
+// How many values each category holds, weakest category first.
+inline constexpr std::array<int, kCategoryCount> kCategorySizes = {1277, 2860, 858, 858, 10,
+                                                                   1277, 156,  156, 10};
+
+HandCategory handCategory(HandValue value);
+const char* categoryName(HandCategory category);
+
+namespace detail {
+
+inline constexpr std::array<std::uint32_t, kRanks> kRankKeys = {
+    1, 5, 24, 112, 521, 2247, 9244, 30823, 103066, 250154, 667453, 1526359, 3453520};
+inline constexpr int kSuitCounterShift = 32;
+inline constexpr int kCardCountShift = 48;
+inline constexpr std::uint64_t kEmptyKey = 0x3333ull << kSuitCounterShift;
+inline constexpr std::uint64_t kFlushBits = 0x8888ull << kSuitCounterShift;
+
+struct CardKey {
+    std::uint64_t key;
+    std::uint64_t suitRanks;
+};
+
+constexpr std::array<CardKey, kDeckSize> makeCardKeys() {
+    std::array<CardKey, kDeckSize> keys{};
+    for (int c = 0; c < kDeckSize; ++c) {
+        const int rank = cardRank(static_cast<Card>(c));
+        const int suit = cardSuit(static_cast<Card>(c));
+        keys[c].key =
+            kRankKeys[rank] + (1ull << (kSuitCounterShift + 4 * suit)) + (1ull << kCardCountShift);
+        keys[c].suitRanks = 1ull << (16 * suit + rank);
+    }
+    return keys;
+}
+inline constexpr std::array<CardKey, kDeckSize> kCardKeys = makeCardKeys();
+
+} // namespace detail
+
+// Cards held so far; adding a card already held is not allowed.
+class Hand {
+public:
+    constexpr Hand() = default;
+    constexpr Hand& operator+=(Card card) {
+        key_ += detail::kCardKeys[card].key;
+        suitRanks_ += detail::kCardKeys[card].suitRanks;
+        return *this;
+    }
+    constexpr Hand operator+(Card card) const {
+        Hand sum = *this;
+        return sum += card;
+    }
+    // The cards of both hands, which must have none in common.
+    constexpr Hand operator+(const Hand& other) const {
+        Hand sum;
+        sum.key_ = key_ + other.key_ - detail::kEmptyKey;
+        sum.suitRanks_ = suitRanks_ + other.suitRanks_;
+        return sum;
+    }
+    constexpr int size() const { return static_cast<int>(key_ >> detail::kCardCountShift); }
+    // The sum of the rank keys: the same for all hands of equal ranks.
+    constexpr std::uint32_t rankKey() const { return static_cast<std::uint32_t>(key_); }
+    constexpr unsigned ranksOfSuit(int suit) const {
+        return static_cast<unsigned>(suitRanks_ >> (16 * suit)) & 0x1fffu;
+    }
+
+private:
+    friend class HandEvaluator;
+    std::uint64_t key_ = detail::kEmptyKey;
+    std::uint64_t suitRanks_ = 0;
+};
+
+class HandEvaluator {
+public:
+    // Built on first use, in a few milliseconds; about 340 KB of tables.
+    static const HandEvaluator& instance();
+
+    // A hand of five to seven cards.
+    HandValue evaluate(const Hand& hand) const noexcept {
+        const std::uint64_t flush = hand.key_ & detail::kFlushBits;
+        if (flush != 0) [[unlikely]] {
+            const int suit = (std::countr_zero(flush) - detail::kSuitCounterShift) >> 2;
+            return flushTable_[hand.ranksOfSuit(suit)];
+        }
+        return rankOnlyValue(hand.rankKey());
+    }
+    HandValue evaluate(std::span<const Card> cards) const noexcept;
+    HandValue evaluate7(const Card* cards) const noexcept {
+        Hand hand;
+        for (int i = 0; i < 7; ++i)
+            hand += cards[i];
+        return evaluate(hand);
+    }
+
+    // The value of five to seven cards whose suits cannot make a flush, from
+    // the sum of their rank keys.
+    HandValue rankOnlyValue(std::uint32_t rankKey) const noexcept {
+        return rankTable_[slotOf(rankKey)];
+    }
+    // The best flush or straight flush among the ranks of one suit (at least
+    // five of them).
+    HandValue flushValue(unsigned suitedRanks) const noexcept { return flushTable_[suitedRanks]; }
+
+    HandEvaluator(const HandEvaluator&) = delete;
+    HandEvaluator& operator=(const HandEvaluator&) = delete;
+
+    static constexpr int kSlotBits = 17;
+    static constexpr int kBucketBits = 14;
+
+private:
+    HandEvaluator();
+    void buildRankTable(const std::array<std::uint32_t, kHandValueCount>& codes);
+    void buildFlushTable(const std::array<std::uint32_t, kHandValueCount>& codes);
+
+    static constexpr std::uint32_t kSlotMultiplier = 0xffc11e85u;
+    static constexpr std::uint32_t kBucketMultiplier = 0x4d65aacbu;
+    static constexpr std::uint32_t slotHash(std::uint32_t key) {
+        return (key * kSlotMultiplier) >> (32 - kSlotBits);
+    }
+    static constexpr std::uint32_t bucketOf(std::uint32_t key) {
+        return (key * kBucketMultiplier) >> (32 - kBucketBits);
+    }
+    std::uint32_t slotOf(std::uint32_t key) const noexcept {
+        return slotHash(key) ^ displacement_[bucketOf(key)];
+    }
+
+    std::array<HandValue, 1u << kSlotBits> rankTable_{};
+    std::array<std::uint32_t, 1u << kBucketBits> displacement_{};
+    std::array<HandValue, 1u << kRanks> flushTable_{};
+};
+
+} // namespace rb::poker
