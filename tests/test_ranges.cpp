@@ -4,6 +4,7 @@
 // opened, chart sizes where a six-handed strategy puts them).
 
 #include "HandRange.h"
+#include "IniFile.h"
 #include "RangeFile.h"
 #include "Tables.h"
 #include "TestSupport.h"
@@ -18,6 +19,7 @@ using namespace rb;
 namespace {
 
 const QString kRangeDir = QStringLiteral(RB_SOURCE_DIR "/charts/ranges/");
+const QString kNotesPath = QStringLiteral(RB_SOURCE_DIR "/data/Rangebok.ini");
 const QStringList kRangeFiles{"RFI.txt", "IL.txt", "CC.txt", "3BET.txt", "C3BET.txt", "4BET.txt"};
 constexpr double kEpsilon = 1e-9;
 
@@ -66,15 +68,19 @@ QStringList handsOutside(const RangeWeights& part, const RangeWeights& whole) {
     return hands;
 }
 
-// The distinct frequencies of the mixed hands, in rising order.
-QStringList mixedFrequencies(const RangeWeights& range, const RangeWeights& = {}) {
+std::set<double> distinctMixedFrequencies(const RangeWeights& range) {
     std::set<double> distinct;
     for (double w : range) {
         if (w > 0.0 && w < 1.0)
             distinct.insert(w);
     }
+    return distinct;
+}
+
+// The distinct frequencies of the mixed hands, in rising order.
+QStringList mixedFrequencies(const RangeWeights& range, const RangeWeights& = {}) {
     QStringList out;
-    for (double w : distinct)
+    for (double w : distinctMixedFrequencies(range))
         out << QString::number(w);
     return out;
 }
@@ -173,6 +179,8 @@ private slots:
     void continuingHandsWereOpened();
     void shareOfCombosInBand_data();
     void shareOfCombosInBand();
+    void notesAgreeWithTheChart_data();
+    void notesAgreeWithTheChart();
 
 private:
     void addChartRows();
@@ -384,6 +392,40 @@ void TestRanges::shareOfCombosInBand() {
     QVERIFY2(percent >= low && percent <= high,
              qPrintable(
                  QStringLiteral("%1% outside %2-%3%").arg(percent, 0, 'f', 2).arg(low).arg(high)));
+}
+
+// A note tells the player how to mix, so it must name every frequency the
+// chart uses, and the share of hands it quotes ("about 16%") must be the
+// chart's.
+void TestRanges::notesAgreeWithTheChart_data() {
+    QTest::addColumn<QString>("chart");
+    QTest::addColumn<QString>("noteKey");
+    const QStringList charts = handGridCharts();
+    for (const SituationRow& row : situationRows()) {
+        if (charts.contains(QString::fromLatin1(row.chart)))
+            QTest::addRow("%s %s", row.noteKey, row.chart) << row.chart << row.noteKey;
+    }
+}
+
+void TestRanges::notesAgreeWithTheChart() {
+    QFETCH(QString, chart);
+    QFETCH(QString, noteKey);
+    static const QRegularExpression quotedShare(QStringLiteral("(?:about |~)(\\d+)%"));
+    const RangeWeights range = weights(chart);
+    const double percent = 100.0 * comboCount(range) / kTotalCombos;
+    const TIniFile notes(kNotesPath);
+    for (const QString section : {"RussianLang", "EnglishLng"}) {
+        const QString note = notes.ReadString(section, noteKey, QString());
+        for (double f : distinctMixedFrequencies(range)) {
+            const QString mark = QString::number(qRound(f * 100)) + u'%';
+            QVERIFY2(note.contains(mark), qPrintable(section + ": no " + mark + " in " + note));
+        }
+        const QRegularExpressionMatch quoted = quotedShare.match(note);
+        if (quoted.hasMatch())
+            QVERIFY2(qAbs(quoted.captured(1).toDouble() - percent) <= 1.0,
+                     qPrintable(section +
+                                QStringLiteral(": the chart holds %1%").arg(percent, 0, 'f', 1)));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestRanges)
