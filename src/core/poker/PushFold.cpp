@@ -1,0 +1,392 @@
+#include "PushFold.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace rb::poker {
+namespace {
+
+constexpr double kFoldedBlind = 0.5; // what the small blind loses by folding
+constexpr double kWonBlinds = 1.0;   // what it wins when the big blind folds
+constexpr int kFirstRound = 100;     // regret-matching iterations before the first polish
+constexpr int kMaxIterations = 100000;
+constexpr int kMixCandidates = 4; // hands per side tried as the ones that mix
+constexpr double kExact = 1e-12;  // gains this small are rounding noise
+
+struct Solution {
+    Strategy shove{};
+    Strategy call{};
+    double shoverGain = 1e9;
+    double callerGain = 1e9;
+    double worst() const { return std::max(shoverGain, callerGain); }
+};
+
+Solution scored(const PushFoldGame& game, const Strategy& shove, const Strategy& call) {
+    return {shove, call, game.shoverGain(shove, call), game.callerGain(shove, call)};
+}
+
+// Cumulative regrets of "act" (shove or call) and "fold" per class, kept
+// non-negative as in CFR+.
+class Regrets {
+public:
+    double frequency(int hand) const {
+        const double sum = act_[hand] + fold_[hand];
+        return sum > 0 ? act_[hand] / sum : 0.5;
+    }
+    void add(const Strategy& gains, Strategy& current) {
+        for (int h = 0; h < kHandClassCount; ++h) {
+            const double value = current[h] * gains[h];
+            act_[h] = std::max(0.0, act_[h] + gains[h] - value);
+            fold_[h] = std::max(0.0, fold_[h] - value);
+            current[h] = frequency(h);
+        }
+    }
+
+private:
+    Strategy act_{};
+    Strategy fold_{};
+};
+
+// Gaussian elimination with partial pivoting; false when singular.
+bool solveLinear(std::vector<double>& a, std::vector<double>& b) {
+    const int n = static_cast<int>(b.size());
+    for (int col = 0; col < n; ++col) {
+        int pivot = col;
+        for (int r = col + 1; r < n; ++r) {
+            if (std::abs(a[r * n + col]) > std::abs(a[pivot * n + col]))
+                pivot = r;
+        }
+        if (std::abs(a[pivot * n + col]) < 1e-12)
+            return false;
+        for (int c = 0; c < n; ++c)
+            std::swap(a[col * n + c], a[pivot * n + c]);
+        std::swap(b[col], b[pivot]);
+        for (int r = 0; r < n; ++r) {
+            if (r == col)
+                continue;
+            const double f = a[r * n + col] / a[col * n + col];
+            for (int c = col; c < n; ++c)
+                a[r * n + c] -= f * a[col * n + c];
+            b[r] -= f * b[col];
+        }
+    }
+    for (int i = 0; i < n; ++i)
+        b[i] /= a[i * n + i];
+    return true;
+}
+
+std::vector<int> nearestToIndifference(const Strategy& gains) {
+    std::vector<int> order(kHandClassCount);
+    std::iota(order.begin(), order.end(), 0);
+    std::partial_sort(order.begin(), order.begin() + kMixCandidates, order.end(),
+                      [&](int a, int b) { return std::abs(gains[a]) < std::abs(gains[b]); });
+    order.resize(kMixCandidates);
+    return order;
+}
+
+Strategy pure(const Strategy& gains) {
+    Strategy s{};
+    for (int h = 0; h < kHandClassCount; ++h)
+        s[h] = gains[h] > 0 ? 1.0 : 0.0;
+    return s;
+}
+
+bool inUnitRange(const std::vector<double>& x) {
+    return std::all_of(x.begin(), x.end(), [](double v) { return v >= -1e-9 && v <= 1 + 1e-9; });
+}
+
+// With `shovers` and `callers` mixing and every other hand playing its
+// best response to the near-equilibrium, the mixed frequencies that keep
+// the other side's mixing hands indifferent; false when there are none.
+bool solveMixes(const PushFoldGame& game, const std::vector<int>& shovers,
+                const std::vector<int>& callers, Strategy& shove, Strategy& call) {
+    const int m = static_cast<int>(shovers.size());
+    for (int a : shovers)
+        shove[a] = 0;
+    for (int b : callers)
+        call[b] = 0;
+    std::vector<double> shoveMatrix(m * m), shoveRhs(m), callMatrix(m * m), callRhs(m);
+    for (int i = 0; i < m; ++i) {
+        double calledAgainst = 0; // a caller's loss against the pure shoves
+        double shoverBase =
+            kFoldedBlind * game.classWeight(shovers[i]) + kWonBlinds * game.classWeight(shovers[i]);
+        for (int h = 0; h < kHandClassCount; ++h) {
+            calledAgainst += game.calledMargin(h, callers[i]) * shove[h];
+            shoverBase += game.calledMargin(shovers[i], h) * call[h];
+        }
+        shoveRhs[i] = -calledAgainst;
+        callRhs[i] = -shoverBase;
+        for (int j = 0; j < m; ++j) {
+            shoveMatrix[i * m + j] = game.calledMargin(shovers[j], callers[i]);
+            callMatrix[i * m + j] = game.calledMargin(shovers[i], callers[j]);
+        }
+    }
+    if (!solveLinear(shoveMatrix, shoveRhs) || !solveLinear(callMatrix, callRhs) ||
+        !inUnitRange(shoveRhs) || !inUnitRange(callRhs))
+        return false;
+    for (int i = 0; i < m; ++i) {
+        shove[shovers[i]] = std::clamp(shoveRhs[i], 0.0, 1.0);
+        call[callers[i]] = std::clamp(callRhs[i], 0.0, 1.0);
+    }
+    return true;
+}
+
+// Calls visit(subset) for every subset of `items` with `size` elements.
+template <typename Visit>
+bool forEachSubset(const std::vector<int>& items, int size, Visit&& visit) {
+    const int n = static_cast<int>(items.size());
+    for (unsigned mask = 0; mask < (1u << n); ++mask) {
+        if (std::popcount(mask) != size)
+            continue;
+        std::vector<int> subset;
+        for (int i = 0; i < n; ++i) {
+            if (mask >> i & 1u)
+                subset.push_back(items[i]);
+        }
+        if (visit(subset))
+            return true;
+    }
+    return false;
+}
+
+// An equilibrium mixes few hands, each side as many as the other; tries the
+// hands nearest to indifference as the mixing ones and keeps the best.
+Solution polish(const PushFoldGame& game, const Solution& near) {
+    const Strategy shoveGains = game.shoveGains(near.call);
+    const Strategy callGains = game.callGains(near.shove);
+    const std::vector<int> shoverCandidates = nearestToIndifference(shoveGains);
+    const std::vector<int> callerCandidates = nearestToIndifference(callGains);
+    Solution best = near;
+    for (int m = 0; m <= kMixCandidates && best.worst() > kExact; ++m) {
+        forEachSubset(shoverCandidates, m, [&](const std::vector<int>& shovers) {
+            return forEachSubset(callerCandidates, m, [&](const std::vector<int>& callers) {
+                Strategy shove = pure(shoveGains);
+                Strategy call = pure(callGains);
+                if (solveMixes(game, shovers, callers, shove, call)) {
+                    const Solution s = scored(game, shove, call);
+                    if (s.worst() < best.worst())
+                        best = s;
+                }
+                return best.worst() <= kExact;
+            });
+        });
+    }
+    return best;
+}
+
+std::string stackText(int stack) {
+    return std::to_string(stack / 10) + '.' + std::to_string(stack % 10);
+}
+
+std::string runsText(const std::vector<int>& stacks) {
+    std::string text;
+    for (size_t i = 0; i < stacks.size();) {
+        size_t j = i;
+        while (j + 1 < stacks.size() && stacks[j + 1] == stacks[j] + 1)
+            ++j;
+        if (!text.empty())
+            text += ';';
+        text += stackText(stacks[i]);
+        text += '-';
+        text += stackText(stacks[j]);
+        i = j + 1;
+    }
+    return text;
+}
+
+std::string valueText(const std::vector<int>& stacks) {
+    if (stacks.empty())
+        return "0.0"; // plays at no stack of the grid
+    return stacks.back() == kLastStack ? "20+" : stackText(stacks.back());
+}
+
+// The grid stacks at which a class plays with frequency at least one half.
+std::vector<int> playedStacks(const std::vector<StackSolution>& solutions, int hand,
+                              Strategy StackSolution::*strategy) {
+    std::vector<int> stacks;
+    for (const StackSolution& s : solutions) {
+        if (s.stack >= kFirstStack && s.stack <= kLastStack && (s.*strategy)[hand] >= 0.5)
+            stacks.push_back(s.stack);
+    }
+    std::sort(stacks.begin(), stacks.end());
+    return stacks;
+}
+
+// Grid stacks below the largest shoving stack at which the class folds.
+int missingStacks(const std::vector<int>& stacks) {
+    if (stacks.empty())
+        return 0;
+    return (stacks.back() - kFirstStack + 1) - static_cast<int>(stacks.size());
+}
+
+const StackSolution& solutionAt(const std::vector<StackSolution>& solutions, int stack) {
+    const auto it = std::find_if(solutions.begin(), solutions.end(),
+                                 [&](const StackSolution& s) { return s.stack == stack; });
+    if (it == solutions.end())
+        throw Error(QStringLiteral("no push/fold solution at %1 bb")
+                        .arg(QString::fromStdString(stackText(stack))));
+    return *it;
+}
+
+} // namespace
+
+PushFoldGame::PushFoldGame(const EquityTable& table, int stack)
+    : stack_(stack), margin_(kHandClassCount * kHandClassCount) {
+    const double bb = stack / 10.0;
+    for (int a = 0; a < kHandClassCount; ++a) {
+        for (int b = 0; b < kHandClassCount; ++b) {
+            const EquityCell& cell = table.at(a, b);
+            const double calledResult = bb * (2 * cell.equity() - 1);
+            margin_[a * kHandClassCount + b] = cell.pairs * (calledResult - kWonBlinds);
+            classWeight_[a] += cell.pairs;
+        }
+        deals_ += classWeight_[a];
+    }
+}
+
+Strategy PushFoldGame::shoveGains(const Strategy& call) const {
+    Strategy gains{};
+    for (int a = 0; a < kHandClassCount; ++a) {
+        const double* row = &margin_[a * kHandClassCount];
+        double sum = 0;
+        for (int b = 0; b < kHandClassCount; ++b)
+            sum += row[b] * call[b];
+        gains[a] = kFoldedBlind + kWonBlinds + sum / classWeight_[a];
+    }
+    return gains;
+}
+
+Strategy PushFoldGame::callGains(const Strategy& shove) const {
+    Strategy sums{};
+    for (int a = 0; a < kHandClassCount; ++a) {
+        const double* row = &margin_[a * kHandClassCount];
+        for (int b = 0; b < kHandClassCount; ++b)
+            sums[b] -= row[b] * shove[a];
+    }
+    for (int b = 0; b < kHandClassCount; ++b)
+        sums[b] /= classWeight_[b];
+    return sums;
+}
+
+double PushFoldGame::shoverGain(const Strategy& shove, const Strategy& call) const {
+    const Strategy gains = shoveGains(call);
+    double total = 0;
+    for (int h = 0; h < kHandClassCount; ++h)
+        total += classWeight_[h] * (std::max(0.0, gains[h]) - shove[h] * gains[h]);
+    return total / deals_;
+}
+
+double PushFoldGame::callerGain(const Strategy& shove, const Strategy& call) const {
+    const Strategy gains = callGains(shove);
+    double total = 0;
+    for (int h = 0; h < kHandClassCount; ++h)
+        total += classWeight_[h] * (std::max(0.0, gains[h]) - call[h] * gains[h]);
+    return total / deals_;
+}
+
+StackSolution solveStack(const EquityTable& table, int stack) {
+    const PushFoldGame game(table, stack);
+    Regrets shoverRegrets, callerRegrets;
+    Strategy shove, call, shoveSum{}, callSum{};
+    shove.fill(0.5);
+    call.fill(0.5);
+    double weightSum = 0;
+    Solution best;
+    int iterations = 0;
+    for (int nextPolish = kFirstRound; iterations < kMaxIterations; nextPolish *= 2) {
+        for (; iterations < nextPolish; ++iterations) {
+            const double weight = iterations + 1; // later iterations count more
+            shoverRegrets.add(game.shoveGains(call), shove);
+            callerRegrets.add(game.callGains(shove), call);
+            for (int h = 0; h < kHandClassCount; ++h) {
+                shoveSum[h] += weight * shove[h];
+                callSum[h] += weight * call[h];
+            }
+            weightSum += weight;
+        }
+        Strategy shoveAverage, callAverage;
+        for (int h = 0; h < kHandClassCount; ++h) {
+            shoveAverage[h] = shoveSum[h] / weightSum;
+            callAverage[h] = callSum[h] / weightSum;
+        }
+        const Solution s = polish(game, scored(game, shoveAverage, callAverage));
+        if (s.worst() < best.worst())
+            best = s;
+        if (best.worst() <= kExact)
+            break;
+    }
+    return {stack, best.shove, best.call, best.shoverGain, best.callerGain, iterations};
+}
+
+std::vector<int> solvedStacks() {
+    std::vector<int> stacks;
+    for (int s = kFirstStack; s <= kLastStack; ++s)
+        stacks.push_back(s);
+    for (int s : kDepthStacks) {
+        if (s > kLastStack)
+            stacks.push_back(s);
+    }
+    return stacks;
+}
+
+std::vector<StackSolution> solveStacks(const EquityTable& table, const std::vector<int>& stacks,
+                                       const ProgressFunction& progress) {
+    std::vector<StackSolution> solutions;
+    for (int stack : stacks) {
+        solutions.push_back(solveStack(table, stack));
+        if (progress)
+            progress(solutions.size(), stacks.size());
+    }
+    return solutions;
+}
+
+std::vector<ChartRow> pushFoldChart(const std::vector<StackSolution>& solutions) {
+    std::vector<ChartRow> rows(kHandClassCount);
+    std::vector<std::pair<int, int>> irregular; // importance, class
+    for (int h = 0; h < kHandClassCount; ++h) {
+        const std::vector<int> shoves = playedStacks(solutions, h, &StackSolution::shove);
+        const std::vector<int> calls = playedStacks(solutions, h, &StackSolution::call);
+        rows[h] = {valueText(shoves), valueText(calls), runsText(shoves), runsText(calls)};
+        const bool oneRunFromTheStart =
+            !shoves.empty() && shoves.front() == kFirstStack && missingStacks(shoves) == 0;
+        if (!shoves.empty() && !oneRunFromTheStart)
+            irregular.emplace_back(handCombos(h) * missingStacks(shoves), h);
+    }
+    std::stable_sort(irregular.begin(), irregular.end(),
+                     [](const auto& x, const auto& y) { return x.first > y.first; });
+    for (size_t i = 0; i < irregular.size(); ++i)
+        rows[irregular[i].second].shove = std::string(i + 1, '*');
+    return rows;
+}
+
+QByteArray pushFoldCsv(const std::vector<ChartRow>& rows) {
+    QByteArray csv = "hand,shove,call,shove_stacks,call_stacks\n";
+    for (int h = 0; h < kHandClassCount; ++h) {
+        const ChartRow& r = rows[h];
+        csv += handName(h).toUtf8() + ',' + QByteArray::fromStdString(r.shove) + ',' +
+               QByteArray::fromStdString(r.call) + ',' + QByteArray::fromStdString(r.shoveStacks) +
+               ',' + QByteArray::fromStdString(r.callStacks) + '\n';
+    }
+    return csv;
+}
+
+QByteArray pushFoldDepthsCsv(const std::vector<StackSolution>& solutions) {
+    QByteArray csv = "hand";
+    for (int stack : kDepthStacks)
+        csv +=
+            ",push_" + QByteArray::number(stack / 10) + ",call_" + QByteArray::number(stack / 10);
+    csv += '\n';
+    for (int h = 0; h < kHandClassCount; ++h) {
+        csv += handName(h).toUtf8();
+        for (int stack : kDepthStacks) {
+            const StackSolution& s = solutionAt(solutions, stack);
+            csv += ',' + QByteArray::number(s.shove[h], 'f', 4) + ',' +
+                   QByteArray::number(s.call[h], 'f', 4);
+        }
+        csv += '\n';
+    }
+    return csv;
+}
+
+} // namespace rb::poker
