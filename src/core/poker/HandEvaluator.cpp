@@ -207,7 +207,8 @@ void HandEvaluator::buildRankTable(const CodeList& codes) {
     };
     std::vector<std::vector<Entry>> buckets(displacement_.size());
     forEachRankMultiset(5, 7, [&](const RankCounts& counts, std::uint32_t key) {
-        buckets[bucketOf(key)].push_back({key, valueOfCode(codes, bestUnsuitedCode(counts))});
+        buckets[bucketOf(product(key))].push_back(
+            {key, valueOfCode(codes, bestUnsuitedCode(counts))});
     });
     std::vector<std::uint32_t> order(buckets.size());
     for (std::uint32_t b = 0; b < order.size(); ++b)
@@ -220,8 +221,9 @@ void HandEvaluator::buildRankTable(const CodeList& codes) {
         const auto& bucket = buckets[b];
         std::uint32_t shift = 0;
         auto fits = [&] {
-            return std::none_of(bucket.begin(), bucket.end(),
-                                [&](const Entry& e) { return taken[slotHash(e.key) ^ shift]; });
+            return std::none_of(bucket.begin(), bucket.end(), [&](const Entry& e) {
+                return taken[slotHash(product(e.key)) ^ shift];
+            });
         };
         while (shift < rankTable_.size() && !fits())
             ++shift;
@@ -231,8 +233,8 @@ void HandEvaluator::buildRankTable(const CodeList& codes) {
         }
         displacement_[b] = shift;
         for (const Entry& e : bucket) {
-            taken[slotHash(e.key) ^ shift] = true;
-            rankTable_[slotHash(e.key) ^ shift] = e.value;
+            taken[slotHash(product(e.key)) ^ shift] = true;
+            rankTable_[slotHash(product(e.key)) ^ shift] = e.value;
         }
     }
 }

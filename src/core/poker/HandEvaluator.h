@@ -54,23 +54,26 @@ inline constexpr int kCardCountShift = 48;
 inline constexpr std::uint64_t kEmptyKey = 0x3333ull << kSuitCounterShift;
 inline constexpr std::uint64_t kFlushBits = 0x8888ull << kSuitCounterShift;
 
-struct CardKey {
-    std::uint64_t key;
-    std::uint64_t suitRanks;
-};
-
-constexpr std::array<CardKey, kDeckSize> makeCardKeys() {
-    std::array<CardKey, kDeckSize> keys{};
+// Per card: its addition to a hand's key, and to the hand's suit ranks. Two
+// arrays rather than one of pairs, so that summing keys reads 8-byte steps.
+constexpr std::array<std::uint64_t, kDeckSize> makeCardKeys() {
+    std::array<std::uint64_t, kDeckSize> keys{};
     for (int c = 0; c < kDeckSize; ++c) {
         const int rank = cardRank(static_cast<Card>(c));
         const int suit = cardSuit(static_cast<Card>(c));
-        keys[c].key =
+        keys[c] =
             kRankKeys[rank] + (1ull << (kSuitCounterShift + 4 * suit)) + (1ull << kCardCountShift);
-        keys[c].suitRanks = 1ull << (16 * suit + rank);
     }
     return keys;
 }
-inline constexpr std::array<CardKey, kDeckSize> kCardKeys = makeCardKeys();
+constexpr std::array<std::uint64_t, kDeckSize> makeCardSuitRanks() {
+    std::array<std::uint64_t, kDeckSize> ranks{};
+    for (int c = 0; c < kDeckSize; ++c)
+        ranks[c] = 1ull << (16 * cardSuit(static_cast<Card>(c)) + cardRank(static_cast<Card>(c)));
+    return ranks;
+}
+inline constexpr std::array<std::uint64_t, kDeckSize> kCardKeys = makeCardKeys();
+inline constexpr std::array<std::uint64_t, kDeckSize> kCardSuitRanks = makeCardSuitRanks();
 
 } // namespace detail
 
@@ -79,8 +82,8 @@ class Hand {
 public:
     constexpr Hand() = default;
     constexpr Hand& operator+=(Card card) {
-        key_ += detail::kCardKeys[card].key;
-        suitRanks_ += detail::kCardKeys[card].suitRanks;
+        key_ += detail::kCardKeys[card];
+        suitRanks_ += detail::kCardSuitRanks[card];
         return *this;
     }
     constexpr Hand operator+(Card card) const {
@@ -116,17 +119,20 @@ public:
     HandValue evaluate(const Hand& hand) const noexcept {
         const std::uint64_t flush = hand.key_ & detail::kFlushBits;
         if (flush != 0) [[unlikely]] {
-            const int suit = (std::countr_zero(flush) - detail::kSuitCounterShift) >> 2;
-            return flushTable_[hand.ranksOfSuit(suit)];
+            return flushTable_[hand.ranksOfSuit(flushSuit(flush))];
         }
         return rankOnlyValue(hand.rankKey());
     }
     HandValue evaluate(std::span<const Card> cards) const noexcept;
+    // Sums the keys alone; the suit masks are built only for a flush.
     HandValue evaluate7(const Card* cards) const noexcept {
-        Hand hand;
+        std::uint64_t key = detail::kEmptyKey;
         for (int i = 0; i < 7; ++i)
-            hand += cards[i];
-        return evaluate(hand);
+            key += detail::kCardKeys[cards[i]];
+        const std::uint64_t flush = key & detail::kFlushBits;
+        if (flush != 0) [[unlikely]]
+            return flushValue(suitedRanks(cards, flushSuit(flush)));
+        return rankOnlyValue(static_cast<std::uint32_t>(key));
     }
 
     // The value of five to seven cards whose suits cannot make a flush, from
@@ -149,16 +155,30 @@ private:
     void buildRankTable(const std::array<std::uint32_t, kHandValueCount>& codes);
     void buildFlushTable(const std::array<std::uint32_t, kHandValueCount>& codes);
 
-    static constexpr std::uint32_t kSlotMultiplier = 0xffc11e85u;
-    static constexpr std::uint32_t kBucketMultiplier = 0x4d65aacbu;
-    static constexpr std::uint32_t slotHash(std::uint32_t key) {
-        return (key * kSlotMultiplier) >> (32 - kSlotBits);
+    // The suit whose counter passed five cards.
+    static int flushSuit(std::uint64_t flushBits) noexcept {
+        return (std::countr_zero(flushBits) - detail::kSuitCounterShift) >> 2;
     }
-    static constexpr std::uint32_t bucketOf(std::uint32_t key) {
-        return (key * kBucketMultiplier) >> (32 - kBucketBits);
+    static unsigned suitedRanks(const Card* cards, int suit) noexcept {
+        unsigned ranks = 0;
+        for (int i = 0; i < 7; ++i)
+            ranks |= cardSuit(cards[i]) == suit ? 1u << cardRank(cards[i]) : 0u;
+        return ranks;
+    }
+
+    // One multiplication gives both hashes: the bucket from the top bits of
+    // the 64-bit product, the slot from the top bits of its low half.
+    static constexpr std::uint64_t kHashMultiplier = 0x4d65aacbffc11e85ull;
+    static constexpr std::uint64_t product(std::uint32_t key) { return key * kHashMultiplier; }
+    static constexpr std::uint32_t slotHash(std::uint64_t p) {
+        return static_cast<std::uint32_t>(p) >> (32 - kSlotBits);
+    }
+    static constexpr std::uint32_t bucketOf(std::uint64_t p) {
+        return static_cast<std::uint32_t>(p >> (64 - kBucketBits));
     }
     std::uint32_t slotOf(std::uint32_t key) const noexcept {
-        return slotHash(key) ^ displacement_[bucketOf(key)];
+        const std::uint64_t p = product(key);
+        return slotHash(p) ^ displacement_[bucketOf(p)];
     }
 
     std::array<HandValue, 1u << kSlotBits> rankTable_{};
