@@ -110,7 +110,8 @@ QString largestShovingStack(const PushFoldRow& row) {
 QString footnoteText(int hand, const PushFoldRow& row) {
     QStringList spans;
     for (const StackInterval& interval : stackIntervals(row.shoveStacks, 0))
-        spans << interval.from + QChar(0x2013) + interval.to;
+        spans << (interval.from == interval.to ? interval.from
+                                               : interval.from + QChar(0x2013) + interval.to);
     return QStringLiteral("%1: shove at %2 bb")
         .arg(handName(hand), spans.join(QStringLiteral(", ")));
 }
