@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <numeric>
 #include <vector>
 
 namespace rb::poker {
@@ -205,24 +206,32 @@ void HandEvaluator::buildRankTable(const CodeList& codes) {
         std::uint32_t key;
         HandValue value;
     };
-    std::vector<std::vector<Entry>> buckets(displacement_.size());
+    std::vector<Entry> entries;
+    std::vector<std::uint32_t> bucketStart(displacement_.size() + 1);
     forEachRankMultiset(5, 7, [&](const RankCounts& counts, std::uint32_t key) {
-        buckets[bucketOf(product(key))].push_back(
-            {key, valueOfCode(codes, bestUnsuitedCode(counts))});
+        entries.push_back({key, valueOfCode(codes, bestUnsuitedCode(counts))});
+        ++bucketStart[bucketOf(product(key)) + 1];
     });
-    std::vector<std::uint32_t> order(buckets.size());
-    for (std::uint32_t b = 0; b < order.size(); ++b)
-        order[b] = b;
-    std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-        return buckets[a].size() > buckets[b].size();
-    });
-    std::vector<bool> taken(rankTable_.size());
+    for (size_t b = 1; b < bucketStart.size(); ++b)
+        bucketStart[b] += bucketStart[b - 1];
+    std::vector<Entry> byBucket(entries.size());
+    std::vector<std::uint32_t> fill(bucketStart.begin(), bucketStart.end() - 1);
+    for (const Entry& e : entries)
+        byBucket[fill[bucketOf(product(e.key))]++] = e;
+
+    std::vector<std::uint32_t> order(displacement_.size());
+    std::iota(order.begin(), order.end(), 0u);
+    auto size = [&](std::uint32_t b) { return bucketStart[b + 1] - bucketStart[b]; };
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::uint32_t a, std::uint32_t b) { return size(a) > size(b); });
+    std::vector<std::uint8_t> taken(rankTable_.size());
     for (std::uint32_t b : order) {
-        const auto& bucket = buckets[b];
+        const Entry* first = byBucket.data() + bucketStart[b];
+        const Entry* last = byBucket.data() + bucketStart[b + 1];
         std::uint32_t shift = 0;
         auto fits = [&] {
-            return std::none_of(bucket.begin(), bucket.end(), [&](const Entry& e) {
-                return taken[slotHash(product(e.key)) ^ shift];
+            return std::none_of(first, last, [&](const Entry& e) {
+                return taken[slotHash(product(e.key)) ^ shift] != 0;
             });
         };
         while (shift < rankTable_.size() && !fits())
@@ -232,9 +241,9 @@ void HandEvaluator::buildRankTable(const CodeList& codes) {
             std::abort();
         }
         displacement_[b] = shift;
-        for (const Entry& e : bucket) {
-            taken[slotHash(product(e.key)) ^ shift] = true;
-            rankTable_[slotHash(product(e.key)) ^ shift] = e.value;
+        for (const Entry* e = first; e != last; ++e) {
+            taken[slotHash(product(e->key)) ^ shift] = 1;
+            rankTable_[slotHash(product(e->key)) ^ shift] = e->value;
         }
     }
 }
