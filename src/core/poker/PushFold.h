@@ -86,11 +86,25 @@ struct ChartRow {
 // From the solutions on the grid 1.0..20.0 (any order). A class plays a
 // stack when its frequency there is at least one half. A class whose shoving
 // stacks are not one run from 1.0 up gets a mark, in order of importance:
-// combinations times the stacks missing below its largest shoving stack,
-// ties by grid order.
+// combinations times the grid stacks missing below its largest shoving
+// stack, ties by grid order; "*" is the most important, then "**", ...
 std::vector<ChartRow> pushFoldChart(const std::vector<StackSolution>& solutions);
+
+// pushfold.csv: the header "hand,shove,call,shove_stacks,call_stacks", then
+// one row per class in grid order, e.g.
+//   AA,20+,20+,1.0-20.0,1.0-20.0
+//   72o,1.6,2.6,1.0-1.6,1.0-2.6
+//   43s,*,3.8,1.0-2.2;4.9-7.8,1.0-3.8
+// shove/call: the largest grid stack played, one decimal, "20+" when that
+// is 20.0, "0.0" when none; shove holds the mark instead for a marked
+// class. The stacks columns list the runs played as "from-to" (from = to
+// for a single stack), separated by ";", empty when none.
 QByteArray pushFoldCsv(const std::vector<ChartRow>& rows);
-// Frequencies at kDepthStacks, which `solutions` must hold.
+
+// pushfold_depths.csv: the header
+// "hand,push_5,call_5,push_10,call_10,push_15,call_15,push_20,call_20,push_25,call_25",
+// then one row per class in grid order with its frequencies at those
+// stacks, four decimals (0.0000..1.0000). `solutions` must hold them.
 QByteArray pushFoldDepthsCsv(const std::vector<StackSolution>& solutions);
 
 } // namespace rb::poker
