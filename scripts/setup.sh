@@ -8,7 +8,7 @@ packages=(
     qt6-base-dev libgl-dev libsimpleini-dev libpng-dev libbenchmark-dev
     clang libclang-rt-dev
     xvfb xauth xdotool openbox x11-utils imagemagick
-    fonts-dejavu-core
+    fonts-dejavu-core fonts-dejavu-extra
 )
 
 missing=()

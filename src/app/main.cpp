@@ -1,11 +1,24 @@
-#include <QApplication>
-#include <QWidget>
+// Range Book: starts the application and shows the main window until it
+// closes.
+
+#include "ErrorDisplay.h"
+#include "uMain.h"
+
+#include <QtGlobal>
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
-    QWidget window;
-    window.setWindowTitle(QStringLiteral("Range Book"));
-    window.resize(634, 361);
-    window.show();
-    return app.exec();
+#ifdef Q_OS_WIN
+    // The program declares no awareness of screen resolution: on a screen
+    // above 96 dots per inch Windows scales the whole window up.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "windows:dpiawareness=0");
+#endif
+    rbapp::TApplication app(argc, argv);
+    int status = 1;
+    rbapp::runGuarded([&] {
+        TFormMain window;
+        window.show();
+        status = app.exec();
+    });
+    return status;
 }

@@ -1,0 +1,130 @@
+#include "SituationTree.h"
+
+#include <QCommonStyle>
+#include <QHeaderView>
+#include <QProxyStyle>
+#include <QSignalBlocker>
+
+namespace {
+
+// The application style draws the branches its own way (Fusion: arrows
+// only); this one draws the classic dotted lines and plus/minus boxes, and
+// leaves everything else to the application style.
+class TTreeLinesStyle : public QProxyStyle {
+public:
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        if (element == PE_IndicatorBranch)
+            classic_.drawPrimitive(element, option, painter, widget);
+        else
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+
+private:
+    QCommonStyle classic_;
+};
+
+} // namespace
+
+TSituationTree::TSituationTree(QWidget* parent)
+    : QTreeWidget(parent), linesStyle_(std::make_unique<TTreeLinesStyle>()) {
+    setStyle(linesStyle_.get());
+    setColumnCount(1);
+    setHeaderHidden(true);
+    header()->setStretchLastSection(true);
+    setRootIsDecorated(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+    setUniformRowHeights(true);
+    setAnimated(false);
+    focusedPalette_ = palette();
+    showSelectionHighlight(false);
+}
+
+TSituationTree::~TSituationTree() {
+    // The style must outlive every use by this widget, including the
+    // teardown of the base class.
+    setStyle(nullptr);
+}
+
+void TSituationTree::loadNodes(std::span<const rb::TreeNodeRow> rows) {
+    const QSignalBlocker quiet(this);
+    clear();
+    nodes_.clear();
+    nodes_.reserve(rows.size());
+    for (const rb::TreeNodeRow& row : rows) {
+        auto* node =
+            row.parent < 0 ? new QTreeWidgetItem(this) : new QTreeWidgetItem(nodes_.at(row.parent));
+        node->setText(0, QString::fromLatin1(row.text));
+        node->setData(0, kNodeIdRole, row.id);
+        node->setFlags(node->flags() | Qt::ItemIsEditable);
+        nodes_.push_back(node);
+    }
+    selected_ = QPersistentModelIndex();
+}
+
+int TSituationTree::nodeId(const QTreeWidgetItem* node) {
+    return node->data(0, kNodeIdRole).toInt();
+}
+
+QTreeWidgetItem* TSituationTree::selectedNode() const {
+    return selected_.isValid() ? itemFromIndex(selected_) : nullptr;
+}
+
+void TSituationTree::selectNode(QTreeWidgetItem* node) {
+    if (node == selectedNode())
+        return;
+    setCurrentItem(node);
+    for (QTreeWidgetItem* group = node->parent(); group; group = group->parent())
+        group->setExpanded(true);
+    scrollToItem(node);
+}
+
+int TSituationTree::visibleNodeCount() const {
+    int count = 0;
+    for (QTreeWidgetItem* node = topLevelItem(0); node; node = itemBelow(node))
+        ++count;
+    return count;
+}
+
+void TSituationTree::selectionChanged(const QItemSelection& selected,
+                                      const QItemSelection& deselected) {
+    QTreeWidget::selectionChanged(selected, deselected);
+    const QModelIndexList now = selectionModel()->selectedIndexes();
+    if (now.isEmpty() || now.first() == selected_)
+        return;
+    selected_ = now.first();
+    emit changing(itemFromIndex(selected_));
+}
+
+QItemSelectionModel::SelectionFlags TSituationTree::selectionCommand(const QModelIndex& index,
+                                                                     const QEvent* event) const {
+    // One node is always selected once one has been: Ctrl+click and
+    // Ctrl+Space would otherwise take the selection away.
+    const QItemSelectionModel::SelectionFlags command = QTreeWidget::selectionCommand(index, event);
+    if (command & (QItemSelectionModel::Deselect | QItemSelectionModel::Toggle))
+        return QItemSelectionModel::NoUpdate;
+    return command;
+}
+
+void TSituationTree::focusInEvent(QFocusEvent* event) {
+    showSelectionHighlight(true);
+    QTreeWidget::focusInEvent(event);
+}
+
+void TSituationTree::focusOutEvent(QFocusEvent* event) {
+    showSelectionHighlight(false);
+    QTreeWidget::focusOutEvent(event);
+}
+
+void TSituationTree::showSelectionHighlight(bool show) {
+    QPalette colours = focusedPalette_;
+    if (!show) {
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+            colours.setBrush(group, QPalette::Highlight, colours.brush(group, QPalette::Base));
+            colours.setBrush(group, QPalette::HighlightedText,
+                             colours.brush(group, QPalette::Text));
+        }
+    }
+    setPalette(colours);
+}

@@ -1,0 +1,65 @@
+#pragma once
+// The tree of preflop situations. Each node carries its node id; the tree
+// reports every change of its one selected node exactly once, whether by
+// mouse, keys, typing a label's first letters or a shortcut, and never when
+// the selected node is chosen again. The selection is highlighted only while
+// the tree has the keyboard focus, and the tree draws its connecting lines
+// and expand buttons whatever the application style.
+
+#include "Tables.h"
+
+#include <QPersistentModelIndex>
+#include <QTreeWidget>
+
+#include <memory>
+#include <span>
+#include <vector>
+
+class QStyle;
+
+class TSituationTree : public QTreeWidget {
+    Q_OBJECT
+public:
+    static constexpr int kNodeIdRole = Qt::UserRole;
+
+    explicit TSituationTree(QWidget* parent = nullptr);
+    ~TSituationTree() override;
+
+    // Replaces the content; loading reports no selection change.
+    void loadNodes(std::span<const rb::TreeNodeRow> rows);
+
+    static int nodeId(const QTreeWidgetItem* node);
+
+    // All nodes, open or closed, in depth-first order.
+    int nodeCount() const { return static_cast<int>(nodes_.size()); }
+    QTreeWidgetItem* nodeAt(int index) const { return nodes_.at(index); }
+
+    QTreeWidgetItem* selectedNode() const;
+    // Makes the node the selected one, then opens its groups and scrolls it
+    // into view. The selected node itself is left alone.
+    void selectNode(QTreeWidgetItem* node);
+
+    // How many nodes can be seen by opening and scrolling: those whose
+    // groups are all open.
+    int visibleNodeCount() const;
+
+signals:
+    // The selection moves to node.
+    void changing(QTreeWidgetItem* node);
+
+protected:
+    void selectionChanged(const QItemSelection& selected,
+                          const QItemSelection& deselected) override;
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event) const override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    void showSelectionHighlight(bool show);
+
+    std::vector<QTreeWidgetItem*> nodes_;
+    QPersistentModelIndex selected_;
+    QPalette focusedPalette_;
+    std::unique_ptr<QStyle> linesStyle_;
+};

@@ -1,0 +1,525 @@
+#include "uMain.h"
+
+#include "AnchoredArea.h"
+#include "ChartImage.h"
+#include "ErrorDisplay.h"
+#include "RadioGroup.h"
+#include "SituationTree.h"
+#include "Tables.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFocusFrame>
+#include <QFontInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QShortcut>
+#include <QShowEvent>
+#include <QTimer>
+#include <QWindow>
+
+#include <utility>
+
+TFormMain* FormMain = nullptr;
+rb::TPockerObject* PockerObject = nullptr;
+int TargetRFI = -1;
+int TargetIsolate = -1;
+int TargetCall = -1;
+int Target3bet = -1;
+int TargetCall3bet = -1;
+int Target4bet = -1;
+
+namespace {
+
+// The window's typeface where the system has it, else DejaVu Sans
+// Condensed, which is about as wide. Heights are the characters' pixel
+// heights.
+QFont windowFont(int pixelHeight, bool bold = false) {
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPixelSize(pixelHeight);
+    font.setBold(bold);
+    if (QFontInfo(font).family() != font.family()) {
+        font.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")});
+        font.setStretch(QFont::SemiCondensed);
+    }
+    return font;
+}
+
+// A sizeable frame with the system menu, minimise and close, and no maximise.
+constexpr Qt::WindowFlags kWindowFlags = Qt::Window | Qt::CustomizeWindowHint |
+                                         Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                         Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
+
+QIcon programIcon() {
+    QIcon icon;
+    for (const int size : {16, 32, 48, 64, 256})
+        icon.addFile(QStringLiteral(":/rangebook/icon-%1.png").arg(size), QSize(size, size));
+    return icon;
+}
+
+const QStringList kSeatItems{QStringLiteral("EP"), QStringLiteral("MP"), QStringLiteral("CO"),
+                             QStringLiteral("BU"), QStringLiteral("SB"), QStringLiteral("BB")};
+
+QPushButton* newButton(const QString& text, QWidget* parent) {
+    auto* button = new QPushButton(text, parent);
+    // Enter presses the focused button, as Space does.
+    button->setAutoDefault(true);
+    return button;
+}
+
+} // namespace
+
+TFormMain::TFormMain(const QString& programFolder)
+    : QMainWindow(nullptr, kWindowFlags), clientArea_(new TAnchoredArea(kDesignClientSize, this)) {
+    FormMain = this;
+    setObjectName(QStringLiteral("FormMain"));
+    setWindowTitle(QStringLiteral("Range Book"));
+    setWindowIcon(programIcon());
+    setFont(windowFont(11));
+    setCentralWidget(clientArea_);
+    createControls();
+    createMenu();
+    nameComponents();
+    resize(kDesignClientSize + QSize(0, MainMenu1->sizeHint().height()));
+    setTabOrderOfControls();
+    TreeViewAction->setFocus();
+    programFolder_ = programFolder;
+    FormCreate();
+    connectHandlers();
+}
+
+TFormMain::~TFormMain() {
+    releaseEngine();
+    if (FormMain == this)
+        FormMain = nullptr;
+}
+
+void TFormMain::createControls() {
+    TAnchoredArea* area = clientArea_;
+
+    LabelRnd = new QLabel(QStringLiteral("99"), area);
+    LabelRnd->setFont(windowFont(21, true));
+    LabelRnd->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    area->place(LabelRnd, {573, 302, 42, 26}, Anchors(Anchor::Right) | Anchor::Bottom);
+
+    Label1 = new QLabel(QStringLiteral("bb"), area);
+    Label1->setFont(windowFont(11, true));
+    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    area->place(Label1, {279, 319, 14, 13}, kAnchorLeftTop);
+
+    TreeViewAction = new TSituationTree(area);
+    TreeViewAction->setIndentation(19);
+    TreeViewAction->loadNodes(rb::treeNodes());
+    area->place(TreeViewAction, {8, 40, 201, 257}, kAnchorLeftTop);
+
+    MemoNote = new QPlainTextEdit(area);
+    MemoNote->setFont(windowFont(9));
+    MemoNote->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    MemoNote->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    MemoNote->setTabChangesFocus(true);
+    area->place(MemoNote, {312, 290, 255, 50},
+                Anchors(Anchor::Left) | Anchor::Right | Anchor::Bottom);
+
+    ButtonExpand = newButton(QStringLiteral("Expand"), area);
+    area->place(ButtonExpand, {8, 303, 49, 25}, kAnchorLeftTop);
+    ButtonColapse = newButton(QStringLiteral("Colapse"), area);
+    area->place(ButtonColapse, {63, 303, 50, 25}, kAnchorLeftTop);
+
+    createShortcutButtons();
+    createPushControls();
+
+    cxImageChart = new TChartImage(area);
+    // A stop of the keyboard's round like the other controls, framed while
+    // it holds the focus.
+    cxImageChart->setFocusPolicy(Qt::StrongFocus);
+    cxImageChart->installEventFilter(this);
+    chartFocusFrame_ = new QFocusFrame(area);
+    QPalette framePalette = chartFocusFrame_->palette();
+    framePalette.setBrush(QPalette::WindowText, framePalette.highlight());
+    chartFocusFrame_->setPalette(framePalette);
+    chartFocusFrame_->hide();
+    area->place(cxImageChart, {302, 8, 324, 276},
+                Anchors(Anchor::Left) | Anchor::Top | Anchor::Right | Anchor::Bottom);
+
+    CheckBoxResize = new QCheckBox(QStringLiteral("Resize"), area);
+    area->place(CheckBoxResize, {88, 339, 52, 17}, kAnchorLeftTop);
+
+    TimerRnd = new QTimer(this);
+    TimerRnd->setInterval(kRandomNumberInterval);
+    TimerRnd->start();
+}
+
+void TFormMain::createShortcutButtons() {
+    TAnchoredArea* area = clientArea_;
+    ButtonCall = newButton(QStringLiteral("Call"), area);
+    area->place(ButtonCall, {105, 9, 35, 25}, kAnchorLeftTop);
+    Button3bet = newButton(QStringLiteral("3 bet"), area);
+    area->place(Button3bet, {146, 9, 44, 25}, kAnchorLeftTop);
+    ButtonRFI = newButton(QStringLiteral("RFI"), area);
+    area->place(ButtonRFI, {8, 9, 36, 25}, kAnchorLeftTop);
+
+    RadioGroupHero = new TRadioGroup(QStringLiteral("HERO"), kSeatItems, area);
+    area->place(RadioGroupHero, {219, 40, 73, 121}, kAnchorLeftTop);
+    RadioGroupVill = new TRadioGroup(QStringLiteral("Villian"), kSeatItems, area);
+    area->place(RadioGroupVill, {221, 167, 71, 130}, kAnchorLeftTop);
+
+    ButtonIsolate = newButton(QStringLiteral("Isolate"), area);
+    area->place(ButtonIsolate, {50, 9, 49, 25}, kAnchorLeftTop);
+    ButtonCall3bet = newButton(QStringLiteral("Call 3bet"), area);
+    area->place(ButtonCall3bet, {196, 9, 53, 25}, kAnchorLeftTop);
+    Button4bet = newButton(QStringLiteral("4 bet"), area);
+    area->place(Button4bet, {255, 9, 41, 25}, kAnchorLeftTop);
+}
+
+void TFormMain::createPushControls() {
+    TAnchoredArea* area = clientArea_;
+    CheckBoxOnTop = new QCheckBox(QStringLiteral("On Top"), area);
+    CheckBoxOnTop->setChecked(true);
+    area->place(CheckBoxOnTop, {8, 339, 65, 17}, kAnchorLeftTop);
+
+    EditPush = new QLineEdit(QStringLiteral("20"), area);
+    EditPush->setFont(windowFont(13, true));
+    EditPush->setAlignment(Qt::AlignCenter);
+    // Typing lets digits in and nothing else; text put in by the program
+    // (a restored field) is taken as it is.
+    EditPush->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), EditPush));
+    area->place(EditPush, {224, 316, 49, 24}, kAnchorLeftTop);
+
+    ButtonPush = newButton(QStringLiteral("Push"), area);
+    area->place(ButtonPush, {166, 303, 43, 25}, kAnchorLeftTop);
+    ButtonCallOnPush = newButton(QStringLiteral("Call"), area);
+    area->place(ButtonCallOnPush, {166, 331, 43, 25}, kAnchorLeftTop);
+}
+
+void TFormMain::createMenu() {
+    MainMenu1 = new QMenuBar(this);
+    setMenuBar(MainMenu1);
+    mRangebook = MainMenu1->addMenu(QStringLiteral("Rangebook"));
+    // Both captions begin with the Cyrillic capital letter Es.
+    mRussianLang = mRangebook->addAction(QStringLiteral(u"\u0421omments in Russian"));
+    mEnglishLang = mRangebook->addAction(QStringLiteral(u"\u0421omments in English"));
+    N1 = mRangebook->addSeparator();
+    mExit = mRangebook->addAction(QStringLiteral("Exit"));
+    // F10 opens the menu from the keyboard, as on Windows.
+    connect(new QShortcut(QKeySequence(Qt::Key_F10), this), &QShortcut::activated, this,
+            [this] { MainMenu1->setActiveAction(mRangebook->menuAction()); });
+}
+
+void TFormMain::nameComponents() {
+    // Every control and component is found by its name, as in the tables of
+    // the window's design.
+    const std::pair<QObject*, const char*> names[] = {
+        {LabelRnd, "LabelRnd"},
+        {Label1, "Label1"},
+        {TreeViewAction, "TreeViewAction"},
+        {MemoNote, "MemoNote"},
+        {ButtonExpand, "ButtonExpand"},
+        {ButtonColapse, "ButtonColapse"},
+        {ButtonCall, "ButtonCall"},
+        {Button3bet, "Button3bet"},
+        {ButtonRFI, "ButtonRFI"},
+        {RadioGroupHero, "RadioGroupHero"},
+        {RadioGroupVill, "RadioGroupVill"},
+        {ButtonIsolate, "ButtonIsolate"},
+        {ButtonCall3bet, "ButtonCall3bet"},
+        {Button4bet, "Button4bet"},
+        {CheckBoxOnTop, "CheckBoxOnTop"},
+        {EditPush, "EditPush"},
+        {ButtonPush, "ButtonPush"},
+        {ButtonCallOnPush, "ButtonCallOnPush"},
+        {cxImageChart, "cxImageChart"},
+        {CheckBoxResize, "CheckBoxResize"},
+        {TimerRnd, "TimerRnd"},
+        {MainMenu1, "MainMenu1"},
+        {mRangebook, "mRangebook"},
+        {mRussianLang, "mRussianLang"},
+        {mEnglishLang, "mEnglishLang"},
+        {N1, "N1"},
+        {mExit, "mExit"},
+    };
+    for (const auto& [component, name] : names)
+        component->setObjectName(QString::fromLatin1(name));
+    for (TRadioGroup* group : {RadioGroupHero, RadioGroupVill}) {
+        for (int i = 0; i < group->itemCount(); ++i)
+            group->item(i)->setObjectName(group->objectName() + group->item(i)->text());
+    }
+}
+
+void TFormMain::setTabOrderOfControls() {
+    QList<QWidget*> chain{TreeViewAction, MemoNote,   ButtonExpand, ButtonColapse,
+                          ButtonCall,     Button3bet, ButtonRFI};
+    for (int i = 0; i < RadioGroupHero->itemCount(); ++i)
+        chain.append(RadioGroupHero->item(i));
+    for (int i = 0; i < RadioGroupVill->itemCount(); ++i)
+        chain.append(RadioGroupVill->item(i));
+    chain.append({ButtonIsolate, ButtonCall3bet, Button4bet, CheckBoxOnTop, EditPush, ButtonPush,
+                  ButtonCallOnPush, cxImageChart, CheckBoxResize});
+    for (qsizetype i = 1; i < chain.size(); ++i)
+        setTabOrder(chain.at(i - 1), chain.at(i));
+}
+
+template <class Sender, class Signal>
+void TFormMain::onEvent(Sender* sender, Signal signal, void (TFormMain::*handler)()) {
+    connect(sender, signal, this,
+            [this, handler] { rbapp::runGuarded([&] { (this->*handler)(); }); });
+}
+
+void TFormMain::connectHandlers() {
+    onEvent(TimerRnd, &QTimer::timeout, &TFormMain::TimerRndTimer);
+    onEvent(mRussianLang, &QAction::triggered, &TFormMain::mRussianLangClick);
+    onEvent(mEnglishLang, &QAction::triggered, &TFormMain::mEnglishLangClick);
+    onEvent(mExit, &QAction::triggered, &TFormMain::mExitClick);
+    connect(TreeViewAction, &TSituationTree::changing, this, [this](QTreeWidgetItem* node) {
+        rbapp::runGuarded([&] { TreeViewActionChanging(node); });
+    });
+    onEvent(ButtonExpand, &QPushButton::clicked, &TFormMain::ButtonExpandClick);
+    onEvent(ButtonColapse, &QPushButton::clicked, &TFormMain::ButtonColapseClick);
+    onEvent(ButtonRFI, &QPushButton::clicked, &TFormMain::ButtonRFIClick);
+    onEvent(ButtonIsolate, &QPushButton::clicked, &TFormMain::ButtonIsolateClick);
+    onEvent(ButtonCall, &QPushButton::clicked, &TFormMain::ButtonCallClick);
+    onEvent(Button3bet, &QPushButton::clicked, &TFormMain::Button3betClick);
+    onEvent(ButtonCall3bet, &QPushButton::clicked, &TFormMain::ButtonCall3betClick);
+    onEvent(Button4bet, &QPushButton::clicked, &TFormMain::Button4betClick);
+    onEvent(RadioGroupHero, &TRadioGroup::clicked, &TFormMain::RadioGroupHeroClick);
+    onEvent(RadioGroupVill, &TRadioGroup::clicked, &TFormMain::RadioGroupVillClick);
+    onEvent(ButtonPush, &QPushButton::clicked, &TFormMain::ButtonPushClick);
+    onEvent(ButtonCallOnPush, &QPushButton::clicked, &TFormMain::ButtonCallOnPushClick);
+    // A check box set by the program runs its handler like a click does, and
+    // only when its state changes.
+    onEvent(CheckBoxOnTop, &QCheckBox::toggled, &TFormMain::CheckBoxOnTopClick);
+    onEvent(CheckBoxResize, &QCheckBox::toggled, &TFormMain::CheckBoxResizeClick);
+}
+
+bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == cxImageChart && event->type() == QEvent::FocusIn)
+        chartFocusFrame_->setWidget(cxImageChart);
+    else if (watched == cxImageChart && event->type() == QEvent::FocusOut)
+        chartFocusFrame_->setWidget(nullptr);
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// ---- Start-up and shutdown ----
+
+void TFormMain::FormCreate() {
+    PockerObject =
+        programFolder_.isEmpty() ? new rb::TPockerObject() : new rb::TPockerObject(programFolder_);
+    programFolder_ = PockerObject->AppPath();
+    setStayOnTop(true);
+    // The timer already runs with these values since the window was built;
+    // setting them again does not restart its count.
+    TimerRnd->setInterval(kRandomNumberInterval);
+    if (!TimerRnd->isActive())
+        TimerRnd->start();
+    TargetRFI = TargetIsolate = TargetCall = Target3bet = TargetCall3bet = Target4bet = -1;
+    // Qt paints every widget double-buffered already.
+}
+
+void TFormMain::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    // A window coming back from the taskbar is shown by the system, not by
+    // the program: nothing of the program's runs then.
+    if (event->spontaneous())
+        return;
+    if (!shown_) {
+        shown_ = true;
+        emit firstShow();
+    }
+    rbapp::runGuarded([this] { FormShow(); });
+}
+
+void TFormMain::FormShow() {
+    TreeViewAction->collapseAll();
+}
+
+void TFormMain::closeEvent(QCloseEvent* event) {
+    emit closeQuery();
+    rbapp::runGuarded([this] { FormClose(); });
+    event->accept();
+}
+
+void TFormMain::FormClose() {
+    // Without an engine a tick would have nothing to draw from.
+    TimerRnd->stop();
+    releaseEngine();
+}
+
+void TFormMain::releaseEngine() {
+    delete std::exchange(PockerObject, nullptr);
+}
+
+void TFormMain::mExitClick() {
+    close();
+}
+
+// ---- Random number, chart and note ----
+
+void TFormMain::ShowRandomNumber() {
+    LabelRnd->setText(QString::number(PockerObject->RndNum()));
+}
+
+void TFormMain::TimerRndTimer() {
+    ShowRandomNumber();
+}
+
+void TFormMain::showChartAndNote() {
+    PockerObject->LoadPngFromRes(*cxImageChart, PockerObject->pFileName());
+    MemoNote->clear();
+    MemoNote->appendPlainText(PockerObject->pComment());
+}
+
+void TFormMain::ShowCurrentChart() {
+    ShowRandomNumber();
+    if (PockerObject->pFileName().isEmpty())
+        return;
+    showChartAndNote();
+}
+
+// ---- Situation tree ----
+
+void TFormMain::TreeViewActionChanging(QTreeWidgetItem* Node) {
+    ShowRandomNumber();
+    PockerObject->SelectNode(rb::TNodeView{Node->text(0), TSituationTree::nodeId(Node)});
+    // A node without a chart loads nothing and leaves the picture, but its
+    // empty note still replaces the old one.
+    showChartAndNote();
+}
+
+void TFormMain::ButtonExpandClick() {
+    TreeViewAction->expandAll();
+}
+
+void TFormMain::ButtonColapseClick() {
+    TreeViewAction->collapseAll();
+}
+
+// ---- Seat shortcuts ----
+
+void TFormMain::UpdateShortcuts() {
+    TargetRFI = TargetIsolate = TargetCall = Target3bet = TargetCall3bet = Target4bet = -1;
+    const int hero = RadioGroupHero->ItemIndex();
+    const int villain = RadioGroupVill->ItemIndex();
+    TargetRFI = rb::shortcutTarget(rb::Shortcut::RFI, hero, villain);
+    TargetIsolate = rb::shortcutTarget(rb::Shortcut::Isolate, hero, villain);
+    TargetCall = rb::shortcutTarget(rb::Shortcut::Call, hero, villain);
+    Target3bet = rb::shortcutTarget(rb::Shortcut::ThreeBet, hero, villain);
+    TargetCall3bet = rb::shortcutTarget(rb::Shortcut::Call3bet, hero, villain);
+    Target4bet = rb::shortcutTarget(rb::Shortcut::FourBet, hero, villain);
+}
+
+void TFormMain::SelectNodeById(int Id) {
+    // Every node is compared; ids are unique, so at most one is selected.
+    const int count = TreeViewAction->nodeCount();
+    for (int index = 0; index < count; ++index) {
+        QTreeWidgetItem* node = TreeViewAction->nodeAt(index);
+        if (TSituationTree::nodeId(node) == Id)
+            TreeViewAction->selectNode(node);
+    }
+}
+
+void TFormMain::RadioGroupHeroClick() {
+    UpdateShortcuts();
+}
+
+void TFormMain::RadioGroupVillClick() {
+    UpdateShortcuts();
+}
+
+void TFormMain::ButtonRFIClick() {
+    SelectNodeById(TargetRFI);
+}
+
+void TFormMain::ButtonIsolateClick() {
+    SelectNodeById(TargetIsolate);
+}
+
+void TFormMain::ButtonCallClick() {
+    SelectNodeById(TargetCall);
+}
+
+void TFormMain::Button3betClick() {
+    SelectNodeById(Target3bet);
+}
+
+void TFormMain::ButtonCall3betClick() {
+    SelectNodeById(TargetCall3bet);
+}
+
+void TFormMain::Button4betClick() {
+    SelectNodeById(Target4bet);
+}
+
+// ---- Push controls ----
+
+void TFormMain::ShowPushChart() {
+    PockerObject->Push(EditPush->text());
+    ShowCurrentChart();
+}
+
+void TFormMain::ShowCallOnPushChart() {
+    PockerObject->CallOnPush(EditPush->text());
+    ShowCurrentChart();
+}
+
+void TFormMain::ButtonPushClick() {
+    ShowPushChart();
+}
+
+void TFormMain::ButtonCallOnPushClick() {
+    ShowCallOnPushChart();
+}
+
+// ---- Language menu ----
+
+void TFormMain::chooseLanguage(const QString& language, const QString& text,
+                               const QString& caption) {
+    PockerObject->SaveToIniFile(rb::TPockerObject::kLangSection, rb::TPockerObject::kLangKey,
+                                language);
+    rbapp::showMessageBox(QApplication::activeWindow(),
+                          {rbapp::BoxIcon::Information, caption, text, true});
+}
+
+void TFormMain::mRussianLangClick() {
+    chooseLanguage(QStringLiteral("RussianLang"), QStringLiteral("Перезапустите программу."),
+                   QStringLiteral("Внимание"));
+}
+
+void TFormMain::mEnglishLangClick() {
+    chooseLanguage(QStringLiteral("EnglishLng"), QStringLiteral("Restart Range Book."),
+                   QStringLiteral("Attention"));
+}
+
+// ---- Window options ----
+
+void TFormMain::setStayOnTop(bool onTop) {
+    Qt::WindowFlags flags = windowFlags();
+    flags.setFlag(Qt::WindowStaysOnTopHint, onTop);
+    if (flags == windowFlags())
+        return;
+    if (QWindow* window = windowHandle()) {
+        // QWidget::setWindowFlags would hide the window and build it anew:
+        // telling the native window directly keeps its place, size and
+        // activation, and nothing on screen moves or flickers.
+        overrideWindowFlags(flags);
+        window->setFlags(flags);
+    } else {
+        setWindowFlags(flags);
+    }
+}
+
+void TFormMain::CheckBoxOnTopClick() {
+    setStayOnTop(CheckBoxOnTop->isChecked());
+}
+
+void TFormMain::CheckBoxResizeClick() {
+    cxImageChart->setStretch(CheckBoxResize->isChecked());
+}

@@ -1,0 +1,151 @@
+#pragma once
+// The main window of Range Book and the program-wide state beside it: the
+// situation tree, the seat shortcuts, the push controls, the picture area
+// with its note and random number, the language menu and the two options.
+
+#include "uRangebookObject.h"
+
+#include <QMainWindow>
+
+class QAction;
+class QCheckBox;
+class QFocusFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QPlainTextEdit;
+class QPushButton;
+class QTimer;
+class QTreeWidgetItem;
+class TAnchoredArea;
+class TChartImage;
+class TRadioGroup;
+class TSituationTree;
+
+class TFormMain : public QMainWindow {
+    Q_OBJECT
+public:
+    // The client area below the menu bar at design; the window is never smaller.
+    static constexpr QSize kDesignClientSize{634, 361};
+    static constexpr int kRandomNumberInterval = 60000; // ms
+
+    // programFolder: the folder of the notes file (and of anything else the
+    // program keeps beside itself); empty for the executable's own folder.
+    explicit TFormMain(const QString& programFolder = QString());
+    ~TFormMain() override;
+
+    TFormMain(const TFormMain&) = delete;
+    TFormMain& operator=(const TFormMain&) = delete;
+
+    // The folder the engine was created for, with a delimiter at its end.
+    const QString& ProgramFolder() const { return programFolder_; }
+    TAnchoredArea* ClientArea() const { return clientArea_; }
+
+    // Controls and components, in creation order.
+    QLabel* LabelRnd;
+    QLabel* Label1;
+    TSituationTree* TreeViewAction;
+    QPlainTextEdit* MemoNote;
+    QPushButton* ButtonExpand;
+    QPushButton* ButtonColapse;
+    QPushButton* ButtonCall;
+    QPushButton* Button3bet;
+    QPushButton* ButtonRFI;
+    TRadioGroup* RadioGroupHero;
+    TRadioGroup* RadioGroupVill;
+    QPushButton* ButtonIsolate;
+    QPushButton* ButtonCall3bet;
+    QPushButton* Button4bet;
+    QCheckBox* CheckBoxOnTop;
+    QLineEdit* EditPush;
+    QPushButton* ButtonPush;
+    QPushButton* ButtonCallOnPush;
+    TChartImage* cxImageChart;
+    QCheckBox* CheckBoxResize;
+    QTimer* TimerRnd;
+    QMenuBar* MainMenu1;
+    QMenu* mRangebook;
+    QAction* mRussianLang;
+    QAction* mEnglishLang;
+    QAction* N1;
+    QAction* mExit;
+
+    void ShowCurrentChart();
+    void ShowRandomNumber();
+    void UpdateShortcuts();
+    void SelectNodeById(int Id);
+    void ShowPushChart();
+    void ShowCallOnPushChart();
+
+    // Event handlers. Each runs guarded: an error raised inside ends it and
+    // shows the error box.
+    void FormCreate();
+    void FormShow();
+    void FormClose();
+    void TimerRndTimer();
+    void mRussianLangClick();
+    void mEnglishLangClick();
+    void mExitClick();
+    void TreeViewActionChanging(QTreeWidgetItem* Node);
+    void ButtonExpandClick();
+    void ButtonColapseClick();
+    void ButtonRFIClick();
+    void ButtonIsolateClick();
+    void ButtonCallClick();
+    void Button3betClick();
+    void ButtonCall3betClick();
+    void Button4betClick();
+    void RadioGroupHeroClick();
+    void RadioGroupVillClick();
+    void ButtonPushClick();
+    void ButtonCallOnPushClick();
+    void CheckBoxOnTopClick();
+    void CheckBoxResizeClick();
+
+signals:
+    // The two moments the window's persisted state is tied to.
+    // At the first show, before FormShow and before the window appears:
+    void firstShow();
+    // When the window is asked whether it may close (it always may), before
+    // FormClose releases the engine:
+    void closeQuery();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void createControls();
+    void createPushControls();
+    void createShortcutButtons();
+    void createMenu();
+    void nameComponents();
+    void setTabOrderOfControls();
+    void connectHandlers();
+    template <class Sender, class Signal>
+    void onEvent(Sender* sender, Signal signal, void (TFormMain::*handler)());
+
+    void setStayOnTop(bool onTop);
+    void chooseLanguage(const QString& language, const QString& text, const QString& caption);
+    void showChartAndNote();
+    void releaseEngine();
+
+    QString programFolder_;
+    TAnchoredArea* clientArea_;
+    QFocusFrame* chartFocusFrame_;
+    bool shown_ = false;
+};
+
+// Program-wide state, one copy each.
+extern TFormMain* FormMain;
+// The one chart engine: created by FormCreate, released by FormClose.
+extern rb::TPockerObject* PockerObject;
+// The node ids the six shortcut buttons select; -1 = none.
+extern int TargetRFI;
+extern int TargetIsolate;
+extern int TargetCall;
+extern int Target3bet;
+extern int TargetCall3bet;
+extern int Target4bet;

@@ -1,0 +1,142 @@
+#pragma once
+// Shared by the window tests: the real main window over a notes file in a
+// temporary program folder, message boxes recorded instead of shown, and
+// the player's ways of reaching a node of the situation tree.
+
+#include "ErrorDisplay.h"
+#include "SituationTree.h"
+#include "TestSupport.h"
+#include "uMain.h"
+
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+#include <vector>
+
+// Each window test program runs under the program's own application object,
+// so errors take the road they take in the program.
+#define RB_WINDOW_TEST_MAIN(TestObject)                                                            \
+    int main(int argc, char* argv[]) {                                                             \
+        rbapp::TApplication app(argc, argv);                                                       \
+        app.setAttribute(Qt::AA_Use96Dpi, true);                                                   \
+        TestObject test;                                                                           \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                 \
+        return QTest::qExec(&test, argc, argv);                                                    \
+    }
+
+namespace rbtest {
+
+inline QString noteKey(int number) {
+    return QStringLiteral("C%1").arg(number, 3, 10, QLatin1Char('0'));
+}
+
+// The note the fixture holds under a key: Russian notes in Cyrillic.
+inline QString noteText(const QString& language, const QString& key) {
+    return language == QLatin1String("RussianLang") ? QStringLiteral("заметка ") + key
+                                                    : QStringLiteral("note ") + key;
+}
+
+inline QByteArray notesFileText(const QString& currentLang) {
+    QByteArray text = "[CurrentLang]\nCurLang=" + currentLang.toUtf8() + "\n";
+    for (const QString& language : {QStringLiteral("RussianLang"), QStringLiteral("EnglishLng")}) {
+        text += "[" + language.toUtf8() + "]\n";
+        for (int i = 1; i <= 70; ++i)
+            text += noteKey(i).toUtf8() + "=" + noteText(language, noteKey(i)).toUtf8() + "\n";
+    }
+    return text;
+}
+
+struct RecordedBox {
+    QWidget* owner;
+    rbapp::MessageBoxRequest request;
+};
+
+// While alive, message boxes are recorded instead of shown.
+class BoxRecorder {
+public:
+    BoxRecorder() {
+        rbapp::setBoxPresenter([this](QWidget* owner, const rbapp::MessageBoxRequest& request) {
+            boxes.push_back({owner, request});
+        });
+    }
+    ~BoxRecorder() { rbapp::setBoxPresenter({}); }
+    BoxRecorder(const BoxRecorder&) = delete;
+    BoxRecorder& operator=(const BoxRecorder&) = delete;
+
+    std::vector<RecordedBox> boxes;
+};
+
+// The main window over a notes file of its own.
+class WindowFixture {
+public:
+    explicit WindowFixture(const QString& currentLang = QStringLiteral("EnglishLng")) {
+        writeFile(notesPath(), notesFileText(currentLang));
+        window = std::make_unique<TFormMain>(folder.path());
+    }
+
+    QString notesPath() const { return folder.filePath(QStringLiteral("Rangebok.ini")); }
+
+    // Shows the window as the player meets it: active, focus on the tree.
+    [[nodiscard]] bool show() {
+        window->show();
+        window->activateWindow();
+        return QTest::qWaitForWindowActive(window.get());
+    }
+
+    TFormMain& w() { return *window; }
+
+    QTemporaryDir folder;
+    BoxRecorder boxes;
+    std::unique_ptr<TFormMain> window;
+};
+
+inline QString nodePath(const QTreeWidgetItem* node) {
+    QString path = node->text(0);
+    for (const QTreeWidgetItem* up = node->parent(); up; up = up->parent())
+        path = up->text(0) + QStringLiteral(" > ") + path;
+    return path;
+}
+
+inline QTreeWidgetItem* nodeByPath(const TSituationTree& tree, const QString& path) {
+    for (int i = 0; i < tree.nodeCount(); ++i) {
+        if (nodePath(tree.nodeAt(i)) == path)
+            return tree.nodeAt(i);
+    }
+    return nullptr;
+}
+
+// The node's row on screen, after opening its groups and scrolling to it.
+inline QPoint revealNode(TSituationTree& tree, QTreeWidgetItem* node) {
+    for (QTreeWidgetItem* group = node->parent(); group; group = group->parent())
+        group->setExpanded(true);
+    tree.scrollToItem(node);
+    return tree.visualItemRect(node).center();
+}
+
+inline void clickNode(TSituationTree& tree, QTreeWidgetItem* node,
+                      Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    const QPoint row = revealNode(tree, node);
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, modifiers, row);
+}
+
+// The random number shown: a mark put in place before an action stays when
+// the action draws no number.
+inline void markNumber(TFormMain& window) {
+    window.LabelRnd->setText(QStringLiteral("-"));
+}
+
+inline bool numberDrawn(const TFormMain& window) {
+    bool ok = false;
+    const int number = window.LabelRnd->text().toInt(&ok);
+    return ok && number >= 1 && number <= 100;
+}
+
+inline QImage chartPicture(const QString& name) {
+    QImage picture;
+    picture.load(QStringLiteral(":/charts/") + name, "PNG");
+    return picture;
+}
+
+} // namespace rbtest

@@ -1,0 +1,295 @@
+// The main window's layout and its use without a mouse: every control at
+// its place, what moves when the window is resized, the smallest size, the
+// tab order, keyboard-only use, and the On Top and Resize options.
+
+#include "AnchoredArea.h"
+#include "ChartFit.h"
+#include "ChartImage.h"
+#include "RadioGroup.h"
+#include "WindowTestSupport.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace rbtest;
+
+namespace {
+
+// How much the window grows in the resize cases.
+constexpr QSize kGrowth(200, 150);
+
+QHash<QString, QWidget*> controlsByName(TFormMain& w) {
+    return {
+        {"LabelRnd", w.LabelRnd},
+        {"Label1", w.Label1},
+        {"TreeViewAction", w.TreeViewAction},
+        {"MemoNote", w.MemoNote},
+        {"ButtonExpand", w.ButtonExpand},
+        {"ButtonColapse", w.ButtonColapse},
+        {"ButtonCall", w.ButtonCall},
+        {"Button3bet", w.Button3bet},
+        {"ButtonRFI", w.ButtonRFI},
+        {"RadioGroupHero", w.RadioGroupHero},
+        {"RadioGroupVill", w.RadioGroupVill},
+        {"ButtonIsolate", w.ButtonIsolate},
+        {"ButtonCall3bet", w.ButtonCall3bet},
+        {"Button4bet", w.Button4bet},
+        {"CheckBoxOnTop", w.CheckBoxOnTop},
+        {"EditPush", w.EditPush},
+        {"ButtonPush", w.ButtonPush},
+        {"ButtonCallOnPush", w.ButtonCallOnPush},
+        {"cxImageChart", w.cxImageChart},
+        {"CheckBoxResize", w.CheckBoxResize},
+    };
+}
+
+// Resizes the window so that its client area has the given size.
+void resizeClientArea(TFormMain& w, QSize size) {
+    w.resize(w.size() + size - w.ClientArea()->size());
+    QTRY_COMPARE(w.ClientArea()->size(), size);
+}
+
+QWidget* pressTabUntil(QWidget* target, Qt::Key key = Qt::Key_Tab) {
+    for (int i = 0; i < 40 && QApplication::focusWidget() != target; ++i)
+        QTest::keyClick(QApplication::focusWidget(), key);
+    return QApplication::focusWidget();
+}
+
+} // namespace
+
+class TestWindowLayout : public QObject {
+    Q_OBJECT
+private slots:
+    void controlsSitAtTheirPlaces_data();
+    void controlsSitAtTheirPlaces();
+    void noTwoControlsOverlap();
+    void clientAreaHasTheDesignSizeAndNoLess();
+    void tabOrderFollowsTheDesign();
+    void wholeWindowWorksFromTheKeyboard();
+    void onTopSwitchKeepsTheWindowWhereItIs();
+    void resizeSwitchRedrawsTheSamePicture();
+};
+
+void TestWindowLayout::controlsSitAtTheirPlaces_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("design");
+    QTest::addColumn<QRect>("grown"); // with the client area 200 wider and 150 higher
+    const auto same = [](QString name, QRect rect) {
+        QTest::newRow(qPrintable(name)) << name << rect << rect;
+    };
+    QTest::newRow("LabelRnd") << "LabelRnd" << QRect(573, 302, 42, 26) << QRect(773, 452, 42, 26);
+    same("Label1", {279, 319, 14, 13});
+    same("TreeViewAction", {8, 40, 201, 257});
+    QTest::newRow("MemoNote") << "MemoNote" << QRect(312, 290, 255, 50) << QRect(312, 440, 455, 50);
+    same("ButtonExpand", {8, 303, 49, 25});
+    same("ButtonColapse", {63, 303, 50, 25});
+    same("ButtonCall", {105, 9, 35, 25});
+    same("Button3bet", {146, 9, 44, 25});
+    same("ButtonRFI", {8, 9, 36, 25});
+    same("RadioGroupHero", {219, 40, 73, 121});
+    same("RadioGroupVill", {221, 167, 71, 130});
+    same("ButtonIsolate", {50, 9, 49, 25});
+    same("ButtonCall3bet", {196, 9, 53, 25});
+    same("Button4bet", {255, 9, 41, 25});
+    same("CheckBoxOnTop", {8, 339, 65, 17});
+    same("EditPush", {224, 316, 49, 24});
+    same("ButtonPush", {166, 303, 43, 25});
+    same("ButtonCallOnPush", {166, 331, 43, 25});
+    QTest::newRow("cxImageChart") << "cxImageChart" << QRect(302, 8, 324, 276)
+                                  << QRect(302, 8, 524, 426);
+    same("CheckBoxResize", {88, 339, 52, 17});
+}
+
+void TestWindowLayout::controlsSitAtTheirPlaces() {
+    QFETCH(QString, name);
+    QFETCH(QRect, design);
+    QFETCH(QRect, grown);
+    WindowFixture fixture;
+    TFormMain& w = fixture.w();
+    QVERIFY(fixture.show());
+    QWidget* control = controlsByName(w).value(name);
+    QVERIFY(control);
+    QCOMPARE(control->parentWidget(), w.ClientArea());
+    QVERIFY(control->isVisible());
+    QCOMPARE(control->geometry(), design);
+    resizeClientArea(w, TFormMain::kDesignClientSize + kGrowth);
+    QCOMPARE(control->geometry(), grown);
+    resizeClientArea(w, TFormMain::kDesignClientSize);
+    QCOMPARE(control->geometry(), design);
+}
+
+void TestWindowLayout::noTwoControlsOverlap() {
+    WindowFixture fixture;
+    const QList<QWidget*> controls = controlsByName(fixture.w()).values();
+    for (qsizetype i = 0; i < controls.size(); ++i)
+        for (qsizetype j = i + 1; j < controls.size(); ++j)
+            QVERIFY2(!controls[i]->geometry().intersects(controls[j]->geometry()),
+                     qPrintable(controls[i]->metaObject()->className() + QStringLiteral(" / ") +
+                                controls[j]->metaObject()->className()));
+}
+
+void TestWindowLayout::clientAreaHasTheDesignSizeAndNoLess() {
+    WindowFixture fixture;
+    TFormMain& w = fixture.w();
+    QVERIFY(fixture.show());
+    QCOMPARE(w.centralWidget(), w.ClientArea());
+    QCOMPARE(w.ClientArea()->size(), TFormMain::kDesignClientSize);
+    // The client area lies below the menu bar.
+    QCOMPARE(w.ClientArea()->y(), w.MainMenu1->geometry().bottom() + 1);
+    QCOMPARE(w.size(), QSize(634, 361 + w.MainMenu1->height()));
+    w.resize(100, 100);
+    QCoreApplication::processEvents();
+    QVERIFY(w.width() >= 634);
+    QVERIFY(w.ClientArea()->width() >= 634);
+    QVERIFY(w.ClientArea()->height() >= 361);
+    QVERIFY(!w.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+}
+
+void TestWindowLayout::tabOrderFollowsTheDesign() {
+    WindowFixture fixture;
+    TFormMain& w = fixture.w();
+    QVERIFY(fixture.show());
+    QCOMPARE(QApplication::focusWidget(), w.TreeViewAction);
+    // A seat group is one stop, at its first seat while none is chosen; the
+    // arrows move within it.
+    QList<QWidget*> expected{
+        w.MemoNote,   w.ButtonExpand, w.ButtonColapse,           w.ButtonCall,
+        w.Button3bet, w.ButtonRFI,    w.RadioGroupHero->item(0), w.RadioGroupVill->item(0)};
+    expected.append({w.ButtonIsolate, w.ButtonCall3bet, w.Button4bet, w.CheckBoxOnTop, w.EditPush,
+                     w.ButtonPush, w.ButtonCallOnPush, w.cxImageChart, w.CheckBoxResize,
+                     w.TreeViewAction});
+    for (QWidget* next : expected) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY2(QApplication::focusWidget() == next,
+                 qPrintable(QApplication::focusWidget()->objectName() + " instead of " +
+                            next->objectName()));
+    }
+    // Once a seat is chosen, the group is one stop, at its chosen seat.
+    w.RadioGroupHero->item(2)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(w.RadioGroupHero->item(2), Qt::Key_Space);
+    QCOMPARE(w.RadioGroupHero->ItemIndex(), 2);
+    w.ButtonRFI->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(w.ButtonRFI, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), w.RadioGroupHero->item(2));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), w.RadioGroupVill->item(0));
+}
+
+void TestWindowLayout::wholeWindowWorksFromTheKeyboard() {
+    WindowFixture fixture;
+    TFormMain& w = fixture.w();
+    QVERIFY(fixture.show());
+    TSituationTree& tree = *w.TreeViewAction;
+
+    // The tree: down to "RFI", open it, down to "EP".
+    QTest::keyClick(&tree, Qt::Key_Down);
+    QCOMPARE(nodePath(tree.selectedNode()), QStringLiteral("RFI"));
+    QTest::keyClick(&tree, Qt::Key_Right);
+    QTest::keyClick(&tree, Qt::Key_Down);
+    QCOMPARE(nodePath(tree.selectedNode()), QStringLiteral("RFI > EP"));
+    QCOMPARE(w.cxImageChart->picture(), chartPicture("C1_RFI_EP"));
+
+    // The hero's seat: into the group, down to BU, Space chooses it.
+    QCOMPARE(pressTabUntil(w.RadioGroupHero->item(0)), w.RadioGroupHero->item(0));
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QCOMPARE(QApplication::focusWidget(), w.RadioGroupHero->item(3));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QCOMPARE(w.RadioGroupHero->ItemIndex(), 3);
+    // With a seat chosen, the arrows move the choice.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    QCOMPARE(w.RadioGroupHero->ItemIndex(), 2);
+    QCOMPARE(TargetRFI, 9);
+
+    // Back to the RFI button; Space presses it, Enter too.
+    QCOMPARE(pressTabUntil(w.ButtonRFI, Qt::Key_Backtab), w.ButtonRFI);
+    QTest::keyClick(w.ButtonRFI, Qt::Key_Space);
+    QCOMPARE(nodePath(tree.selectedNode()), QStringLiteral("RFI > CO"));
+    QCOMPARE(QApplication::focusWidget(), w.ButtonRFI);
+    clickNode(tree, tree.nodeAt(0));
+    QCOMPARE(pressTabUntil(w.ButtonRFI), w.ButtonRFI);
+    QTest::keyClick(w.ButtonRFI, Qt::Key_Return);
+    QCOMPARE(nodePath(tree.selectedNode()), QStringLiteral("RFI > CO"));
+
+    // The stack depth, then Enter on Push.
+    QCOMPARE(pressTabUntil(w.EditPush), w.EditPush);
+    QTest::keyClick(w.EditPush, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(w.EditPush, "12");
+    QCOMPARE(pressTabUntil(w.ButtonPush), w.ButtonPush);
+    QTest::keyClick(w.ButtonPush, Qt::Key_Return);
+    QCOMPARE(w.cxImageChart->picture(), chartPicture("CH1_PUSH_PUSH_VS_15BB"));
+
+    // The options.
+    QCOMPARE(pressTabUntil(w.CheckBoxResize), w.CheckBoxResize);
+    QTest::keyClick(w.CheckBoxResize, Qt::Key_Space);
+    QVERIFY(w.cxImageChart->Properties().Stretch);
+
+    // The menu: F10 opens it, the arrows choose, Enter runs the command.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10);
+    QTRY_VERIFY(w.mRangebook->isVisible());
+    for (int i = 0; i < 5 && w.mRangebook->activeAction() != w.mEnglishLang; ++i)
+        QTest::keyClick(w.mRangebook, Qt::Key_Down);
+    QCOMPARE(w.mRangebook->activeAction(), w.mEnglishLang);
+    QTest::keyClick(w.mRangebook, Qt::Key_Return);
+    QTRY_COMPARE(fixture.boxes.boxes.size(), size_t(1));
+    QCOMPARE(fixture.boxes.boxes.front().request.text, QStringLiteral("Restart Range Book."));
+}
+
+void TestWindowLayout::onTopSwitchKeepsTheWindowWhereItIs() {
+    WindowFixture fixture;
+    TFormMain& w = fixture.w();
+    QVERIFY(fixture.show());
+    QWindow* native = w.windowHandle();
+    const WId id = w.winId();
+    const QRect placed = w.geometry();
+    QSignalSpy visibility(native, &QWindow::visibleChanged);
+    for (const bool on : {false, true}) {
+        QTest::mouseClick(w.CheckBoxOnTop, Qt::LeftButton);
+        QCOMPARE(w.CheckBoxOnTop->isChecked(), on);
+        QCOMPARE(w.windowFlags().testFlag(Qt::WindowStaysOnTopHint), on);
+        QCOMPARE(native->flags().testFlag(Qt::WindowStaysOnTopHint), on);
+        QVERIFY(!native->flags().testFlag(Qt::WindowMaximizeButtonHint));
+        QCOMPARE(w.windowHandle(), native);
+        QCOMPARE(w.winId(), id);
+        QCOMPARE(w.geometry(), placed);
+        QVERIFY(w.isVisible());
+        QVERIFY(w.isActiveWindow());
+        QCOMPARE(visibility.count(), 0);
+    }
+}
+
+void TestWindowLayout::resizeSwitchRedrawsTheSamePicture() {
+    WindowFixture fixture;
+    TFormMain& w = fixture.w();
+    QVERIFY(fixture.show());
+    clickNode(*w.TreeViewAction, nodeByPath(*w.TreeViewAction, "RFI > SB"));
+    const QImage picture = w.cxImageChart->picture();
+    QVERIFY(!picture.isNull());
+    // An area larger than the picture both ways.
+    resizeClientArea(w, TFormMain::kDesignClientSize + picture.size() + QSize(40, 40));
+    TChartImage& area = *w.cxImageChart;
+    QCOMPARE(area.drawnRect().size(), picture.size());
+    const QImage before = area.grab().toImage();
+
+    QTest::mouseClick(w.CheckBoxResize, Qt::LeftButton);
+    QVERIFY(area.Properties().Stretch);
+    QVERIFY(area.Properties().Proportional);
+    QCOMPARE(area.picture(), picture);
+    const QRect stretched = area.drawnRect();
+    QCOMPARE(stretched,
+             rb::fitPicture(area.contentsRect().size(), picture.size(), area.Properties()));
+    QVERIFY(stretched.width() == area.width() || stretched.height() == area.height());
+    QVERIFY(area.grab().toImage() != before);
+
+    QTest::mouseClick(w.CheckBoxResize, Qt::LeftButton);
+    QVERIFY(!area.Properties().Stretch);
+    QCOMPARE(area.grab().toImage(), before);
+}
+
+RB_WINDOW_TEST_MAIN(TestWindowLayout)
+#include "test_windowlayout.moc"
