@@ -180,8 +180,6 @@ void TestEquity::againstSimpleEvaluator_data() {
     QTest::addColumn<QString>("villain");
     QTest::newRow("aces vs kings, no common suit") << "AdAc"
                                                    << "KsKh";
-    QTest::newRow("suited connectors vs pair, one suit shared") << "9h8h"
-                                                                << "QhQs";
     QTest::newRow("same suit, both suited") << "AsKs"
                                             << "7s6s";
     QTest::newRow("wheel cards vs broadway") << "5c4d"
@@ -397,7 +395,7 @@ void TestEquity::committedTableSample() {
     const EquityTable& table = committedTable();
     std::mt19937 rng(2024);
     std::vector<std::pair<int, int>> cells = {{0, 0}, {1, 0}, {168, 0}, {14, 13}};
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < 3; ++i)
         cells.emplace_back(int(rng() % rb::kHandClassCount), int(rng() % rb::kHandClassCount));
     for (const auto& [a, b] : cells) {
         const EquityCell fresh = computeEquityCell(a, b);

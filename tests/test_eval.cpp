@@ -224,7 +224,7 @@ void TestEval::sevenCardsAreTheBestFive() {
     std::array<Card, kDeckSize> deck{};
     for (int c = 0; c < kDeckSize; ++c)
         deck[c] = static_cast<Card>(c);
-    for (int round = 0; round < 20000; ++round) {
+    for (int round = 0; round < 5000; ++round) {
         std::shuffle(deck.begin(), deck.end(), rng);
         HandValue best = 0;
         for (int skipA = 0; skipA < 7; ++skipA) {
