@@ -71,10 +71,13 @@ void loadAndPaint(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(libpngDecode)->DenseRange(0, 1)->Unit(benchmark::kMicrosecond);
+// Process CPU time: Qt scales large pictures on worker threads, and the
+// machine the benchmark runs on may be busy, which inflates wall time.
+BENCHMARK(libpngDecode)->DenseRange(0, 1)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(loadAndPaint)
     ->ArgsProduct({{0, 1}, {324}, {276}, {0, 1}})
     ->ArgsProduct({{0, 1}, {800}, {600}, {0, 1}})
+    ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
