@@ -179,9 +179,10 @@ Outcome exactOutcome(HoleCards hero, HoleCards villain) {
 
 Outcome enumeratedOutcome(HoleCards hero, HoleCards villain) {
     const HandEvaluator& eval = HandEvaluator::instance();
+    const Matchup m(hero, villain);
     std::vector<Card> deck;
     for (int c = 0; c < kDeckSize; ++c) {
-        if (!hero.overlaps({Card(c), Card(c)}) && !villain.overlaps({Card(c), Card(c)}))
+        if (!(m.dead >> c & 1u))
             deck.push_back(static_cast<Card>(c));
     }
     const Hand heroHand = Hand() + hero.first + hero.second;
