@@ -1,6 +1,7 @@
 #include "PushFold.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <numeric>
 
