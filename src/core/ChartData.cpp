@@ -112,8 +112,7 @@ QString footnoteText(int hand, const PushFoldRow& row) {
     for (const StackInterval& interval : stackIntervals(row.shoveStacks, 0))
         spans << (interval.from == interval.to ? interval.from
                                                : interval.from + QChar(0x2013) + interval.to);
-    return QStringLiteral("%1: shove at %2 bb")
-        .arg(handName(hand), spans.join(QStringLiteral(", ")));
+    return QStringLiteral("%1: %2 bb").arg(handName(hand), spans.join(QStringLiteral(", ")));
 }
 
 QString depthColumnName(const char* action, int high) {

@@ -201,11 +201,11 @@ void drawLegend(QPainter& p, int left, int width, const std::vector<double>& fre
 void drawRangeShare(QPainter& p, int width, const RangeWeights& range) {
     p.setFont(chartFont(11));
     p.setPen(kCaptionGrey);
-    p.drawText(QRect(7, kGridBottom + 3, width - 90, 16), Qt::AlignVCenter | Qt::AlignLeft,
+    p.drawText(QRect(7, kGridBottom + 2, width - 90, 16), Qt::AlignVCenter | Qt::AlignLeft,
                comboCaption(range));
-    const QRect box(width - 5 - 62, kGridBottom + 6, 62, 26);
+    const QRect box(width - 5 - 62, kGridBottom + 4, 62, 26);
     drawBox(p, box, rangePercentText(range), chartFont(12, true));
-    const QRect track(7, kGridBottom + 24, box.left() - 14 - 7, 5);
+    const QRect track(7, kGridBottom + 22, box.left() - 14 - 7, 5);
     const double share = std::clamp(comboCount(range) / kTotalCombos, 0.0, 1.0);
     const int filled = int(std::lround(share * track.width()));
     p.setPen(Qt::NoPen);
@@ -213,10 +213,10 @@ void drawRangeShare(QPainter& p, int width, const RangeWeights& range) {
     p.drawRoundedRect(QRectF(track), 2, 2);
     p.setBrush(kSliderBlue);
     p.drawRoundedRect(QRectF(track.left(), track.top(), std::max(filled, 5), track.height()), 2, 2);
-    drawSliderKnob(p, QRectF(track.left() + filled - 5.5, track.top() - 4.5, 11, 14));
+    drawSliderKnob(p, QRectF(track.left() + filled - 5.5, track.top() - 3.5, 11, 12));
     p.setFont(chartFont(10));
     p.setPen(kCaptionGrey);
-    p.drawText(QRect(track.left(), kGridBottom + 32, 40, 13), Qt::AlignLeft | Qt::AlignTop,
+    p.drawText(QRect(track.left(), kGridBottom + 30, 40, 13), Qt::AlignLeft | Qt::AlignTop,
                QStringLiteral("0%"));
 }
 
@@ -230,6 +230,7 @@ constexpr int kTableHeaderHeight = 16;
 constexpr int kLegendGap = 6;
 constexpr int kLegendHeight = 14;
 constexpr int kFootnoteLine = 15;
+constexpr int kFootnoteMarkWidth = 24;
 
 int reservedUnderTable(const StackTable& table) {
     if (!table.legend && table.footnotes.empty())
@@ -301,7 +302,7 @@ QFont footnoteFont(const std::vector<StackFootnote>& notes, int width) {
     for (int size = 11; size > 8; --size) {
         const QFontMetrics metrics(chartFont(size));
         const bool fits = std::all_of(notes.begin(), notes.end(), [&](const StackFootnote& n) {
-            return metrics.horizontalAdvance(n.mark + QStringLiteral("  ") + n.text) <= width;
+            return metrics.horizontalAdvance(n.text) <= width;
         });
         if (fits)
             return chartFont(size);
@@ -310,16 +311,16 @@ QFont footnoteFont(const std::vector<StackFootnote>& notes, int width) {
 }
 
 void drawFootnotes(QPainter& p, const QRect& area, const std::vector<StackFootnote>& notes) {
-    const QFont font = footnoteFont(notes, area.width() - 26);
+    const QFont font = footnoteFont(notes, area.width() - kFootnoteMarkWidth);
     for (int i = 0; i < int(notes.size()); ++i) {
         const QRect line(area.left(), area.top() + i * kFootnoteLine, area.width(), kFootnoteLine);
         p.setFont(chartFont(11, true));
         p.setPen(kTextDark);
         p.drawText(line, Qt::AlignVCenter | Qt::AlignLeft, notes[size_t(i)].mark);
         p.setFont(font);
-        p.drawText(line.adjusted(26, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
+        p.drawText(line.adjusted(kFootnoteMarkWidth, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
                    QFontMetrics(font).elidedText(notes[size_t(i)].text, Qt::ElideRight,
-                                                 line.width() - 26));
+                                                 line.width() - kFootnoteMarkWidth));
     }
 }
 
@@ -479,7 +480,7 @@ StackTableLayout stackTableLayout(const StackTable& table, QSize size) {
         layout.legend = QRect(0, tableBottom + kLegendGap, size.width(), kLegendHeight);
     if (!table.footnotes.empty()) {
         const int footTop = tableBottom + kLegendGap + kLegendHeight + 4;
-        layout.footnotes = QRect(layout.origin.x() + 4, footTop, tableWidth - 8,
+        layout.footnotes = QRect(layout.origin.x() + 2, footTop, tableWidth - 2,
                                  int(table.footnotes.size()) * kFootnoteLine);
     }
     return layout;
