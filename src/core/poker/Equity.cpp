@@ -30,7 +30,7 @@ constexpr auto kChoose = makeBinomials(); // kChoose[n][k], n <= 4
 using RankAvailability = std::array<int, kRanks>;
 
 // Rank multisets of `size` cards drawn from `available` cards per rank,
-// each with its rank key and the number of card sets that have those ranks.
+// each with its hashed rank key and the number of card sets that have those ranks.
 struct RankDraw {
     std::uint32_t key;
     std::int64_t ways;
@@ -46,7 +46,7 @@ void collectDraws(const RankAvailability& available, int size, int rank, std::ui
         return;
     const int most = std::min(size, available[rank]);
     for (int n = 0; n <= most; ++n) {
-        collectDraws(available, size - n, rank + 1, key + n * detail::kRankKeys[rank],
+        collectDraws(available, size - n, rank + 1, key + n * detail::kRankHashes[rank],
                      ways * kChoose[available[rank]][n], out);
     }
 }
@@ -57,8 +57,8 @@ std::vector<RankDraw> rankDraws(const RankAvailability& available, int size) {
     return out;
 }
 
-std::uint32_t rankKey(HoleCards h) {
-    return detail::kRankKeys[cardRank(h.first)] + detail::kRankKeys[cardRank(h.second)];
+std::uint32_t rankHash(HoleCards h) {
+    return detail::kRankHashes[cardRank(h.first)] + detail::kRankHashes[cardRank(h.second)];
 }
 
 unsigned ranksInSuit(HoleCards h, int suit) {
@@ -77,7 +77,7 @@ struct Matchup {
     const HandEvaluator& eval = HandEvaluator::instance();
 
     Matchup(HoleCards hero, HoleCards villain)
-        : heroKey(rankKey(hero)), villainKey(rankKey(villain)),
+        : heroKey(rankHash(hero)), villainKey(rankHash(villain)),
           dead(1ull << hero.first | 1ull << hero.second | 1ull << villain.first |
                1ull << villain.second) {
         for (int r = 0; r < kRanks; ++r)
@@ -111,7 +111,7 @@ void correctFlushBoards(const Matchup& m, int suit, int flushCards, unsigned her
             continue;
         std::uint32_t flushKey = 0;
         for (int r = 0; r < kRanks; ++r)
-            flushKey += flush >> r & 1u ? detail::kRankKeys[r] : 0u;
+            flushKey += flush >> r & 1u ? detail::kRankHashes[r] : 0u;
         const HandValue heroFlushValue = heroFlush ? m.eval.flushValue(flush | heroSuited) : 0;
         const HandValue villainFlushValue =
             villainFlush ? m.eval.flushValue(flush | villainSuited) : 0;

@@ -203,21 +203,22 @@ void HandEvaluator::buildFlushTable(const CodeList& codes) {
 // bucket's keys (by a second hash) into free slots.
 void HandEvaluator::buildRankTable(const CodeList& codes) {
     struct Entry {
-        std::uint32_t key;
+        std::uint32_t key; // hashed
         HandValue value;
     };
     std::vector<Entry> entries;
     std::vector<std::uint32_t> bucketStart(displacement_.size() + 1);
     forEachRankMultiset(5, 7, [&](const RankCounts& counts, std::uint32_t key) {
-        entries.push_back({key, valueOfCode(codes, bestUnsuitedCode(counts))});
-        ++bucketStart[bucketOf(product(key)) + 1];
+        const std::uint32_t hash = key * detail::kRankMultiplier;
+        entries.push_back({hash, valueOfCode(codes, bestUnsuitedCode(counts))});
+        ++bucketStart[bucketOf(hash) + 1];
     });
     for (size_t b = 1; b < bucketStart.size(); ++b)
         bucketStart[b] += bucketStart[b - 1];
     std::vector<Entry> byBucket(entries.size());
     std::vector<std::uint32_t> fill(bucketStart.begin(), bucketStart.end() - 1);
     for (const Entry& e : entries)
-        byBucket[fill[bucketOf(product(e.key))]++] = e;
+        byBucket[fill[bucketOf(e.key)]++] = e;
 
     std::vector<std::uint32_t> order(displacement_.size());
     std::iota(order.begin(), order.end(), 0u);
@@ -230,9 +231,8 @@ void HandEvaluator::buildRankTable(const CodeList& codes) {
         const Entry* last = byBucket.data() + bucketStart[b + 1];
         std::uint32_t shift = 0;
         auto fits = [&] {
-            return std::none_of(first, last, [&](const Entry& e) {
-                return taken[slotHash(product(e.key)) ^ shift] != 0;
-            });
+            return std::none_of(
+                first, last, [&](const Entry& e) { return taken[slotHash(e.key) ^ shift] != 0; });
         };
         while (shift < rankTable_.size() && !fits())
             ++shift;
@@ -242,8 +242,8 @@ void HandEvaluator::buildRankTable(const CodeList& codes) {
         }
         displacement_[b] = shift;
         for (const Entry* e = first; e != last; ++e) {
-            taken[slotHash(product(e->key)) ^ shift] = 1;
-            rankTable_[slotHash(product(e->key)) ^ shift] = e->value;
+            taken[slotHash(e->key) ^ shift] = 1;
+            rankTable_[slotHash(e->key) ^ shift] = e->value;
         }
     }
 }

@@ -3,14 +3,17 @@
 //
 // A hand is kept as two 64-bit words that grow by one addition per card, so
 // an enumeration that deals cards one at a time pays one addition per level:
-//   - the key: the sum of per-rank keys (chosen so that every multiset of at
-//     most seven ranks has its own sum) in the low 32 bits, one 4-bit counter
-//     per suit above them, started at 3 so that the fifth card of a suit sets
-//     the counter's top bit, and the number of cards above those;
+//   - the key: in the low 32 bits the hashed rank key, the sum (mod 2^32) of
+//     per-rank keys times an odd multiplier. The rank keys are chosen so that
+//     every multiset of at most seven ranks has its own sum, and multiplying
+//     each term is the same as multiplying the sum, so no multiplication is
+//     left for the evaluation. Above them 4 bits take the carries out of the
+//     low half, then one 4-bit counter per suit, started at 3 so that the
+//     fifth card of a suit sets the counter's top bit, then the card count;
 //   - the suit ranks: one 13-bit rank mask per suit, 16 bits apart.
 // Without five cards of one suit the value depends on the ranks alone and is
-// read from a perfect hash of the rank key; with a flush it is read from a
-// table indexed by that suit's rank mask.
+// read from a perfect hash of the hashed rank key; with a flush it is read
+// from a table indexed by that suit's rank mask.
 
 #include "Cards.h"
 
@@ -49,8 +52,19 @@ namespace detail {
 
 inline constexpr std::array<std::uint32_t, kRanks> kRankKeys = {
     1, 5, 24, 112, 521, 2247, 9244, 30823, 103066, 250154, 667453, 1526359, 3453520};
-inline constexpr int kSuitCounterShift = 32;
-inline constexpr int kCardCountShift = 48;
+inline constexpr std::uint32_t kRankMultiplier = 0x1388f0afu;
+
+constexpr std::array<std::uint32_t, kRanks> makeRankHashes() {
+    std::array<std::uint32_t, kRanks> hashes{};
+    for (int r = 0; r < kRanks; ++r)
+        hashes[r] = kRankKeys[r] * kRankMultiplier;
+    return hashes;
+}
+// What each rank adds to a hashed rank key; sums wrap around mod 2^32.
+inline constexpr std::array<std::uint32_t, kRanks> kRankHashes = makeRankHashes();
+
+inline constexpr int kSuitCounterShift = 36; // bits 32..35 hold the carries
+inline constexpr int kCardCountShift = 52;
 inline constexpr std::uint64_t kEmptyKey = 0x3333ull << kSuitCounterShift;
 inline constexpr std::uint64_t kFlushBits = 0x8888ull << kSuitCounterShift;
 
@@ -61,8 +75,8 @@ constexpr std::array<std::uint64_t, kDeckSize> makeCardKeys() {
     for (int c = 0; c < kDeckSize; ++c) {
         const int rank = cardRank(static_cast<Card>(c));
         const int suit = cardSuit(static_cast<Card>(c));
-        keys[c] =
-            kRankKeys[rank] + (1ull << (kSuitCounterShift + 4 * suit)) + (1ull << kCardCountShift);
+        keys[c] = std::uint64_t{kRankHashes[rank]} + (1ull << (kSuitCounterShift + 4 * suit)) +
+                  (1ull << kCardCountShift);
     }
     return keys;
 }
@@ -97,9 +111,9 @@ public:
         sum.suitRanks_ = suitRanks_ + other.suitRanks_;
         return sum;
     }
-    constexpr int size() const { return static_cast<int>(key_ >> detail::kCardCountShift); }
-    // The sum of the rank keys: the same for all hands of equal ranks.
-    constexpr std::uint32_t rankKey() const { return static_cast<std::uint32_t>(key_); }
+    constexpr int size() const { return static_cast<int>(key_ >> detail::kCardCountShift & 0xff); }
+    // The hashed rank key: the same for all hands of equal ranks.
+    constexpr std::uint32_t rankHash() const { return static_cast<std::uint32_t>(key_); }
     constexpr unsigned ranksOfSuit(int suit) const {
         return static_cast<unsigned>(suitRanks_ >> (16 * suit)) & 0x1fffu;
     }
@@ -121,7 +135,7 @@ public:
         if (flush != 0) [[unlikely]] {
             return flushTable_[hand.ranksOfSuit(flushSuit(flush))];
         }
-        return rankOnlyValue(hand.rankKey());
+        return rankOnlyValue(hand.rankHash());
     }
     HandValue evaluate(std::span<const Card> cards) const noexcept;
     // Sums the keys alone; the suit masks are built only for a flush.
@@ -136,9 +150,9 @@ public:
     }
 
     // The value of five to seven cards whose suits cannot make a flush, from
-    // the sum of their rank keys.
-    HandValue rankOnlyValue(std::uint32_t rankKey) const noexcept {
-        return rankTable_[slotOf(rankKey)];
+    // their hashed rank key (the sum of detail::kRankHashes, mod 2^32).
+    HandValue rankOnlyValue(std::uint32_t rankHash) const noexcept {
+        return rankTable_[slotOf(rankHash)];
     }
     // The best flush or straight flush among the ranks of one suit (at least
     // five of them).
@@ -166,19 +180,16 @@ private:
         return ranks;
     }
 
-    // One multiplication gives both hashes: the bucket from the top bits of
-    // the 64-bit product, the slot from the top bits of its low half.
-    static constexpr std::uint64_t kHashMultiplier = 0x4d65aacbffc11e85ull;
-    static constexpr std::uint64_t product(std::uint32_t key) { return key * kHashMultiplier; }
-    static constexpr std::uint32_t slotHash(std::uint64_t p) {
-        return static_cast<std::uint32_t>(p) >> (32 - kSlotBits);
+    // The bucket from the top bits of the hashed rank key, the slot from its
+    // low bits.
+    static constexpr std::uint32_t slotHash(std::uint32_t rankHash) {
+        return rankHash & ((1u << kSlotBits) - 1);
     }
-    static constexpr std::uint32_t bucketOf(std::uint64_t p) {
-        return static_cast<std::uint32_t>(p >> (64 - kBucketBits));
+    static constexpr std::uint32_t bucketOf(std::uint32_t rankHash) {
+        return rankHash >> (32 - kBucketBits);
     }
-    std::uint32_t slotOf(std::uint32_t key) const noexcept {
-        const std::uint64_t p = product(key);
-        return slotHash(p) ^ displacement_[bucketOf(p)];
+    std::uint32_t slotOf(std::uint32_t rankHash) const noexcept {
+        return slotHash(rankHash) ^ displacement_[bucketOf(rankHash)];
     }
 
     std::array<HandValue, 1u << kSlotBits> rankTable_{};
