@@ -47,6 +47,20 @@ void typeStackDepth(TFormMain& window, const QString& text) {
 
 class TestMainWindow : public QObject {
     Q_OBJECT
+
+    // One window for the long tables of nodes: every row changes the
+    // selection, so what one row leaves behind does not hide a fault in the
+    // next.
+    WindowFixture& sharedWindow() {
+        if (!shared_) {
+            shared_ = std::make_unique<WindowFixture>();
+            if (!shared_->show())
+                qFatal("the window did not show");
+        }
+        return *shared_;
+    }
+    std::unique_ptr<WindowFixture> shared_;
+
 private slots:
     void startsAsDesigned();
     void controlsCarryTheirTexts_data();
@@ -82,6 +96,7 @@ private slots:
     void languageCommandWritesAndAsksForRestart();
     void languageCommandByMouseThroughTheMenu();
     void languageCommandInReadOnlyFolderShowsTheWriteError();
+    void cleanupTestCase() { shared_.reset(); }
 };
 
 void TestMainWindow::startsAsDesigned() {
@@ -333,9 +348,9 @@ void TestMainWindow::chartedNodeShowsItsChartAndNote_data() {
 void TestMainWindow::chartedNodeShowsItsChartAndNote() {
     QFETCH(int, index);
     QFETCH(int, id);
-    WindowFixture fixture;
+    WindowFixture& fixture = sharedWindow();
     TFormMain& w = fixture.w();
-    QVERIFY(fixture.show());
+    markNumber(w);
     QTreeWidgetItem* node = w.TreeViewAction->nodeAt(index);
     clickNode(*w.TreeViewAction, node);
     QCOMPARE(w.TreeViewAction->selectedNode(), node);
@@ -357,12 +372,10 @@ void TestMainWindow::nodeWithoutChartEmptiesTheNoteAndKeepsThePicture_data() {
 
 void TestMainWindow::nodeWithoutChartEmptiesTheNoteAndKeepsThePicture() {
     QFETCH(int, index);
-    WindowFixture fixture;
-    TFormMain& w = fixture.w();
-    QVERIFY(fixture.show());
+    TFormMain& w = sharedWindow().w();
     showRfiEp(w);
     const QImage shown = w.cxImageChart->picture();
-    QVERIFY(!shown.isNull());
+    QCOMPARE(shown, expectedPicture(7));
     markNumber(w);
     clickNode(*w.TreeViewAction, w.TreeViewAction->nodeAt(index));
     QCOMPARE(w.TreeViewAction->selectedNode(), w.TreeViewAction->nodeAt(index));

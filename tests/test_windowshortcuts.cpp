@@ -77,49 +77,70 @@ private slots:
 void TestWindowShortcuts::everyPairAndButton_data() {
     QTest::addColumn<int>("hero");
     QTest::addColumn<int>("villain");
-    QTest::addColumn<int>("button");
     for (int hero = -1; hero < rb::kSeatCount; ++hero)
         for (int villain = -1; villain < rb::kSeatCount; ++villain)
-            for (int button = 0; button < rb::kShortcutCount; ++button)
-                QTest::addRow("hero %s villain %s: %s", qPrintable(seatName(hero)),
-                              qPrintable(seatName(villain)), kButtonNames[button])
-                    << hero << villain << button;
+            QTest::addRow("hero %s villain %s", qPrintable(seatName(hero)),
+                          qPrintable(seatName(villain)))
+                << hero << villain;
 }
+
+namespace {
+
+// Presses one shortcut button with every group closed; an empty text when
+// the window did what the tables say, else what went wrong.
+QString pressAndCheck(TFormMain& w, int button, int hero, int villain) {
+    TSituationTree& tree = *w.TreeViewAction;
+    const int expected = rb::shortcutTarget(static_cast<rb::Shortcut>(button), hero, villain);
+    if (target(button) != expected)
+        return QStringLiteral("target %1, expected %2").arg(target(button)).arg(expected);
+    QTest::mouseClick(w.ButtonColapse, Qt::LeftButton);
+    QTreeWidgetItem* before = tree.selectedNode();
+    const QImage pictureBefore = w.cxImageChart->picture();
+    markNumber(w);
+    QPushButton* pressed = shortcutButton(w, button);
+    QTest::mouseClick(pressed, Qt::LeftButton);
+    if (QApplication::focusWidget() != pressed)
+        return QStringLiteral("the focus left the button");
+    if (expected == rb::kNoTarget) {
+        if (tree.selectedNode() != before || w.LabelRnd->text() != QLatin1String("-") ||
+            tree.visibleNodeCount() != 7 || w.cxImageChart->picture() != pictureBefore)
+            return QStringLiteral("a press without a target changed the screen");
+        return {};
+    }
+    QTreeWidgetItem* node = tree.selectedNode();
+    if (!node || TSituationTree::nodeId(node) != expected)
+        return QStringLiteral("selected %1, expected id %2")
+            .arg(node ? nodePath(node) : QStringLiteral("nothing"))
+            .arg(expected);
+    if (!groupsOpen(node) || !inView(tree, node))
+        return QStringLiteral("the node's groups were not opened or it is out of view");
+    if (!numberDrawn(w))
+        return QStringLiteral("no new random number");
+    const rb::SituationRow* row = rb::situationById(expected);
+    if (w.cxImageChart->picture() != chartPicture(QString::fromLatin1(row->chart)))
+        return QStringLiteral("another picture than %1").arg(row->chart);
+    if (w.MemoNote->toPlainText() != noteText("EnglishLng", QString::fromLatin1(row->noteKey)))
+        return QStringLiteral("note '%1'").arg(w.MemoNote->toPlainText());
+    return {};
+}
+
+} // namespace
 
 void TestWindowShortcuts::everyPairAndButton() {
     QFETCH(int, hero);
     QFETCH(int, villain);
-    QFETCH(int, button);
     WindowFixture fixture;
     TFormMain& w = fixture.w();
     QVERIFY(fixture.show());
-    TSituationTree& tree = *w.TreeViewAction;
     chooseSeats(w, hero, villain);
     QCOMPARE(w.RadioGroupHero->ItemIndex(), hero);
     QCOMPARE(w.RadioGroupVill->ItemIndex(), villain);
-    const int expected = rb::shortcutTarget(static_cast<rb::Shortcut>(button), hero, villain);
-    QCOMPARE(target(button), expected);
-
-    markNumber(w);
-    QPushButton* pressed = shortcutButton(w, button);
-    QTest::mouseClick(pressed, Qt::LeftButton);
-    QCOMPARE(QApplication::focusWidget(), pressed);
-    if (expected == rb::kNoTarget) {
-        QVERIFY(!tree.selectedNode());
-        QCOMPARE(w.LabelRnd->text(), QStringLiteral("-"));
-        QCOMPARE(tree.visibleNodeCount(), 7);
-        return;
+    // Each press starts with every group closed, as the first press after
+    // start does; the six targets of a pair are six different nodes.
+    for (int button = 0; button < rb::kShortcutCount; ++button) {
+        const QString fault = pressAndCheck(w, button, hero, villain);
+        QVERIFY2(fault.isEmpty(), qPrintable(kButtonNames[button] + QStringLiteral(": ") + fault));
     }
-    QTreeWidgetItem* node = tree.selectedNode();
-    QVERIFY(node);
-    QCOMPARE(TSituationTree::nodeId(node), expected);
-    // The first press after start, with every group closed, opens the path.
-    QVERIFY(groupsOpen(node));
-    QVERIFY(inView(tree, node));
-    QVERIFY(numberDrawn(w));
-    const rb::SituationRow* row = rb::situationById(expected);
-    QCOMPARE(w.cxImageChart->picture(), chartPicture(QString::fromLatin1(row->chart)));
-    QCOMPARE(w.MemoNote->toPlainText(), noteText("EnglishLng", QString::fromLatin1(row->noteKey)));
 }
 
 void TestWindowShortcuts::referenceCases_data() {
