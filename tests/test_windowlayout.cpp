@@ -71,6 +71,7 @@ private slots:
     void clientAreaHasTheDesignSizeAndNoLess();
     void tabOrderFollowsTheDesign();
     void wholeWindowWorksFromTheKeyboard();
+    void treeDrawsConnectingLines();
     void onTopSwitchKeepsTheWindowWhereItIs();
     void resizeSwitchRedrawsTheSamePicture();
 };
@@ -238,6 +239,37 @@ void TestWindowLayout::wholeWindowWorksFromTheKeyboard() {
     QTest::keyClick(w.mRangebook, Qt::Key_Return);
     QTRY_COMPARE(fixture.boxes.boxes.size(), size_t(1));
     QCOMPARE(fixture.boxes.boxes.front().request.text, QStringLiteral("Restart Range Book."));
+}
+
+void TestWindowLayout::treeDrawsConnectingLines() {
+    WindowFixture fixture;
+    TFormMain& w = fixture.w();
+    QVERIFY(fixture.show());
+    TSituationTree& tree = *w.TreeViewAction;
+    QTreeWidgetItem* leaf = nodeByPath(tree, "RFI > SB");
+    revealNode(tree, leaf);
+    const QImage shot = tree.viewport()->grab().toImage();
+    const QColor base = tree.palette().color(QPalette::Base);
+    // Left of a leaf's label lie its level's column (a line into the node)
+    // and its group's column (the line on to the next group): styles that
+    // draw expand arrows only leave both empty.
+    const QRect row = tree.visualItemRect(leaf);
+    const int indent = tree.indentation();
+    const auto drawnIn = [&](int left) {
+        for (int x = left; x < left + indent; ++x)
+            for (int y = row.top(); y <= row.bottom(); ++y)
+                if (shot.pixelColor(x, y) != base)
+                    return true;
+        return false;
+    };
+    QVERIFY(drawnIn(row.left() - indent));
+    QVERIFY(drawnIn(row.left() - 2 * indent));
+    // A group shows its box, open or closed.
+    const QRect group = tree.visualItemRect(nodeByPath(tree, "Push"));
+    bool box = false;
+    for (int x = group.left() - indent; x < group.left(); ++x)
+        box = box || shot.pixelColor(x, group.center().y()) != base;
+    QVERIFY(box);
 }
 
 void TestWindowLayout::onTopSwitchKeepsTheWindowWhereItIs() {

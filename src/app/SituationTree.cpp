@@ -1,34 +1,11 @@
 #include "SituationTree.h"
 
-#include <QCommonStyle>
 #include <QHeaderView>
-#include <QProxyStyle>
+#include <QPainter>
 #include <QSignalBlocker>
+#include <QStyleOption>
 
-namespace {
-
-// The application style draws the branches its own way (Fusion: arrows
-// only); this one draws the classic dotted lines and plus/minus boxes, and
-// leaves everything else to the application style.
-class TTreeLinesStyle : public QProxyStyle {
-public:
-    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
-                       const QWidget* widget) const override {
-        if (element == PE_IndicatorBranch)
-            classic_.drawPrimitive(element, option, painter, widget);
-        else
-            QProxyStyle::drawPrimitive(element, option, painter, widget);
-    }
-
-private:
-    QCommonStyle classic_;
-};
-
-} // namespace
-
-TSituationTree::TSituationTree(QWidget* parent)
-    : QTreeWidget(parent), linesStyle_(std::make_unique<TTreeLinesStyle>()) {
-    setStyle(linesStyle_.get());
+TSituationTree::TSituationTree(QWidget* parent) : QTreeWidget(parent) {
     setColumnCount(1);
     setHeaderHidden(true);
     header()->setStretchLastSection(true);
@@ -41,11 +18,7 @@ TSituationTree::TSituationTree(QWidget* parent)
     showSelectionHighlight(false);
 }
 
-TSituationTree::~TSituationTree() {
-    // The style must outlive every use by this widget, including the
-    // teardown of the base class.
-    setStyle(nullptr);
-}
+TSituationTree::~TSituationTree() = default;
 
 void TSituationTree::loadNodes(std::span<const rb::TreeNodeRow> rows) {
     const QSignalBlocker quiet(this);
@@ -105,6 +78,41 @@ QItemSelectionModel::SelectionFlags TSituationTree::selectionCommand(const QMode
     if (command & (QItemSelectionModel::Deselect | QItemSelectionModel::Toggle))
         return QItemSelectionModel::NoUpdate;
     return command;
+}
+
+void TSituationTree::drawBranches(QPainter* painter, const QRect& rect,
+                                  const QModelIndex& index) const {
+    // The application style draws the branches its own way (Fusion: arrows
+    // only); these are the classic dotted lines and plus/minus boxes, one
+    // column per level, from the node's own column out to the root's.
+    QStyleOption option;
+    option.initFrom(this);
+    const QTreeWidgetItem* node = itemFromIndex(index);
+    QRect column(rect.right() - indentation() + 1, rect.top(), indentation(), rect.height());
+    option.state = QStyle::State_Item;
+    if (node->childCount() > 0)
+        option.state |= QStyle::State_Children;
+    if (node->isExpanded())
+        option.state |= QStyle::State_Open;
+    for (const QTreeWidgetItem* level = node; column.right() >= rect.left();
+         level = level->parent()) {
+        if (hasNextSibling(level))
+            option.state |= QStyle::State_Sibling;
+        option.rect = column;
+        classicLines_.drawPrimitive(QStyle::PE_IndicatorBranch, &option, painter, this);
+        option.state = QStyle::State_None;
+        column.translate(-indentation(), 0);
+        if (!level->parent())
+            break;
+    }
+}
+
+bool TSituationTree::hasNextSibling(const QTreeWidgetItem* node) const {
+    const QTreeWidgetItem* parent = node->parent();
+    const int count = parent ? parent->childCount() : topLevelItemCount();
+    auto* self = const_cast<QTreeWidgetItem*>(node); // the lookups only read
+    const int place = parent ? parent->indexOfChild(self) : indexOfTopLevelItem(self);
+    return place + 1 < count;
 }
 
 void TSituationTree::focusInEvent(QFocusEvent* event) {

@@ -8,14 +8,12 @@
 
 #include "Tables.h"
 
+#include <QCommonStyle>
 #include <QPersistentModelIndex>
 #include <QTreeWidget>
 
-#include <memory>
 #include <span>
 #include <vector>
-
-class QStyle;
 
 class TSituationTree : public QTreeWidget {
     Q_OBJECT
@@ -52,14 +50,17 @@ protected:
                           const QItemSelection& deselected) override;
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                          const QEvent* event) const override;
+    void drawBranches(QPainter* painter, const QRect& rect,
+                      const QModelIndex& index) const override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void showSelectionHighlight(bool show);
+    bool hasNextSibling(const QTreeWidgetItem* node) const;
 
     std::vector<QTreeWidgetItem*> nodes_;
     QPersistentModelIndex selected_;
     QPalette focusedPalette_;
-    std::unique_ptr<QStyle> linesStyle_;
+    QCommonStyle classicLines_;
 };

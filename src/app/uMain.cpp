@@ -13,7 +13,8 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFocusFrame>
-#include <QFontInfo>
+#include <QFontDatabase>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -21,12 +22,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QShortcut>
 #include <QShowEvent>
 #include <QTimer>
+#include <QValidator>
 #include <QWindow>
 
+#include <algorithm>
 #include <utility>
 
 TFormMain* FormMain = nullptr;
@@ -44,13 +46,16 @@ namespace {
 // Condensed, which is about as wide. Heights are the characters' pixel
 // heights.
 QFont windowFont(int pixelHeight, bool bold = false) {
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(pixelHeight);
-    font.setBold(bold);
-    if (QFontInfo(font).family() != font.family()) {
+    static const bool hasTahoma = QFontDatabase::hasFamily(QStringLiteral("Tahoma"));
+    QFont font;
+    if (hasTahoma) {
+        font.setFamily(QStringLiteral("Tahoma"));
+    } else {
         font.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")});
         font.setStretch(QFont::SemiCondensed);
     }
+    font.setPixelSize(pixelHeight);
+    font.setBold(bold);
     return font;
 }
 
@@ -59,15 +64,32 @@ constexpr Qt::WindowFlags kWindowFlags = Qt::Window | Qt::CustomizeWindowHint |
                                          Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
 
+// The sizes a title bar and a taskbar ask for; larger ones are for the
+// desktop's menus and are installed beside the menu entry.
 QIcon programIcon() {
     QIcon icon;
-    for (const int size : {16, 32, 48, 64, 256})
-        icon.addFile(QStringLiteral(":/rangebook/icon-%1.png").arg(size), QSize(size, size));
+    for (const int size : {16, 32, 48, 64}) {
+        // Named as PNG, the picture is read without asking the image
+        // plugins first, which would load them all at start-up.
+        QImageReader reader(QStringLiteral(":/rangebook/icon-%1.png").arg(size), "png");
+        reader.setAutoDetectImageFormat(false);
+        icon.addPixmap(QPixmap::fromImage(reader.read()));
+    }
     return icon;
 }
 
 const QStringList kSeatItems{QStringLiteral("EP"), QStringLiteral("MP"), QStringLiteral("CO"),
                              QStringLiteral("BU"), QStringLiteral("SB"), QStringLiteral("BB")};
+
+class TDigitsOnly : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override {
+        const bool digits = std::all_of(input.cbegin(), input.cend(),
+                                        [](QChar c) { return c >= u'0' && c <= u'9'; });
+        return digits ? Acceptable : Invalid;
+    }
+};
 
 QPushButton* newButton(const QString& text, QWidget* parent) {
     auto* button = new QPushButton(text, parent);
@@ -191,8 +213,7 @@ void TFormMain::createPushControls() {
     EditPush->setAlignment(Qt::AlignCenter);
     // Typing lets digits in and nothing else; text put in by the program
     // (a restored field) is taken as it is.
-    EditPush->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), EditPush));
+    EditPush->setValidator(new TDigitsOnly(EditPush));
     area->place(EditPush, {224, 316, 49, 24}, kAnchorLeftTop);
 
     ButtonPush = newButton(QStringLiteral("Push"), area);
