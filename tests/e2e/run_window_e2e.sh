@@ -113,26 +113,32 @@ highlight_end() {
     echo "$column" | grep -nvx "$base" | cut -d: -f1 |
         awk 'NR == 1 || $1 == last + 1 {last = $1; next} {exit} END {print last}'
 }
+# Waits until the highlight ends elsewhere than at $1; prints where.
+highlight_moved_from() {
+    local end
+    for ((i = 0; i < 100; i++)); do
+        end=$(highlight_end)
+        [ -n "$end" ] && [ "$end" != "$1" ] && echo "$end" && return 0
+        sleep 0.1
+    done
+    return 1
+}
 xdotool mousemove --sync $((X + 40)) $((top + 40 + 8)) click 1
-sleep 0.3
-first=$(highlight_end)
+first=$(highlight_moved_from none) || fail "no highlighted row after the click"
 xdotool key --clearmodifiers Down
-sleep 0.3
-second=$(highlight_end)
-[ -n "$first" ] && [ -n "$second" ] || fail "no highlighted row after the click"
+second=$(highlight_moved_from "$first") || fail "the highlight did not follow the Down key"
 pitch=$((second - first))
 echo "tree rows: the first ends at $first, pitch $pitch"
 [ "$pitch" -ge 10 ] && [ "$pitch" -le 30 ] || fail "row pitch $pitch"
 xdotool mousemove --sync $((X + 8 + 24)) $((top + 303 + 12)) click 1 # Expand
-sleep 0.3
 # Row 11 is "RFI > EP" once every group is open.
 xdotool mousemove --sync $((X + 80)) $((top + 42 + first - 1 - pitch / 2 + 11 * pitch)) click 1
-wait_for 30 test "$(colours 324 276 "$chart_x" "$chart_y")" -gt 20 || fail "no chart after the click"
+wait_for 100 test "$(colours 324 276 "$chart_x" "$chart_y")" -gt 20 || fail "no chart after the click"
 import -window root "$screenshot"
 
 # --- On Top off: the window manager drops "above", the window stays put ---
 xdotool mousemove --sync $((X + 8 + 8)) $((top + 339 + 8)) click 1
-wait_for 30 sh -c "! xprop -id $wid _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE" ||
+wait_for 100 sh -c "! xprop -id $wid _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE" ||
     fail "still on top after unticking On Top"
 sleep 0.3
 after=$(geometry "$wid")
@@ -144,7 +150,7 @@ after=$(geometry "$wid")
 xdotool mousemove --sync $((X + 224 + 24)) $((top + 316 + 12)) click 1
 xdotool key --clearmodifiers ctrl+a BackSpace
 xdotool mousemove --sync $((X + 166 + 21)) $((top + 303 + 12)) click 1 # Push
-box=$(timeout 10 xdotool search --sync --onlyvisible --name '^Rangebook$' | head -n1) ||
+box=$(timeout 30 xdotool search --sync --onlyvisible --name '^Rangebook$' | head -n1) ||
     fail "no error box titled Rangebook"
 import -window root "$out/rangebook-e2e-error.png"
 xdotool windowactivate --sync "$box" key --clearmodifiers Return
