@@ -3,6 +3,7 @@
 // temporary program folder, message boxes recorded instead of shown, and
 // the player's ways of reaching a node of the situation tree.
 
+#include "ChartImage.h"
 #include "ErrorDisplay.h"
 #include "SituationTree.h"
 #include "TestSupport.h"
@@ -133,10 +134,20 @@ inline bool numberDrawn(const TFormMain& window) {
     return ok && number >= 1 && number <= 100;
 }
 
+// Pictures are compared by their pixels, whatever format the decoder gave.
+inline QImage pixelsOf(const QImage& picture) {
+    return picture.convertToFormat(QImage::Format_ARGB32);
+}
+
 inline QImage chartPicture(const QString& name) {
     QImage picture;
     picture.load(QStringLiteral(":/charts/") + name, "PNG");
-    return picture;
+    return pixelsOf(picture);
+}
+
+// What the picture area holds.
+inline QImage shownPicture(const TFormMain& window) {
+    return pixelsOf(window.cxImageChart->picture());
 }
 
 } // namespace rbtest

@@ -131,7 +131,7 @@ void TestMainWindow::startsAsDesigned() {
     QVERIFY(!window.MemoNote->isReadOnly());
     QCOMPARE(window.MemoNote->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     QCOMPARE(window.MemoNote->lineWrapMode(), QPlainTextEdit::WidgetWidth);
-    QVERIFY(window.cxImageChart->picture().isNull());
+    QVERIFY(shownPicture(window).isNull());
     QVERIFY(window.cxImageChart->Properties().Center);
     QVERIFY(window.cxImageChart->Properties().Proportional);
     QVERIFY(!window.cxImageChart->Properties().Stretch);
@@ -357,7 +357,7 @@ void TestMainWindow::chartedNodeShowsItsChartAndNote() {
     QVERIFY(numberDrawn(w));
     const QImage expected = expectedPicture(id);
     QVERIFY(!expected.isNull());
-    QCOMPARE(w.cxImageChart->picture(), expected);
+    QCOMPARE(shownPicture(w), expected);
     QCOMPARE(w.MemoNote->toPlainText(), expectedNote(id));
     QVERIFY(fixture.boxes.boxes.empty());
 }
@@ -374,13 +374,13 @@ void TestMainWindow::nodeWithoutChartEmptiesTheNoteAndKeepsThePicture() {
     QFETCH(int, index);
     TFormMain& w = sharedWindow().w();
     showRfiEp(w);
-    const QImage shown = w.cxImageChart->picture();
+    const QImage shown = shownPicture(w);
     QCOMPARE(shown, expectedPicture(7));
     markNumber(w);
     clickNode(*w.TreeViewAction, w.TreeViewAction->nodeAt(index));
     QCOMPARE(w.TreeViewAction->selectedNode(), w.TreeViewAction->nodeAt(index));
     QVERIFY(numberDrawn(w));
-    QCOMPARE(w.cxImageChart->picture(), shown);
+    QCOMPARE(shownPicture(w), shown);
     QCOMPARE(w.MemoNote->toPlainText(), QString());
 }
 
@@ -391,7 +391,7 @@ void TestMainWindow::choosingTheSelectedNodeAgainChangesNothing() {
     TSituationTree& tree = *w.TreeViewAction;
     QTreeWidgetItem* ep = nodeByPath(tree, "RFI > EP");
     clickNode(tree, ep);
-    const QImage shown = w.cxImageChart->picture();
+    const QImage shown = shownPicture(w);
     // The player typed into the note; choosing the node again keeps it.
     w.MemoNote->setPlainText(QStringLiteral("my own words"));
     markNumber(w);
@@ -404,7 +404,7 @@ void TestMainWindow::choosingTheSelectedNodeAgainChangesNothing() {
     QVERIFY(ep->isSelected());
     QCOMPARE(w.LabelRnd->text(), QStringLiteral("-"));
     QCOMPARE(w.MemoNote->toPlainText(), QStringLiteral("my own words"));
-    QCOMPARE(w.cxImageChart->picture(), shown);
+    QCOMPARE(shownPicture(w), shown);
 }
 
 void TestMainWindow::handlerRunsOncePerChange() {
@@ -430,13 +430,13 @@ void TestMainWindow::arrowKeysWalkTheRfiSeats() {
     QVERIFY(fixture.show());
     TSituationTree& tree = *w.TreeViewAction;
     showRfiEp(w);
-    QCOMPARE(w.cxImageChart->picture(), expectedPicture(7));
+    QCOMPARE(shownPicture(w), expectedPicture(7));
     for (const int id : {8, 9, 10, 11}) {
         markNumber(w);
         QTest::keyClick(&tree, Qt::Key_Down);
         QCOMPARE(TSituationTree::nodeId(tree.selectedNode()), id);
         QVERIFY(numberDrawn(w));
-        QCOMPARE(w.cxImageChart->picture(), expectedPicture(id));
+        QCOMPARE(shownPicture(w), expectedPicture(id));
         QCOMPARE(w.MemoNote->toPlainText(), expectedNote(id));
     }
 }
@@ -457,13 +457,13 @@ void TestMainWindow::editedLabelGivesNoChart() {
     QTRY_COMPARE(ep->text(0), QStringLiteral("Early"));
 
     clickNode(tree, nodeByPath(tree, "RFI > MP"));
-    const QImage mpChart = w.cxImageChart->picture();
+    const QImage mpChart = shownPicture(w);
     QCOMPARE(mpChart, expectedPicture(8));
     markNumber(w);
     clickNode(tree, ep);
     QCOMPARE(tree.selectedNode(), ep);
     QVERIFY(numberDrawn(w));
-    QCOMPARE(w.cxImageChart->picture(), mpChart);
+    QCOMPARE(shownPicture(w), mpChart);
     QCOMPARE(w.MemoNote->toPlainText(), QString());
 }
 
@@ -532,7 +532,7 @@ void TestMainWindow::pushAndCallChooseTheBand() {
         markNumber(w);
         QTest::mouseClick(button, Qt::LeftButton);
         QVERIFY(numberDrawn(w));
-        QCOMPARE(w.cxImageChart->picture(), expectedPicture(id));
+        QCOMPARE(shownPicture(w), expectedPicture(id));
         QCOMPARE(w.MemoNote->toPlainText(), expectedNote(id));
     }
     QCOMPARE(w.TreeViewAction->selectedNode(), selected);
@@ -556,7 +556,7 @@ void TestMainWindow::depthOfZeroOnlyDrawsANumber() {
         markNumber(w);
         QTest::mouseClick(button, Qt::LeftButton);
         QVERIFY(numberDrawn(w));
-        QCOMPARE(w.cxImageChart->picture(), expectedPicture(7));
+        QCOMPARE(shownPicture(w), expectedPicture(7));
         QCOMPARE(w.MemoNote->toPlainText(), expectedNote(7));
     }
     QVERIFY(fixture.boxes.boxes.empty());
@@ -591,14 +591,14 @@ void TestMainWindow::notAnIntegerShowsTheErrorAndLeavesTheScreen() {
         QCOMPARE(box.title, rbapp::applicationTitle());
         QCOMPARE(box.title, QStringLiteral("test_mainwindow"));
         QCOMPARE(w.LabelRnd->text(), QStringLiteral("-"));
-        QCOMPARE(w.cxImageChart->picture(), expectedPicture(7));
+        QCOMPARE(shownPicture(w), expectedPicture(7));
         QCOMPARE(w.MemoNote->toPlainText(), expectedNote(7));
         QVERIFY(PockerObject->pFileName().isEmpty());
     }
     // The program goes on.
     typeStackDepth(w, "12");
     QTest::mouseClick(w.ButtonPush, Qt::LeftButton);
-    QCOMPARE(w.cxImageChart->picture(), expectedPicture(57));
+    QCOMPARE(shownPicture(w), expectedPicture(57));
 }
 
 void TestMainWindow::stackDepthTypingTakesDigitsOnly() {

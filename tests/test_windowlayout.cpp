@@ -193,7 +193,7 @@ void TestWindowLayout::wholeWindowWorksFromTheKeyboard() {
     QTest::keyClick(&tree, Qt::Key_Right);
     QTest::keyClick(&tree, Qt::Key_Down);
     QCOMPARE(nodePath(tree.selectedNode()), QStringLiteral("RFI > EP"));
-    QCOMPARE(w.cxImageChart->picture(), chartPicture("C1_RFI_EP"));
+    QCOMPARE(shownPicture(w), chartPicture("C1_RFI_EP"));
 
     // The hero's seat: into the group, down to BU, Space chooses it.
     QCOMPARE(pressTabUntil(w.RadioGroupHero->item(0)), w.RadioGroupHero->item(0));
@@ -223,7 +223,7 @@ void TestWindowLayout::wholeWindowWorksFromTheKeyboard() {
     QTest::keyClicks(w.EditPush, "12");
     QCOMPARE(pressTabUntil(w.ButtonPush), w.ButtonPush);
     QTest::keyClick(w.ButtonPush, Qt::Key_Return);
-    QCOMPARE(w.cxImageChart->picture(), chartPicture("CH1_PUSH_PUSH_VS_15BB"));
+    QCOMPARE(shownPicture(w), chartPicture("CH1_PUSH_PUSH_VS_15BB"));
 
     // The options.
     QCOMPARE(pressTabUntil(w.CheckBoxResize), w.CheckBoxResize);
@@ -300,7 +300,7 @@ void TestWindowLayout::resizeSwitchRedrawsTheSamePicture() {
     TFormMain& w = fixture.w();
     QVERIFY(fixture.show());
     clickNode(*w.TreeViewAction, nodeByPath(*w.TreeViewAction, "RFI > SB"));
-    const QImage picture = w.cxImageChart->picture();
+    const QImage picture = shownPicture(w);
     QVERIFY(!picture.isNull());
     // An area larger than the picture both ways.
     resizeClientArea(w, TFormMain::kDesignClientSize + picture.size() + QSize(40, 40));
@@ -311,7 +311,7 @@ void TestWindowLayout::resizeSwitchRedrawsTheSamePicture() {
     QTest::mouseClick(w.CheckBoxResize, Qt::LeftButton);
     QVERIFY(area.Properties().Stretch);
     QVERIFY(area.Properties().Proportional);
-    QCOMPARE(area.picture(), picture);
+    QCOMPARE(pixelsOf(area.picture()), picture);
     const QRect stretched = area.drawnRect();
     QCOMPARE(stretched,
              rb::fitPicture(area.contentsRect().size(), picture.size(), area.Properties()));

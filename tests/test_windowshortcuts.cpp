@@ -95,7 +95,7 @@ QString pressAndCheck(TFormMain& w, int button, int hero, int villain) {
         return QStringLiteral("target %1, expected %2").arg(target(button)).arg(expected);
     QTest::mouseClick(w.ButtonColapse, Qt::LeftButton);
     QTreeWidgetItem* before = tree.selectedNode();
-    const QImage pictureBefore = w.cxImageChart->picture();
+    const QImage pictureBefore = shownPicture(w);
     markNumber(w);
     QPushButton* pressed = shortcutButton(w, button);
     QTest::mouseClick(pressed, Qt::LeftButton);
@@ -103,7 +103,7 @@ QString pressAndCheck(TFormMain& w, int button, int hero, int villain) {
         return QStringLiteral("the focus left the button");
     if (expected == rb::kNoTarget) {
         if (tree.selectedNode() != before || w.LabelRnd->text() != QLatin1String("-") ||
-            tree.visibleNodeCount() != 7 || w.cxImageChart->picture() != pictureBefore)
+            tree.visibleNodeCount() != 7 || shownPicture(w) != pictureBefore)
             return QStringLiteral("a press without a target changed the screen");
         return {};
     }
@@ -117,7 +117,7 @@ QString pressAndCheck(TFormMain& w, int button, int hero, int villain) {
     if (!numberDrawn(w))
         return QStringLiteral("no new random number");
     const rb::SituationRow* row = rb::situationById(expected);
-    if (w.cxImageChart->picture() != chartPicture(QString::fromLatin1(row->chart)))
+    if (shownPicture(w) != chartPicture(QString::fromLatin1(row->chart)))
         return QStringLiteral("another picture than %1").arg(row->chart);
     if (w.MemoNote->toPlainText() != noteText("EnglishLng", QString::fromLatin1(row->noteKey)))
         return QStringLiteral("note '%1'").arg(w.MemoNote->toPlainText());
@@ -223,7 +223,7 @@ void TestWindowShortcuts::choosingSeatsChangesNothingOnScreen() {
     chooseSeats(w, rb::SB, rb::BU);
     QTest::mouseClick(w.ButtonCall, Qt::LeftButton);
     QTreeWidgetItem* node = w.TreeViewAction->selectedNode();
-    const QImage picture = w.cxImageChart->picture();
+    const QImage picture = shownPicture(w);
     markNumber(w);
     // Another villain, the same one again, another hero: the targets follow,
     // the screen waits for the next press.
@@ -234,7 +234,7 @@ void TestWindowShortcuts::choosingSeatsChangesNothingOnScreen() {
     chooseSeats(w, rb::BB, -1);
     QCOMPARE(TargetCall, 23);
     QCOMPARE(w.TreeViewAction->selectedNode(), node);
-    QCOMPARE(w.cxImageChart->picture(), picture);
+    QCOMPARE(shownPicture(w), picture);
     QCOMPARE(w.LabelRnd->text(), QStringLiteral("-"));
     QTest::mouseClick(w.ButtonCall, Qt::LeftButton);
     QCOMPARE(nodePath(w.TreeViewAction->selectedNode()),
