@@ -10,13 +10,12 @@ TChartImage::TChartImage(QWidget* parent) : QWidget(parent) {
 
 void TChartImage::setPicture(const QImage& picture) {
     picture_ = picture;
-    scaled_ = QPixmap();
+    reduced_ = QImage();
     update();
 }
 
 void TChartImage::setProperties(const rb::FitSettings& properties) {
     properties_ = properties;
-    scaled_ = QPixmap();
     update();
 }
 
@@ -31,27 +30,28 @@ QRect TChartImage::drawnRect() const {
         .translated(contentsRect().topLeft());
 }
 
-const QPixmap& TChartImage::scaledPicture(QSize size) {
-    if (scaled_.size() != size) {
-        scaled_ = size == picture_.size()
-                      ? QPixmap::fromImage(picture_)
-                      : QPixmap::fromImage(
-                            picture_.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-    }
-    return scaled_;
+const QImage& TChartImage::reducedPicture(QSize size) {
+    // Averaging over the source pixels keeps the small hand labels crisp;
+    // painting with a smooth transform would only sample them.
+    if (reduced_.size() != size)
+        reduced_ = picture_.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return reduced_;
 }
 
 void TChartImage::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), palette().base());
     const QRect target = drawnRect();
-    if (!target.isEmpty())
-        painter.drawPixmap(target.topLeft(), scaledPicture(target.size()));
-}
-
-void TChartImage::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    // The cached size no longer matches unless the drawn size stayed the same.
-    if (scaled_.size() != drawnRect().size())
-        scaled_ = QPixmap();
+    if (target.isEmpty())
+        return;
+    if (target.size() == picture_.size()) {
+        painter.drawImage(target.topLeft(), picture_);
+    } else if (target.width() < picture_.width()) {
+        painter.drawImage(target.topLeft(), reducedPicture(target.size()));
+    } else {
+        // Enlarging interpolates between neighbours either way; doing it
+        // while painting saves a scaled copy of the whole picture.
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(target, picture_);
+    }
 }

@@ -7,7 +7,6 @@
 #include "PictureTarget.h"
 
 #include <QImage>
-#include <QPixmap>
 #include <QWidget>
 
 class TChartImage : public QWidget, public rb::IPictureTarget {
@@ -27,12 +26,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
-    const QPixmap& scaledPicture(QSize size);
+    const QImage& reducedPicture(QSize size);
 
     QImage picture_;
     rb::FitSettings properties_;
-    QPixmap scaled_; // the picture at its drawn size, made once per size
+    QImage reduced_; // the picture scaled down to its drawn size, made once per size
 };

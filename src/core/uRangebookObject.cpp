@@ -1,6 +1,7 @@
 #include "uRangebookObject.h"
 
 #include "Errors.h"
+#include "PngDecoder.h"
 #include "StrToInt.h"
 #include "Tables.h"
 
@@ -87,8 +88,8 @@ void TPockerObject::LoadPngFromRes(IPictureTarget& Img, const QString& ResName) 
     QFile resource(kChartResourceFolder + ResName);
     if (!resource.open(QIODevice::ReadOnly))
         throw EPNGCouldNotLoadResource();
-    QImage picture;
-    if (!picture.loadFromData(resource.readAll(), "PNG"))
+    const QImage picture = decodePng(resource.readAll());
+    if (picture.isNull())
         throw EPNGCouldNotLoadResource();
     Img.setPicture(picture);
 }

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+
+namespace rb {
+
+// Decodes a PNG file held in memory. A picture whose pixels are all opaque
+// comes back as QImage::Format_RGB32, which scales and draws faster than a
+// picture with transparency; others come back as Format_ARGB32. A null
+// image means the bytes are not a readable PNG.
+QImage decodePng(const QByteArray& png);
+
+} // namespace rb
