@@ -3,8 +3,10 @@
 
 #include "ChartFit.h"
 #include "Errors.h"
+#include "PngDecoder.h"
 #include "uRangebookObject.h"
 
+#include <QBuffer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -30,6 +32,10 @@ private slots:
     void emptyNameDoesNothing();
     void failuresKeepThePicture_data();
     void failuresKeepThePicture();
+    void decodesByTransparency_data();
+    void decodesByTransparency();
+    void rejectsWhatIsNotAPicture_data();
+    void rejectsWhatIsNotAPicture();
     void fitRules_data();
     void fitRules();
 
@@ -82,6 +88,57 @@ void TestPicture::failuresKeepThePicture() {
     QCOMPARE(target.picture.size(), QSize(3, 2));
 }
 
+namespace {
+
+QByteArray encodePng(const QImage& image) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+} // namespace
+
+void TestPicture::decodesByTransparency_data() {
+    QTest::addColumn<QImage>("source");
+    QTest::addColumn<int>("format");
+    QImage opaque(7, 5, QImage::Format_ARGB32);
+    opaque.fill(QColor(10, 200, 30));
+    QImage seeThrough = opaque;
+    seeThrough.setPixelColor(6, 4, QColor(10, 200, 30, 128));
+    QImage noAlpha(7, 5, QImage::Format_RGB32);
+    noAlpha.fill(QColor(10, 200, 30));
+    QTest::newRow("opaque with alpha channel") << opaque << int(QImage::Format_RGB32);
+    QTest::newRow("one translucent pixel") << seeThrough << int(QImage::Format_ARGB32);
+    QTest::newRow("no alpha channel") << noAlpha << int(QImage::Format_RGB32);
+}
+
+void TestPicture::decodesByTransparency() {
+    QFETCH(QImage, source);
+    const QImage decoded = decodePng(encodePng(source));
+    QTEST(int(decoded.format()), "format");
+    QCOMPARE(decoded.size(), source.size());
+    QCOMPARE(decoded.pixelColor(0, 0), QColor(10, 200, 30));
+    QCOMPARE(decoded.pixelColor(6, 4), source.pixelColor(6, 4));
+}
+
+void TestPicture::rejectsWhatIsNotAPicture_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QImage tooWide(9000, 1, QImage::Format_RGB32);
+    tooWide.fill(Qt::white);
+    const QByteArray good = encodePng(QImage(4, 4, QImage::Format_RGB32));
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("not a png") << QByteArray("GIF89a........");
+    QTest::newRow("cut short") << good.left(good.size() / 2);
+    QTest::newRow("wider than any chart") << encodePng(tooWide);
+}
+
+void TestPicture::rejectsWhatIsNotAPicture() {
+    QFETCH(QByteArray, bytes);
+    QVERIFY(decodePng(bytes).isNull());
+}
+
 void TestPicture::fitRules_data() {
     QTest::addColumn<QSize>("area");
     QTest::addColumn<QSize>("picture");
@@ -122,5 +179,5 @@ void TestPicture::fitRules() {
     QTEST(fitPicture(area, picture, settings), "drawn");
 }
 
-QTEST_GUILESS_MAIN(TestPicture)
+QTEST_MAIN(TestPicture)
 #include "test_picture.moc"
