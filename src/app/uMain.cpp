@@ -6,6 +6,7 @@
 #include "RadioGroup.h"
 #include "SituationTree.h"
 #include "Tables.h"
+#include "uFormStorage.h"
 
 #include <QAction>
 #include <QApplication>
@@ -115,6 +116,7 @@ TFormMain::TFormMain(const QString& programFolder)
     setTabOrderOfControls();
     TreeViewAction->setFocus();
     programFolder_ = programFolder;
+    createFormStorage();
     FormCreate();
     connectHandlers();
 }
@@ -123,6 +125,14 @@ TFormMain::~TFormMain() {
     releaseEngine();
     if (FormMain == this)
         FormMain = nullptr;
+}
+
+void TFormMain::createFormStorage() {
+    // Read now, applied at the first show before FormShow, saved into memory
+    // at the close query, written to disk when the window is destroyed.
+    JvFormStorageMain = std::make_unique<TFormStorage>(*this, programFolder_);
+    connect(this, &TFormMain::firstShow, this, [this] { JvFormStorageMain->Restore(); });
+    connect(this, &TFormMain::closeQuery, this, [this] { JvFormStorageMain->Save(); });
 }
 
 void TFormMain::createControls() {

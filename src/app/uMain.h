@@ -7,6 +7,8 @@
 
 #include <QMainWindow>
 
+#include <memory>
+
 class QAction;
 class QCheckBox;
 class QFocusFrame;
@@ -20,6 +22,7 @@ class QTimer;
 class QTreeWidgetItem;
 class TAnchoredArea;
 class TChartImage;
+class TFormStorage;
 class TRadioGroup;
 class TSituationTree;
 
@@ -64,6 +67,9 @@ public:
     TChartImage* cxImageChart;
     QCheckBox* CheckBoxResize;
     QTimer* TimerRnd;
+    // The persisted window state in "storage.cfg"; it writes the file when
+    // the window is destroyed.
+    std::unique_ptr<TFormStorage> JvFormStorageMain;
     QMenuBar* MainMenu1;
     QMenu* mRangebook;
     QAction* mRussianLang;
@@ -118,6 +124,7 @@ protected:
 
 private:
     void createControls();
+    void createFormStorage();
     void createPushControls();
     void createShortcutButtons();
     void createMenu();

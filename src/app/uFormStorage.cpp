@@ -1,0 +1,97 @@
+#include "uFormStorage.h"
+
+#include "ChartImage.h"
+#include "uMain.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QScreen>
+
+#include <vector>
+
+namespace {
+
+QString storagePath(const QString& programFolder) {
+    const QString folder =
+        programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : programFolder;
+    return QDir(folder).filePath(rb::TAppIniStorage::kFileName);
+}
+
+std::vector<QRect> screenRects() {
+    std::vector<QRect> rects;
+    for (const QScreen* screen : QGuiApplication::screens())
+        rects.push_back(screen->geometry());
+    return rects;
+}
+
+int pixelsPerInch(const QWidget& window) {
+    const QScreen* screen = window.screen();
+    return screen ? qRound(screen->logicalDotsPerInch()) : 0;
+}
+
+} // namespace
+
+TFormStorage::TFormStorage(TFormMain& form, const QString& programFolder)
+    : form_(form), storage_(storagePath(programFolder)) {}
+
+TFormStorage::~TFormStorage() {
+    if (!saved_)
+        Save();
+    // A read-only file or an unwritable folder simply keeps the old state.
+    storage_.Flush();
+}
+
+void TFormStorage::Restore() {
+    const rb::RestoredFormState stored = rb::readFormState(storage_);
+    if (stored.placement)
+        restorePlacement(*stored.placement);
+    // A check box set to a new state runs its click handler, so the stored
+    // choice takes effect as if the player had clicked.
+    if (stored.onTop)
+        form_.CheckBoxOnTop->setChecked(*stored.onTop);
+    if (stored.pushText)
+        form_.EditPush->setText(*stored.pushText);
+    rb::FitSettings settings = form_.cxImageChart->Properties();
+    settings.Center = stored.center.value_or(settings.Center);
+    settings.Proportional = stored.proportional.value_or(settings.Proportional);
+    settings.Stretch = stored.stretch.value_or(settings.Stretch);
+    form_.cxImageChart->setProperties(settings);
+    if (stored.resize)
+        form_.CheckBoxResize->setChecked(*stored.resize);
+}
+
+void TFormStorage::restorePlacement(const rb::WindowPlacement& placement) {
+    if (!rb::placementFitsScreens(placement, pixelsPerInch(form_), screenRects()))
+        return;
+    form_.setGeometry(placement.normal);
+    if (placement.show == rb::WindowPlacement::Show::Minimized)
+        form_.setWindowState(form_.windowState() | Qt::WindowMinimized);
+    else if (placement.show == rb::WindowPlacement::Show::Maximized)
+        form_.setWindowState(form_.windowState() | Qt::WindowMaximized);
+}
+
+rb::WindowPlacement TFormStorage::currentPlacement() const {
+    rb::WindowPlacement placement;
+    if (form_.isMinimized())
+        placement.show = rb::WindowPlacement::Show::Minimized;
+    else if (form_.isMaximized())
+        placement.show = rb::WindowPlacement::Show::Maximized;
+    const QRect normal = form_.normalGeometry();
+    placement.normal = normal.isValid() ? normal : form_.geometry();
+    placement.pixelsPerInch = pixelsPerInch(form_);
+    return placement;
+}
+
+void TFormStorage::Save() {
+    rb::FormState state;
+    state.placement = currentPlacement();
+    state.onTop = form_.CheckBoxOnTop->isChecked();
+    state.pushText = form_.EditPush->text();
+    state.chartSettings = form_.cxImageChart->Properties();
+    state.resize = form_.CheckBoxResize->isChecked();
+    rb::writeFormState(storage_, state);
+    saved_ = true;
+}
