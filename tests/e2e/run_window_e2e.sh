@@ -4,7 +4,8 @@
 # chart must appear, On Top is switched off without the window moving, a
 # bad stack depth brings up the error box titled "Rangebook", a screenshot is
 # kept, and the window is closed as a user closes it (Alt+F4): the program
-# must end with status 0.
+# must end with status 0. Moved and resized before closing, it comes back at
+# the same place and size, and no longer on top, at the next start.
 #
 # Usage: run_window_e2e.sh PATH_TO_RANGEBOOK NOTES_FILE OUTPUT_FOLDER
 set -euo pipefail
@@ -156,10 +157,35 @@ import -window root "$out/rangebook-e2e-error.png"
 xdotool windowactivate --sync "$box" key --clearmodifiers Return
 wait_for 50 sh -c "! xdotool search --onlyvisible --name '^Rangebook$'" || fail "the error box stayed"
 
+# --- moved and resized under the window manager, for the next start ---
+xdotool windowmove --sync "$wid" 150 110
+xdotool windowsize --sync "$wid" 800 600
+sleep 0.3
+placed=$(geometry "$wid")
+
 # --- closed as a user closes it ---
-xdotool windowactivate --sync "$wid" key --clearmodifiers alt+F4
-status=0
-timeout 20 tail --pid="$app" -f /dev/null || fail "the program did not end after Alt+F4"
-wait "$app" || status=$?
-[ "$status" -eq 0 ] || fail "the program ended with status $status: $(cat "$work/program.log")"
-echo "PASS: window shown, chart clicked, On Top switched in place, error box, closed by Alt+F4; screenshot $screenshot"
+close_and_wait() {
+    xdotool windowactivate --sync "$wid" key --clearmodifiers alt+F4
+    status=0
+    timeout 20 tail --pid="$app" -f /dev/null || fail "the program did not end after Alt+F4"
+    wait "$app" || status=$?
+    [ "$status" -eq 0 ] || fail "the program ended with status $status: $(cat "$work/program.log")"
+}
+close_and_wait
+[ -f "$work/storage.cfg" ] || fail "no storage.cfg beside the program"
+
+# --- started again: the same place and size, and no longer on top ---
+"$work/Rangebook" >"$work/program.log" 2>&1 &
+app=$!
+pids+=($app)
+wid=$(timeout 30 xdotool search --sync --onlyvisible --name '^Range Book$' | head -n1) ||
+    fail "the window did not appear again"
+sleep 0.3
+again=$(geometry "$wid")
+[ "$again" = "$placed" ] || fail "the window came back at $again, closed at $placed"
+if xprop -id "$wid" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE; then
+    fail "on top again although On Top was unticked"
+fi
+close_and_wait
+echo "PASS: window shown, chart clicked, On Top switched in place, error box, closed by Alt+F4," \
+    "placement and On Top kept for the next start; screenshot $screenshot"
