@@ -62,6 +62,13 @@ class TestMainWindow : public QObject {
     std::unique_ptr<WindowFixture> shared_;
 
 private slots:
+    // The program has one window and one engine at a time: the shared
+    // window goes before any other test builds its own.
+    void init() {
+        const QByteArray test = QTest::currentTestFunction();
+        if (!test.startsWith("chartedNode") && !test.startsWith("nodeWithoutChart"))
+            shared_.reset();
+    }
     void startsAsDesigned();
     void controlsCarryTheirTexts_data();
     void controlsCarryTheirTexts();
