@@ -5,11 +5,16 @@
 
 #include "ChartImage.h"
 #include "ErrorDisplay.h"
+#include "RadioGroup.h"
 #include "SituationTree.h"
 #include "TestSupport.h"
 #include "uMain.h"
 
+#include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -92,6 +97,32 @@ public:
     BoxRecorder boxes;
     std::unique_ptr<TFormMain> window;
 };
+
+// The window's controls by their design names.
+inline QHash<QString, QWidget*> controlsByName(TFormMain& w) {
+    return {
+        {"LabelRnd", w.LabelRnd},
+        {"Label1", w.Label1},
+        {"TreeViewAction", w.TreeViewAction},
+        {"MemoNote", w.MemoNote},
+        {"ButtonExpand", w.ButtonExpand},
+        {"ButtonColapse", w.ButtonColapse},
+        {"ButtonCall", w.ButtonCall},
+        {"Button3bet", w.Button3bet},
+        {"ButtonRFI", w.ButtonRFI},
+        {"RadioGroupHero", w.RadioGroupHero},
+        {"RadioGroupVill", w.RadioGroupVill},
+        {"ButtonIsolate", w.ButtonIsolate},
+        {"ButtonCall3bet", w.ButtonCall3bet},
+        {"Button4bet", w.Button4bet},
+        {"CheckBoxOnTop", w.CheckBoxOnTop},
+        {"EditPush", w.EditPush},
+        {"ButtonPush", w.ButtonPush},
+        {"ButtonCallOnPush", w.ButtonCallOnPush},
+        {"cxImageChart", w.cxImageChart},
+        {"CheckBoxResize", w.CheckBoxResize},
+    };
+}
 
 inline QString nodePath(const QTreeWidgetItem* node) {
     QString path = node->text(0);

@@ -194,23 +194,7 @@ void TestMainWindow::controlsCarryTheirTexts() {
     QFETCH(QString, text);
     WindowFixture fixture;
     TFormMain& w = fixture.w();
-    const QHash<QString, QWidget*> controls{
-        {"ButtonExpand", w.ButtonExpand},
-        {"ButtonColapse", w.ButtonColapse},
-        {"ButtonCall", w.ButtonCall},
-        {"Button3bet", w.Button3bet},
-        {"ButtonRFI", w.ButtonRFI},
-        {"RadioGroupHero", w.RadioGroupHero},
-        {"RadioGroupVill", w.RadioGroupVill},
-        {"ButtonIsolate", w.ButtonIsolate},
-        {"ButtonCall3bet", w.ButtonCall3bet},
-        {"Button4bet", w.Button4bet},
-        {"CheckBoxOnTop", w.CheckBoxOnTop},
-        {"ButtonPush", w.ButtonPush},
-        {"ButtonCallOnPush", w.ButtonCallOnPush},
-        {"CheckBoxResize", w.CheckBoxResize},
-        {"Label1", w.Label1},
-    };
+    const QHash<QString, QWidget*> controls = controlsByName(w);
     QWidget* control = controls.value(name);
     QVERIFY(control);
     if (auto* button = qobject_cast<QAbstractButton*>(control))

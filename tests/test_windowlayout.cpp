@@ -23,31 +23,6 @@ namespace {
 // How much the window grows in the resize cases.
 constexpr QSize kGrowth(200, 150);
 
-QHash<QString, QWidget*> controlsByName(TFormMain& w) {
-    return {
-        {"LabelRnd", w.LabelRnd},
-        {"Label1", w.Label1},
-        {"TreeViewAction", w.TreeViewAction},
-        {"MemoNote", w.MemoNote},
-        {"ButtonExpand", w.ButtonExpand},
-        {"ButtonColapse", w.ButtonColapse},
-        {"ButtonCall", w.ButtonCall},
-        {"Button3bet", w.Button3bet},
-        {"ButtonRFI", w.ButtonRFI},
-        {"RadioGroupHero", w.RadioGroupHero},
-        {"RadioGroupVill", w.RadioGroupVill},
-        {"ButtonIsolate", w.ButtonIsolate},
-        {"ButtonCall3bet", w.ButtonCall3bet},
-        {"Button4bet", w.Button4bet},
-        {"CheckBoxOnTop", w.CheckBoxOnTop},
-        {"EditPush", w.EditPush},
-        {"ButtonPush", w.ButtonPush},
-        {"ButtonCallOnPush", w.ButtonCallOnPush},
-        {"cxImageChart", w.cxImageChart},
-        {"CheckBoxResize", w.CheckBoxResize},
-    };
-}
-
 // Resizes the window so that its client area has the given size.
 void resizeClientArea(TFormMain& w, QSize size) {
     w.resize(w.size() + size - w.ClientArea()->size());
