@@ -93,7 +93,8 @@ void TestIniFile::lookups_data() {
         << QByteArray("[CurrentLang]\nCurLang=\n") << "CurrentLang"
         << "CurLang"
         << "";
-    QTest::newRow("binary garbage") << QByteArray("\x00\xff\xfe[\x01\n=\n", 10) << "RussianLang"
+    static const char garbage[] = "\x00\xff\xfe[\x01\n=\n";
+    QTest::newRow("binary garbage") << QByteArray(garbage, sizeof garbage - 1) << "RussianLang"
                                     << "C001"
                                     << "default";
 }
