@@ -2,16 +2,11 @@
 
 #include "AtomicFile.h"
 #include "Errors.h"
+#include "SimpleIniConfig.h"
 #include "StrToInt.h"
 
 #include <QFile>
 #include <QStringDecoder>
-
-// UTF-8 passes through unchanged; Qt does the decoding.
-#define SI_NO_CONVERSION
-// Debian splits the template bodies behind this switch; elsewhere it is a no-op.
-#define SI_IMPLEMENTATION
-#include <SimpleIni.h>
 
 #include <string>
 
@@ -105,8 +100,7 @@ struct TAppIniStorage::Impl {
 
 TAppIniStorage::TAppIniStorage(QString path)
     : path_(std::move(path)), impl_(std::make_unique<Impl>()) {
-    impl_->ini.SetUnicode(true);
-    impl_->ini.SetSpaces(false);
+    prepareIni(impl_->ini);
     const QByteArray bytes = readTextFile(path_);
     if (impl_->ini.LoadData(bytes.constData(), size_t(bytes.size())) < 0)
         impl_->ini.Reset();

@@ -2,19 +2,13 @@
 
 #include "AtomicFile.h"
 #include "Errors.h"
+#include "SimpleIniConfig.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-// UTF-8 passes through unchanged; Qt does the decoding.
-#define SI_NO_CONVERSION
-// Debian splits the template bodies behind this switch; elsewhere it is a no-op.
-#define SI_IMPLEMENTATION
-#include <SimpleIni.h>
-
 #include <optional>
-#include <string>
 
 namespace rb {
 namespace {
@@ -33,8 +27,7 @@ std::optional<QByteArray> readBytes(const QString& path) {
 }
 
 void parse(CSimpleIniA& ini, const QByteArray& bytes) {
-    ini.SetUnicode(true);
-    ini.SetSpaces(false);
+    prepareIni(ini);
     ini.LoadData(bytes.constData(), static_cast<size_t>(bytes.size()));
 }
 
