@@ -5,8 +5,8 @@
 //
 //   build-bench/bin/bench_picture [--benchmark_filter=...]
 
-#include "ChartImage.h"
-#include "uRangebookObject.h"
+#include "app/ChartImage.h"
+#include "core/uRangebookObject.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,10 +1,10 @@
 // Speed of the hand evaluator, the exact equity and the push/fold solver.
 //   bench_solver --benchmark_filter=Evaluate   the evaluator alone
 
-#include "Equity.h"
-#include "EquityTable.h"
-#include "HandEvaluator.h"
-#include "PushFold.h"
+#include "poker/Equity.h"
+#include "poker/EquityTable.h"
+#include "poker/HandEvaluator.h"
+#include "poker/PushFold.h"
 
 #include <benchmark/benchmark.h>
 

@@ -11,10 +11,11 @@
 //   QT_QPA_PLATFORM=offscreen build-bench/bin/bench_window
 //   xvfb-run -a build-bench/bin/bench_window      (a real X server)
 
-#include "ChartImage.h"
-#include "ErrorDisplay.h"
-#include "SituationTree.h"
-#include "uMain.h"
+#include "app/Application.h"
+#include "app/ChartImage.h"
+#include "app/ErrorDisplay.h"
+#include "app/SituationTree.h"
+#include "app/uMain.h"
 
 #include <QCoreApplication>
 #include <QTest>

@@ -14,8 +14,9 @@
 #include <QLabel>
 using Application = QApplication;
 #else
-#include "ErrorDisplay.h"
-#include "uMain.h"
+#include "app/Application.h"
+#include "app/ErrorDisplay.h"
+#include "app/uMain.h"
 using Application = rbapp::TApplication;
 #endif
 

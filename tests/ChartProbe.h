@@ -4,9 +4,10 @@
 // shows. Each check returns an empty text when the picture is right and
 // otherwise a description of the first fault.
 
-#include "ChartData.h"
-#include "ChartRenderer.h"
-#include "HandRange.h"
+#include "charts/ChartData.h"
+#include "charts/HandGridRenderer.h"
+#include "charts/HandRange.h"
+#include "charts/StackTableRenderer.h"
 
 #include <QByteArray>
 #include <QColor>

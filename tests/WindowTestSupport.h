@@ -3,12 +3,13 @@
 // temporary program folder, message boxes recorded instead of shown, and
 // the player's ways of reaching a node of the situation tree.
 
-#include "ChartImage.h"
-#include "ErrorDisplay.h"
-#include "RadioGroup.h"
-#include "SituationTree.h"
 #include "TestSupport.h"
-#include "uMain.h"
+#include "app/Application.h"
+#include "app/ChartImage.h"
+#include "app/ErrorDisplay.h"
+#include "app/RadioGroup.h"
+#include "app/SituationTree.h"
+#include "app/uMain.h"
 
 #include <QCheckBox>
 #include <QLabel>

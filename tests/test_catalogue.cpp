@@ -3,12 +3,13 @@
 // the PNG format the program carries, and shows exactly its data: the range
 // of a hand grid cell by cell, the depths of a stack table.
 
-#include "ChartData.h"
 #include "ChartProbe.h"
-#include "ChartRenderer.h"
-#include "RangeFile.h"
-#include "Tables.h"
-#include "uRangebookObject.h"
+#include "charts/ChartData.h"
+#include "charts/HandGridRenderer.h"
+#include "charts/RangeFile.h"
+#include "charts/StackTableRenderer.h"
+#include "core/Tables.h"
+#include "core/uRangebookObject.h"
 
 #include <QDir>
 #include <QDirIterator>

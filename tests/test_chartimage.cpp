@@ -1,7 +1,7 @@
 // The picture area widget: its own copy of the picture, where it draws it,
 // and a Stretch switch that redraws at once.
 
-#include "ChartImage.h"
+#include "app/ChartImage.h"
 
 #include <QtTest>
 

@@ -1,10 +1,10 @@
 // The chart engine: situations and stack depths to chart and note, the
 // language read at start, and the random numbers.
 
-#include "Errors.h"
-#include "StrToInt.h"
 #include "TestSupport.h"
-#include "uRangebookObject.h"
+#include "core/Errors.h"
+#include "core/StrToInt.h"
+#include "core/uRangebookObject.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

@@ -2,10 +2,10 @@
 // against dealing out every board, symmetry, the suit-symmetric matchups,
 // typed hands, and a sample of the committed 169 x 169 table recomputed.
 
-#include "Equity.h"
-#include "EquityTable.h"
-#include "HandRange.h"
 #include "TestSupport.h"
+#include "charts/HandRange.h"
+#include "poker/Equity.h"
+#include "poker/EquityTable.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

@@ -2,8 +2,8 @@
 // distinct values, the order of chosen hands, and agreement between the
 // incremental, array and best-five-of-seven evaluations.
 
-#include "Cards.h"
-#include "HandEvaluator.h"
+#include "poker/Cards.h"
+#include "poker/HandEvaluator.h"
 
 #include <QtTest>
 

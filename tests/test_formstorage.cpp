@@ -1,8 +1,8 @@
 // The window's persisted state: the in-memory storage file, the decoding of
 // stored values, placement checks and writing.
 
-#include "FormStorage.h"
 #include "TestSupport.h"
+#include "core/FormState.h"
 
 #include <QDir>
 #include <QTemporaryDir>

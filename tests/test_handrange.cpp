@@ -1,8 +1,8 @@
 // Range notation: hand classes, spans, pluses, frequencies, bad tokens and
 // the range data file format.
 
-#include "HandRange.h"
-#include "RangeFile.h"
+#include "charts/HandRange.h"
+#include "charts/RangeFile.h"
 
 #include <QtTest>
 

@@ -1,9 +1,9 @@
 // The notes file: reading rules, writing at once, atomic replacement and
 // failures that leave the file as it was.
 
-#include "Errors.h"
-#include "IniFile.h"
 #include "TestSupport.h"
+#include "core/Errors.h"
+#include "core/IniFile.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -2,10 +2,10 @@
 // situations in the tree with the mouse and the keys, the push controls,
 // the language menu, the random-number timer and closing.
 
-#include "ChartImage.h"
-#include "IniFile.h"
-#include "Tables.h"
 #include "WindowTestSupport.h"
+#include "app/ChartImage.h"
+#include "core/IniFile.h"
+#include "core/Tables.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -16,7 +16,7 @@
 #include <QRadioButton>
 #include <QTimer>
 
-#include "RadioGroup.h"
+#include "app/RadioGroup.h"
 
 using namespace rbtest;
 
@@ -403,7 +403,7 @@ void TestMainWindow::handlerRunsOncePerChange() {
     TFormMain& w = fixture.w();
     QVERIFY(fixture.show());
     TSituationTree& tree = *w.TreeViewAction;
-    QSignalSpy changes(&tree, &TSituationTree::changing);
+    QSignalSpy changes(&tree, &TSituationTree::selectionMoved);
     clickNode(tree, nodeByPath(tree, "RFI > CO"));
     QCOMPARE(changes.count(), 1);
     QTest::keyClick(&tree, Qt::Key_Down);

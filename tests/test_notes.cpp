@@ -1,7 +1,7 @@
 // The shipped notes file: every chart has a one-line note in both languages.
 
-#include "IniFile.h"
 #include "TestSupport.h"
+#include "core/IniFile.h"
 
 #include <QRegularExpression>
 #include <QtTest>

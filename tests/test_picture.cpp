@@ -1,10 +1,10 @@
 // Loading a chart picture by name into a picture target, and where the
 // picture area draws a picture by its display settings.
 
-#include "ChartFit.h"
-#include "Errors.h"
-#include "PngDecoder.h"
-#include "uRangebookObject.h"
+#include "core/ChartFit.h"
+#include "core/Errors.h"
+#include "core/PngDecoder.h"
+#include "core/uRangebookObject.h"
 
 #include <QBuffer>
 #include <QTemporaryDir>

@@ -3,9 +3,9 @@
 // anchors, the committed CSV files against fresh solves, and the chart
 // summary (numbers, runs, footnote marks) on made-up solutions.
 
-#include "HandRange.h"
-#include "PushFold.h"
 #include "TestSupport.h"
+#include "charts/HandRange.h"
+#include "poker/PushFold.h"
 
 #include <QtTest>
 

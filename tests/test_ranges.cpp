@@ -3,11 +3,11 @@
 // no hand played more than all the time, continuing hands that were
 // opened, chart sizes where a six-handed strategy puts them).
 
-#include "HandRange.h"
-#include "IniFile.h"
-#include "RangeFile.h"
-#include "Tables.h"
 #include "TestSupport.h"
+#include "charts/HandRange.h"
+#include "charts/RangeFile.h"
+#include "core/IniFile.h"
+#include "core/Tables.h"
 
 #include <QtTest>
 

@@ -1,73 +1,23 @@
 // Drawing the chart pictures: hand grids (cells, mixed bars, legend, the
-// combo texts), stack tables (cell texts, footnote marks, legend and
-// footnotes on the Pusher table only), the push/fold data readers and the
-// PNG files the pictures are written as.
+// combo texts) and stack tables (cell texts, footnote marks, legend and
+// footnotes on the Pusher table only).
 
-#include "ChartData.h"
+#include "ChartDataFixtures.h"
 #include "ChartProbe.h"
-#include "ChartRenderer.h"
-#include "HandRange.h"
-#include "PngWriter.h"
+#include "charts/ChartData.h"
+#include "charts/HandGridRenderer.h"
+#include "charts/HandRange.h"
+#include "charts/StackTableRenderer.h"
 
-#include <QImageWriter>
 #include <QtTest>
 
-#include <zlib.h>
-
 using namespace rb;
-using rbtest::checkChartPngFormat;
 using rbtest::checkHandGrid;
 
 namespace {
 
-struct PushFoldOverride {
-    const char* hand;
-    const char* shove;
-    const char* shoveStacks;
-};
-
-// A push/fold table of 169 rows: offsuit and suited hands get depths with
-// one decimal taken from their place, pairs "20+", calls "20+" on the top
-// row and depths elsewhere; the overrides replace single shove entries.
-QString pushFoldCsv(std::initializer_list<PushFoldOverride> overrides = {}) {
-    QString csv = QStringLiteral("hand,shove,call,shove_stacks,call_stacks\n");
-    for (int i = 0; i < kHandClassCount; ++i) {
-        QString shove = handKind(i) == HandKind::Pair ? QStringLiteral("20+")
-                                                      : QString::number(1.0 + i * 0.1, 'f', 1);
-        QString call =
-            handRow(i) == 0 ? QStringLiteral("20+") : QString::number(i % 19 + 0.5, 'f', 1);
-        QString stacks =
-            QStringLiteral("1.0-%1").arg(shove == "20+" ? QStringLiteral("20+") : shove);
-        for (const PushFoldOverride& o : overrides) {
-            if (handName(i) == QLatin1StringView(o.hand)) {
-                shove = QString::fromLatin1(o.shove);
-                stacks = QString::fromLatin1(o.shoveStacks);
-            }
-        }
-        csv += QStringLiteral("%1,%2,%3,%4,1.0-%3\n").arg(handName(i), shove, call, stacks);
-    }
-    return csv;
-}
-
-const std::initializer_list<PushFoldOverride> kMarkedHands = {
-    {"K7o", "*", "1.0-2.3;5.1-7.1"},           {"Q5s", "**", "2.0-3.5"},
-    {"94o", "***", "1.2-1.4;3.3-3.9;6.0-6.2"}, {"83o", "****", "1.0-1.5;3.0-4.4"},
-    {"72o", "*****", "2.0-3.0;9.5-20+"},
-};
-
-QString depthCsv(double pairs, double others) {
-    QString csv =
-        QStringLiteral("hand,push_5,call_5,push_10,call_10,push_15,call_15,push_20,call_20,"
-                       "push_25,call_25\n");
-    for (int i = 0; i < kHandClassCount; ++i) {
-        const double f = handKind(i) == HandKind::Pair ? pairs : others;
-        csv += handName(i);
-        for (int c = 0; c < 10; ++c)
-            csv += u',' + QString::number(c == 0 ? f : 0.5, 'f', 4);
-        csv += u'\n';
-    }
-    return csv;
-}
+using rbtest::kMarkedHands;
+using rbtest::pushFoldCsv;
 
 int countColour(const QImage& picture, const QRect& area, const QColor& colour) {
     int count = 0;
@@ -105,22 +55,8 @@ private slots:
     void threeSignificantDigits_data();
     void threeSignificantDigits();
     void shareTextsAreDrawn();
-    void pusherTable();
-    void callerTable();
     void stackTablesShowTheirCells();
     void legendAndFootnotesOnPusherOnly();
-    void pushFoldErrors_data();
-    void pushFoldErrors();
-    void depthFrequencies_data();
-    void depthFrequencies();
-    void depthCsv();
-    void depthCsvErrors_data();
-    void depthCsvErrors();
-    void pngFormat_data();
-    void pngFormat();
-    void pngFormatCheck_data();
-    void pngFormatCheck();
-    void pngOfTranslucentPicture();
 };
 
 void TestRenderer::initTestCase() {
@@ -308,42 +244,6 @@ void TestRenderer::shareTextsAreDrawn() {
     QVERIFY(hasInk(a, QRect(0, 0, a.width(), kGridOrigin.y() - 1))); // the caption row
 }
 
-void TestRenderer::pusherTable() {
-    const StackTable table = rb::pusherTable(parsePushFoldCsv(pushFoldCsv(kMarkedHands)));
-    QCOMPARE(table.title, QString("Pusher"));
-    QVERIFY(table.legend);
-    QCOMPARE(table.cells[size_t(handIndexByName(u"AA"))], QString("20+"));
-    QCOMPARE(table.cells[size_t(handIndexByName(u"AKs"))], QString("1.1"));
-    QCOMPARE(table.cells[size_t(handIndexByName(u"K7o"))], QString("*"));
-    QCOMPARE(table.cells[size_t(handIndexByName(u"Q5s"))], QString("**"));
-    QCOMPARE(table.cells[size_t(handIndexByName(u"94o"))], QString("***"));
-    // More stars than the table draws: the largest shoving stack instead.
-    QCOMPARE(table.cells[size_t(handIndexByName(u"83o"))], QString("4.4"));
-    QCOMPARE(table.cells[size_t(handIndexByName(u"72o"))], QString("20+"));
-    QCOMPARE(table.footnotes.size(), size_t(3));
-    const QString dash(QChar(0x2013));
-    const std::pair<QString, QStringList> notes[] = {
-        {"*", {"K7o", "1.0" + dash + "2.3", "5.1" + dash + "7.1"}},
-        {"**", {"Q5s", "2.0" + dash + "3.5"}},
-        {"***", {"94o", "1.2" + dash + "1.4", "3.3" + dash + "3.9", "6.0" + dash + "6.2"}},
-    };
-    for (size_t i = 0; i < 3; ++i) {
-        QCOMPARE(table.footnotes[i].mark, notes[i].first);
-        for (const QString& part : notes[i].second)
-            QVERIFY2(table.footnotes[i].text.contains(part), qPrintable(table.footnotes[i].text));
-    }
-}
-
-void TestRenderer::callerTable() {
-    const StackTable table = rb::callerTable(parsePushFoldCsv(pushFoldCsv(kMarkedHands)));
-    QCOMPARE(table.title, QString("Caller"));
-    QVERIFY(!table.legend);
-    QVERIFY(table.footnotes.empty());
-    QCOMPARE(table.cells[size_t(handIndexByName(u"AKs"))], QString("20+"));  // top row
-    QCOMPARE(table.cells[size_t(handIndexByName(u"K7o"))], QString("16.5")); // index 92
-    QCOMPARE(table.cells[size_t(handIndexByName(u"72o"))], QString("11.5")); // index 163
-}
-
 void TestRenderer::stackTablesShowTheirCells() {
     const PushFoldTable data = parsePushFoldCsv(pushFoldCsv(kMarkedHands));
     for (const auto& [table, size] : {std::pair{rb::pusherTable(data), kPusherSize},
@@ -391,197 +291,6 @@ void TestRenderer::legendAndFootnotesOnPusherOnly() {
     const int below = callerLayout.table().bottom() + 1;
     QVERIFY(
         !hasInk(callerPicture, QRect(0, below, kCallerSize.width(), kCallerSize.height() - below)));
-}
-
-void TestRenderer::pushFoldErrors_data() {
-    QTest::addColumn<QString>("csv");
-    QTest::addColumn<QString>("message");
-    const QString good = pushFoldCsv();
-    QString badHeader = good;
-    badHeader.replace("shove,call", "call,shove");
-    QTest::newRow("header") << badHeader << "line 1: expected the header";
-    QTest::newRow("short") << good.section(u'\n', 0, 168) << "expected 169 hand rows, found 168";
-    QString swapped = good;
-    swapped.replace("\nAKs,", "\nXXX,").replace("\nAQs,", "\nAKs,").replace("\nXXX,", "\nAQs,");
-    QTest::newRow("order") << swapped << "line 3: expected the hand AKs, found 'AQs'";
-    QTest::newRow("depth") << pushFoldCsv({{"K7o", "7.45", "1.0-7.4"}})
-                           << "line 94: '7.45' is neither a stack depth nor a footnote mark";
-    QTest::newRow("interval") << pushFoldCsv({{"K7o", "7.4", "1.0-"}})
-                              << "line 94: '1.0-' is not a stack interval";
-    QTest::newRow("mark alone") << pushFoldCsv({{"K7o", "*", ""}})
-                                << "line 94: a footnote mark needs the hand's shoving stacks";
-    QString fields = good;
-    fields.replace("\nAA,20+,", "\nAA,20+,20+,");
-    QTest::newRow("fields") << fields << "line 2: expected 5 fields, found 6";
-}
-
-void TestRenderer::pushFoldErrors() {
-    QFETCH(QString, csv);
-    QFETCH(QString, message);
-    try {
-        parsePushFoldCsv(csv);
-        QFAIL("no error");
-    } catch (const ChartDataError& e) {
-        QVERIFY2(e.message().contains(message), qPrintable(e.message()));
-    }
-}
-
-void TestRenderer::depthFrequencies_data() {
-    QTest::addColumn<double>("solved");
-    QTest::addColumn<double>("drawn");
-    QTest::newRow("always") << 1.0 << 1.0;
-    QTest::newRow("90%") << 0.9 << 1.0;
-    QTest::newRow("just under 90%") << 0.8999 << 0.67;
-    QTest::newRow("60%") << 0.6 << 0.67;
-    QTest::newRow("half") << 0.5 << 0.67;
-    QTest::newRow("just under half") << 0.4999 << 0.33;
-    QTest::newRow("20%") << 0.2 << 0.33;
-    QTest::newRow("just over 10%") << 0.1001 << 0.33;
-    QTest::newRow("10%") << 0.1 << 0.0;
-    QTest::newRow("never") << 0.0 << 0.0;
-}
-
-void TestRenderer::depthFrequencies() {
-    QFETCH(double, solved);
-    QFETCH(double, drawn);
-    QCOMPARE(depthGridFrequency(solved), drawn);
-}
-
-void TestRenderer::depthCsv() {
-    const QMap<QString, RangeWeights> columns = parseDepthCsv(::depthCsv(0.95, 0.3));
-    QCOMPARE(columns.size(), 10);
-    QCOMPARE(columns["push_5"][size_t(handIndexByName(u"77"))], 0.95);
-    QCOMPARE(columns["push_5"][size_t(handIndexByName(u"AKo"))], 0.3);
-    QCOMPARE(columns["call_25"][size_t(handIndexByName(u"AKo"))], 0.5);
-    const RangeWeights drawn = depthGridWeights(columns["push_5"]);
-    QCOMPARE(drawn[size_t(handIndexByName(u"77"))], 1.0);
-    QCOMPARE(drawn[size_t(handIndexByName(u"AKo"))], 0.33);
-    // Every depth chart reads its own column.
-    const std::vector<DepthGridChart> charts = depthGridCharts();
-    QCOMPARE(charts.size(), size_t(10));
-    for (const DepthGridChart& chart : charts) {
-        QVERIFY2(columns.contains(chart.column), qPrintable(chart.column));
-        const QString depth = chart.column.section(u'_', 1);
-        QVERIFY(chart.name.endsWith("_VS_" + depth + "BB"));
-        QCOMPARE(chart.name.contains("PUSH"), chart.column.startsWith("push"));
-    }
-    QCOMPARE(pusherChartName(), QString("CH1_PUSH_PUSH_GEN"));
-    QCOMPARE(callerChartName(), QString("CH1_CP_CALL_GEN"));
-}
-
-void TestRenderer::depthCsvErrors_data() {
-    QTest::addColumn<QString>("csv");
-    QTest::addColumn<QString>("message");
-    const QString good = ::depthCsv(1.0, 0.0);
-    QString over = good;
-    over.replace("\n22,1.0000,", "\n22,1.5000,");
-    QTest::newRow("over 1") << over << "line 170: '1.5000' is not a frequency from 0 to 1";
-    QString text = good;
-    text.replace("\nAA,1.0000,", "\nAA,yes,");
-    QTest::newRow("not a number") << text << "line 2: 'yes' is not a frequency";
-    QString header = good;
-    header.replace("push_25,call_25", "call_25,push_25");
-    QTest::newRow("header") << header << "line 1: expected the header";
-}
-
-void TestRenderer::depthCsvErrors() {
-    QFETCH(QString, csv);
-    QFETCH(QString, message);
-    try {
-        parseDepthCsv(csv);
-        QFAIL("no error");
-    } catch (const ChartDataError& e) {
-        QVERIFY2(e.message().contains(message), qPrintable(e.message()));
-    }
-}
-
-void TestRenderer::pngFormat_data() {
-    QTest::addColumn<QImage>("picture");
-    QTest::newRow("hand grid") << renderHandGrid(parseRange("QQ+, AKs, AQs:0.5"));
-    QTest::newRow("stack table") << renderStackTable(
-        rb::pusherTable(parsePushFoldCsv(pushFoldCsv(kMarkedHands))), kPusherSize);
-}
-
-void TestRenderer::pngFormat() {
-    QFETCH(QImage, picture);
-    const QByteArray png = encodeChartPng(picture);
-    const QString fault = checkChartPngFormat(png);
-    QVERIFY2(fault.isEmpty(), qPrintable(fault));
-    const QImage decoded = QImage::fromData(png, "PNG");
-    QCOMPARE(decoded.size(), picture.size());
-    QVERIFY(decoded.hasAlphaChannel());
-    const QString opaque = rbtest::checkFullyOpaque(decoded);
-    QVERIFY2(opaque.isEmpty(), qPrintable(opaque));
-    QCOMPARE(decoded.convertToFormat(QImage::Format_RGB32),
-             picture.convertToFormat(QImage::Format_RGB32));
-    // As small as libpng makes it: no larger than Qt's writer at its
-    // highest compression.
-    QByteArray qtPng;
-    QBuffer buffer(&qtPng);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "PNG");
-    writer.setQuality(0);
-    QVERIFY(writer.write(picture.convertToFormat(QImage::Format_ARGB32)));
-    QVERIFY2(png.size() <= qtPng.size(),
-             qPrintable(QString("%1 > %2").arg(png.size()).arg(qtPng.size())));
-}
-
-namespace {
-
-QByteArray chunk(const QByteArray& type, const QByteArray& data) {
-    QByteArray out(4, '\0');
-    qToBigEndian<quint32>(quint32(data.size()), out.data());
-    const QByteArray typeAndData = type + data;
-    out += typeAndData;
-    QByteArray crc(4, '\0');
-    qToBigEndian<quint32>(quint32(crc32(0L, reinterpret_cast<const Bytef*>(typeAndData.constData()),
-                                        uInt(typeAndData.size()))),
-                          crc.data());
-    return out + crc;
-}
-
-} // namespace
-
-// The format check itself: each departure from the carried format is seen.
-void TestRenderer::pngFormatCheck_data() {
-    QTest::addColumn<QByteArray>("png");
-    QTest::addColumn<QString>("fault");
-    const QByteArray good = encodeChartPng(renderHandGrid(parseRange("AA")));
-    const qsizetype afterPhys = 8 + 25 + 21; // signature, IHDR, pHYs
-    QByteArray text = good;
-    text.insert(afterPhys, chunk("tEXt", "Software\0Qt"));
-    QTest::newRow("text chunk") << text << "chunks are IHDR pHYs tEXt IDAT";
-    QByteArray crc = good;
-    crc[afterPhys + 20] = char(crc[afterPhys + 20] ^ 0x55);
-    QTest::newRow("damaged") << crc << "wrong CRC in chunk IDAT";
-    QTest::newRow("trailing bytes") << good + "x"
-                                    << "bytes after IEND";
-    QTest::newRow("not png") << QByteArray("GIF89a") << "no PNG signature";
-    QByteArray rgb;
-    QBuffer buffer(&rgb);
-    buffer.open(QIODevice::WriteOnly);
-    QImage(8, 8, QImage::Format_RGB32).save(&buffer, "PNG");
-    QTest::newRow("RGB") << rgb << "IHDR is not 8-bit RGBA";
-}
-
-void TestRenderer::pngFormatCheck() {
-    QFETCH(QByteArray, png);
-    QFETCH(QString, fault);
-    const QString found = checkChartPngFormat(png);
-    QVERIFY2(found.startsWith(fault), qPrintable(found));
-}
-
-void TestRenderer::pngOfTranslucentPicture() {
-    QImage translucent(4, 3, QImage::Format_ARGB32);
-    translucent.fill(QColor(255, 0, 0, 0));
-    translucent.setPixelColor(1, 1, QColor(0, 0, 255, 255));
-    const QByteArray png = encodeChartPng(translucent);
-    QVERIFY(checkChartPngFormat(png).isEmpty());
-    const QImage decoded = QImage::fromData(png, "PNG");
-    QVERIFY(rbtest::checkFullyOpaque(decoded).isEmpty());
-    QCOMPARE(decoded.pixelColor(0, 0), QColor(Qt::white));
-    QCOMPARE(decoded.pixelColor(1, 1), QColor(Qt::blue));
-    QVERIFY_THROWS_EXCEPTION(PngWriteError, encodeChartPng(QImage()));
 }
 
 QTEST_MAIN(TestRenderer)

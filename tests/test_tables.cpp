@@ -1,7 +1,7 @@
 // Invariants of the fixed tables: situations, the situation tree, the depth
 // bands and the seat shortcuts.
 
-#include "Tables.h"
+#include "core/Tables.h"
 
 #include <QSet>
 #include <QString>

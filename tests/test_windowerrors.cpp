@@ -2,8 +2,8 @@
 // title rules, the real boxes as the player sees them, and errors raised in
 // event code that reach the application object instead of a handler.
 
-#include "Errors.h"
 #include "WindowTestSupport.h"
+#include "core/Errors.h"
 
 #include <QLineEdit>
 #include <QMessageBox>

@@ -2,11 +2,11 @@
 // its place, what moves when the window is resized, the smallest size, the
 // tab order, keyboard-only use, and the On Top and Resize options.
 
-#include "AnchoredArea.h"
-#include "ChartFit.h"
-#include "ChartImage.h"
-#include "RadioGroup.h"
 #include "WindowTestSupport.h"
+#include "app/AnchoredArea.h"
+#include "app/ChartImage.h"
+#include "app/RadioGroup.h"
+#include "core/ChartFit.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -2,10 +2,10 @@
 // pair of seats with every button, the player's reference cases, and what a
 // press leaves alone.
 
-#include "ChartImage.h"
-#include "RadioGroup.h"
-#include "Tables.h"
 #include "WindowTestSupport.h"
+#include "app/ChartImage.h"
+#include "app/RadioGroup.h"
+#include "core/Tables.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>

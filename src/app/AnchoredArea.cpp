@@ -1,4 +1,4 @@
-#include "AnchoredArea.h"
+#include "app/AnchoredArea.h"
 
 #include <utility>
 

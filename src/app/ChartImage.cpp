@@ -1,4 +1,4 @@
-#include "ChartImage.h"
+#include "app/ChartImage.h"
 
 #include <QPainter>
 

@@ -3,8 +3,8 @@
 // draws it by its display settings (centred, scaled down to fit, or
 // stretched with its proportions kept when Stretch is on).
 
-#include "ChartFit.h"
-#include "PictureTarget.h"
+#include "core/ChartFit.h"
+#include "core/PictureTarget.h"
 
 #include <QImage>
 #include <QWidget>

@@ -1,7 +1,8 @@
-#include "ErrorDisplay.h"
+#include "app/ErrorDisplay.h"
 
-#include "Errors.h"
+#include "core/Errors.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QMessageBox>
 
@@ -74,17 +75,6 @@ void showCurrentException() noexcept {
         showMessageBox(QApplication::activeWindow(), request);
     } catch (...) {
         // Nothing is left that could tell the player; the program goes on.
-    }
-}
-
-TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
-
-bool TApplication::notify(QObject* receiver, QEvent* event) {
-    try {
-        return QApplication::notify(receiver, event);
-    } catch (...) {
-        showCurrentException();
-        return false;
     }
 }
 

@@ -2,9 +2,8 @@
 // How the program speaks to the player in message boxes, and the one place
 // that turns an error raised inside a handler into an error box. No error
 // ever reaches Qt's event loop: every handler of the window runs guarded,
-// and the application object catches whatever is left.
+// and the application object (Application.h) catches whatever is left.
 
-#include <QApplication>
 #include <QString>
 
 #include <functional>
@@ -53,14 +52,5 @@ template <class Handler> void runGuarded(Handler&& handler) noexcept {
         showCurrentException();
     }
 }
-
-// The application object: its event dispatch is the last guard, for errors
-// raised in event code that no handler guard covers.
-class TApplication : public QApplication {
-    Q_OBJECT
-public:
-    TApplication(int& argc, char** argv);
-    bool notify(QObject* receiver, QEvent* event) override;
-};
 
 } // namespace rbapp

@@ -1,4 +1,4 @@
-#include "SituationTree.h"
+#include "app/SituationTree.h"
 
 #include <QHeaderView>
 #include <QPainter>
@@ -67,7 +67,7 @@ void TSituationTree::selectionChanged(const QItemSelection& selected,
     if (now.isEmpty() || now.first() == selected_)
         return;
     selected_ = now.first();
-    emit changing(itemFromIndex(selected_));
+    emit selectionMoved(itemFromIndex(selected_));
 }
 
 QItemSelectionModel::SelectionFlags TSituationTree::selectionCommand(const QModelIndex& index,

@@ -6,7 +6,7 @@
 // the tree has the keyboard focus, and the tree draws its connecting lines
 // and expand buttons whatever the application style.
 
-#include "Tables.h"
+#include "core/Tables.h"
 
 #include <QCommonStyle>
 #include <QPersistentModelIndex>
@@ -42,8 +42,9 @@ public:
     int visibleNodeCount() const;
 
 signals:
-    // The selection moves to node.
-    void changing(QTreeWidgetItem* node);
+    // The selection has just moved to node (the window's handler of a
+    // selection change needs nothing of the node left behind).
+    void selectionMoved(QTreeWidgetItem* node);
 
 protected:
     void selectionChanged(const QItemSelection& selected,

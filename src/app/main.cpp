@@ -1,8 +1,9 @@
 // Range Book: starts the application and shows the main window until it
 // closes.
 
-#include "ErrorDisplay.h"
-#include "uMain.h"
+#include "app/Application.h"
+#include "app/ErrorDisplay.h"
+#include "app/uMain.h"
 
 #include <QtGlobal>
 

@@ -1,7 +1,7 @@
-#include "uFormStorage.h"
+#include "app/uFormStorage.h"
 
-#include "ChartImage.h"
-#include "uMain.h"
+#include "app/ChartImage.h"
+#include "app/uMain.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

@@ -5,7 +5,7 @@
 // created, applied once at the first show, saved into memory when the window
 // is asked to close and written to disk when the window is destroyed.
 
-#include "FormStorage.h"
+#include "core/FormState.h"
 
 class TFormMain;
 

@@ -1,4 +1,4 @@
-#include "ChartFit.h"
+#include "core/ChartFit.h"
 
 #include <cstdint>
 

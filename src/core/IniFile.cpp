@@ -1,8 +1,8 @@
-#include "IniFile.h"
+#include "core/IniFile.h"
 
-#include "AtomicFile.h"
-#include "Errors.h"
-#include "SimpleIniConfig.h"
+#include "core/AtomicFile.h"
+#include "core/Errors.h"
+#include "core/SimpleIniConfig.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "PngDecoder.h"
+#include "core/PngDecoder.h"
 
 #include <QtEndian>
 

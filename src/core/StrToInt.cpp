@@ -1,6 +1,6 @@
-#include "StrToInt.h"
+#include "core/StrToInt.h"
 
-#include "Errors.h"
+#include "core/Errors.h"
 
 #include <cstdint>
 #include <limits>

@@ -1,9 +1,9 @@
-#include "uRangebookObject.h"
+#include "core/uRangebookObject.h"
 
-#include "Errors.h"
-#include "PngDecoder.h"
-#include "StrToInt.h"
-#include "Tables.h"
+#include "core/Errors.h"
+#include "core/PngDecoder.h"
+#include "core/StrToInt.h"
+#include "core/Tables.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -44,7 +44,7 @@ TPockerObject::TPockerObject(const QString& programFolder)
 
 TPockerObject::~TPockerObject() = default;
 
-void TPockerObject::showChart(const char* chart, const char* noteKey) {
+void TPockerObject::fillRecord(const char* chart, const char* noteKey) {
     NodeRecord.FileName = QString::fromLatin1(chart);
     NodeRecord.Comment = MyIni->ReadString(CurLang, QString::fromLatin1(noteKey), QString());
 }
@@ -53,7 +53,7 @@ void TPockerObject::SelectNode(const TNodeView& MyNode) {
     NodeRecord = TNodeRecord{};
     const SituationRow* row = situationById(MyNode.Id);
     if (row && MyNode.Text == QLatin1StringView(row->text))
-        showChart(row->chart, row->noteKey);
+        fillRecord(row->chart, row->noteKey);
 }
 
 void TPockerObject::selectDepthBand(const QString& Str, DepthAction action) {
@@ -62,9 +62,9 @@ void TPockerObject::selectDepthBand(const QString& Str, DepthAction action) {
     if (!band)
         return;
     if (action == DepthAction::Push)
-        showChart(band->pushChart, band->pushNoteKey);
+        fillRecord(band->pushChart, band->pushNoteKey);
     else
-        showChart(band->callChart, band->callNoteKey);
+        fillRecord(band->callChart, band->callNoteKey);
 }
 
 void TPockerObject::Push(const QString& Str) {

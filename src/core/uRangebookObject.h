@@ -3,8 +3,8 @@
 // of a chart picture and its note, reads the notes in the chosen language,
 // writes the language choice and draws the random numbers for mixing.
 
-#include "IniFile.h"
-#include "PictureTarget.h"
+#include "core/IniFile.h"
+#include "core/PictureTarget.h"
 
 #include <QString>
 
@@ -62,7 +62,7 @@ public:
 private:
     enum class DepthAction { Push, Call };
     void selectDepthBand(const QString& Str, DepthAction action);
-    void showChart(const char* chart, const char* noteKey);
+    void fillRecord(const char* chart, const char* noteKey);
 
     std::unique_ptr<TIniFile> MyIni;
     QString ProgramPath;

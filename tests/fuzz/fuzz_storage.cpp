@@ -2,7 +2,7 @@
 // into memory, every stored value decoded, the placement checked against a
 // screen layout, and a new state written back.
 
-#include "FormStorage.h"
+#include "core/FormState.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -4,13 +4,14 @@
 //   rbrender --out DIR [--pushfold pushfold.csv] [--depths pushfold_depths.csv]
 //            [--fonts DIR] RANGE_FILE...
 
-#include "ChartCatalogue.h"
-#include "ChartData.h"
-#include "ChartRenderer.h"
-#include "HandRange.h"
-#include "PngWriter.h"
-#include "RangeFile.h"
-#include "Tables.h"
+#include "charts/ChartCatalogue.h"
+#include "charts/ChartData.h"
+#include "charts/HandGridRenderer.h"
+#include "charts/HandRange.h"
+#include "charts/PngWriter.h"
+#include "charts/RangeFile.h"
+#include "charts/StackTableRenderer.h"
+#include "core/Tables.h"
 
 #include <QCommandLineParser>
 #include <QDir>

@@ -1,11 +1,11 @@
 // rbsolve: exact preflop equity between two hands, the 169 x 169 equity
 // table and the heads-up push/fold charts' data.
 
-#include "EquityTable.h"
 #include "Progress.h"
-#include "PushFold.h"
+#include "poker/EquityTable.h"
+#include "poker/PushFold.h"
 
-#include "AtomicFile.h"
+#include "core/AtomicFile.h"
 
 #include <QDir>
 

@@ -1,7 +1,7 @@
-#include "Equity.h"
+#include "poker/Equity.h"
 
-#include "HandEvaluator.h"
-#include "HandRange.h"
+#include "charts/HandRange.h"
+#include "poker/HandEvaluator.h"
 
 #include <algorithm>
 #include <array>

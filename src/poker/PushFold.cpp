@@ -1,4 +1,4 @@
-#include "PushFold.h"
+#include "poker/PushFold.h"
 
 #include <algorithm>
 #include <bit>

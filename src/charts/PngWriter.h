@@ -4,7 +4,7 @@
 // 96 dots per inch and no other ancillary chunk, as small as libpng can
 // make them.
 
-#include "Errors.h"
+#include "core/Errors.h"
 
 #include <QByteArray>
 #include <QImage>

@@ -2,8 +2,8 @@
 // Exact all-in equity before the flop: every one of the 1,712,304 boards
 // that the 48 unseen cards can make is counted as a win, tie or loss.
 
-#include "Cards.h"
-#include "Errors.h"
+#include "core/Errors.h"
+#include "poker/Cards.h"
 
 #include <cstdint>
 #include <string>

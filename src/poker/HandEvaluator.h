@@ -15,7 +15,7 @@
 // read from a perfect hash of the hashed rank key; with a flush it is read
 // from a table indexed by that suit's rank mask.
 
-#include "Cards.h"
+#include "poker/Cards.h"
 
 #include <array>
 #include <bit>

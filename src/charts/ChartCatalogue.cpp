@@ -1,6 +1,7 @@
-#include "ChartCatalogue.h"
+#include "charts/ChartCatalogue.h"
 
-#include "ChartRenderer.h"
+#include "charts/HandGridRenderer.h"
+#include "charts/StackTableRenderer.h"
 
 #include <algorithm>
 #include <iterator>

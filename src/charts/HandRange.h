@@ -7,7 +7,7 @@
 // right of it the suited hands (row = higher rank), the cells left of it
 // the offsuit hands (column = higher rank): AKs is (0, 1), AKo is (1, 0).
 
-#include "Errors.h"
+#include "core/Errors.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "HandEvaluator.h"
+#include "poker/HandEvaluator.h"
 
 #include <algorithm>
 #include <cstdio>

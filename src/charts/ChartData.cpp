@@ -1,6 +1,6 @@
-#include "ChartData.h"
+#include "charts/ChartData.h"
 
-#include "Tables.h"
+#include "core/Tables.h"
 
 #include <QRegularExpression>
 #include <QStringList>

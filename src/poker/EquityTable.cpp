@@ -1,6 +1,6 @@
-#include "EquityTable.h"
+#include "poker/EquityTable.h"
 
-#include "AtomicFile.h"
+#include "core/AtomicFile.h"
 
 #include <QFile>
 #include <QStringList>

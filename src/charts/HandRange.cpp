@@ -1,4 +1,4 @@
-#include "HandRange.h"
+#include "charts/HandRange.h"
 
 #include <QStringList>
 

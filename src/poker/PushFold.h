@@ -6,7 +6,7 @@
 // the big blind's blind is its whole stack: calling costs nothing, so it
 // calls with every hand, which the equilibrium below finds by itself.
 
-#include "EquityTable.h"
+#include "poker/EquityTable.h"
 
 #include <array>
 #include <string>

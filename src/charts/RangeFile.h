@@ -5,7 +5,7 @@
 //       AQo-AJo, 76s:0.5          <- indented lines continue the entry
 // Blank lines are ignored. Every chart name appears once.
 
-#include "Errors.h"
+#include "core/Errors.h"
 
 #include <QString>
 

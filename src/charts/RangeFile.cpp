@@ -1,4 +1,4 @@
-#include "RangeFile.h"
+#include "charts/RangeFile.h"
 
 #include <QRegularExpression>
 #include <QSet>

@@ -1,4 +1,4 @@
-#include "PngWriter.h"
+#include "charts/PngWriter.h"
 
 #include <QPainter>
 

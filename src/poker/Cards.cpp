@@ -1,4 +1,4 @@
-#include "Cards.h"
+#include "poker/Cards.h"
 
 #include <cctype>
 

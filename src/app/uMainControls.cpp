@@ -1,0 +1,288 @@
+// The main window built as designed: every control at its design place with
+// its anchors, fonts, names and tab order, the menu and the timer.
+
+#include "app/uMain.h"
+
+#include "app/AnchoredArea.h"
+#include "app/ChartImage.h"
+#include "app/RadioGroup.h"
+#include "app/SituationTree.h"
+#include "app/uFormStorage.h"
+#include "core/Tables.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFocusFrame>
+#include <QFontDatabase>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShortcut>
+#include <QTimer>
+#include <QValidator>
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+// The window's typeface where the system has it, else DejaVu Sans
+// Condensed, which is about as wide. Heights are the characters' pixel
+// heights.
+QFont windowFont(int pixelHeight, bool bold = false) {
+    static const bool hasTahoma = QFontDatabase::hasFamily(QStringLiteral("Tahoma"));
+    QFont font;
+    if (hasTahoma) {
+        font.setFamily(QStringLiteral("Tahoma"));
+    } else {
+        font.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")});
+        font.setStretch(QFont::SemiCondensed);
+    }
+    font.setPixelSize(pixelHeight);
+    font.setBold(bold);
+    return font;
+}
+
+// A sizeable frame with the system menu, minimise and close, and no maximise.
+constexpr Qt::WindowFlags kWindowFlags = Qt::Window | Qt::CustomizeWindowHint |
+                                         Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                         Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
+
+// The sizes a title bar and a taskbar ask for; larger ones are for the
+// desktop's menus and are installed beside the menu entry.
+QIcon programIcon() {
+    QIcon icon;
+    for (const int size : {16, 32, 48, 64}) {
+        // Named as PNG, the picture is read without asking the image
+        // plugins first, which would load them all at start-up.
+        QImageReader reader(QStringLiteral(":/rangebook/icon-%1.png").arg(size), "png");
+        reader.setAutoDetectImageFormat(false);
+        icon.addPixmap(QPixmap::fromImage(reader.read()));
+    }
+    return icon;
+}
+
+const QStringList kSeatItems{QStringLiteral("EP"), QStringLiteral("MP"), QStringLiteral("CO"),
+                             QStringLiteral("BU"), QStringLiteral("SB"), QStringLiteral("BB")};
+
+class TDigitsOnly : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override {
+        const bool digits = std::all_of(input.cbegin(), input.cend(),
+                                        [](QChar c) { return c >= u'0' && c <= u'9'; });
+        return digits ? Acceptable : Invalid;
+    }
+};
+
+QPushButton* newButton(const QString& text, QWidget* parent) {
+    auto* button = new QPushButton(text, parent);
+    // Enter presses the focused button, as Space does.
+    button->setAutoDefault(true);
+    return button;
+}
+
+} // namespace
+
+TFormMain::TFormMain(const QString& programFolder)
+    : QMainWindow(nullptr, kWindowFlags), clientArea_(new TAnchoredArea(kDesignClientSize, this)) {
+    FormMain = this;
+    setObjectName(QStringLiteral("FormMain"));
+    setWindowTitle(QStringLiteral("Range Book"));
+    setWindowIcon(programIcon());
+    setFont(windowFont(11));
+    setCentralWidget(clientArea_);
+    createControls();
+    createMenu();
+    nameComponents();
+    resize(kDesignClientSize + QSize(0, MainMenu1->sizeHint().height()));
+    setTabOrderOfControls();
+    TreeViewAction->setFocus();
+    programFolder_ = programFolder;
+    createFormStorage();
+    FormCreate();
+    connectHandlers();
+}
+
+TFormMain::~TFormMain() {
+    releaseEngine();
+    if (FormMain == this)
+        FormMain = nullptr;
+}
+
+void TFormMain::createFormStorage() {
+    // Read now, applied at the first show before FormShow, saved into memory
+    // at the close query, written to disk when the window is destroyed.
+    JvFormStorageMain = std::make_unique<TFormStorage>(*this, programFolder_);
+    connect(this, &TFormMain::firstShow, this, [this] { JvFormStorageMain->Restore(); });
+    connect(this, &TFormMain::closeQuery, this, [this] { JvFormStorageMain->Save(); });
+}
+
+void TFormMain::createControls() {
+    TAnchoredArea* area = clientArea_;
+
+    LabelRnd = new QLabel(QStringLiteral("99"), area);
+    LabelRnd->setFont(windowFont(21, true));
+    LabelRnd->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    area->place(LabelRnd, {573, 302, 42, 26}, Anchors(Anchor::Right) | Anchor::Bottom);
+
+    Label1 = new QLabel(QStringLiteral("bb"), area);
+    Label1->setFont(windowFont(11, true));
+    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    area->place(Label1, {279, 319, 14, 13}, kAnchorLeftTop);
+
+    TreeViewAction = new TSituationTree(area);
+    TreeViewAction->setIndentation(19);
+    TreeViewAction->loadNodes(rb::treeNodes());
+    area->place(TreeViewAction, {8, 40, 201, 257}, kAnchorLeftTop);
+
+    MemoNote = new QPlainTextEdit(area);
+    MemoNote->setFont(windowFont(9));
+    MemoNote->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    MemoNote->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    MemoNote->setTabChangesFocus(true);
+    area->place(MemoNote, {312, 290, 255, 50},
+                Anchors(Anchor::Left) | Anchor::Right | Anchor::Bottom);
+
+    ButtonExpand = newButton(QStringLiteral("Expand"), area);
+    area->place(ButtonExpand, {8, 303, 49, 25}, kAnchorLeftTop);
+    ButtonColapse = newButton(QStringLiteral("Colapse"), area);
+    area->place(ButtonColapse, {63, 303, 50, 25}, kAnchorLeftTop);
+
+    createShortcutButtons();
+    createPushControls();
+
+    cxImageChart = new TChartImage(area);
+    // A stop of the keyboard's round like the other controls, framed while
+    // it holds the focus.
+    cxImageChart->setFocusPolicy(Qt::StrongFocus);
+    cxImageChart->installEventFilter(this);
+    chartFocusFrame_ = new QFocusFrame(area);
+    QPalette framePalette = chartFocusFrame_->palette();
+    framePalette.setBrush(QPalette::WindowText, framePalette.highlight());
+    chartFocusFrame_->setPalette(framePalette);
+    chartFocusFrame_->hide();
+    area->place(cxImageChart, {302, 8, 324, 276},
+                Anchors(Anchor::Left) | Anchor::Top | Anchor::Right | Anchor::Bottom);
+
+    CheckBoxResize = new QCheckBox(QStringLiteral("Resize"), area);
+    area->place(CheckBoxResize, {88, 339, 52, 17}, kAnchorLeftTop);
+
+    TimerRnd = new QTimer(this);
+    TimerRnd->setInterval(kRandomNumberInterval);
+    TimerRnd->start();
+}
+
+void TFormMain::createShortcutButtons() {
+    TAnchoredArea* area = clientArea_;
+    ButtonCall = newButton(QStringLiteral("Call"), area);
+    area->place(ButtonCall, {105, 9, 35, 25}, kAnchorLeftTop);
+    Button3bet = newButton(QStringLiteral("3 bet"), area);
+    area->place(Button3bet, {146, 9, 44, 25}, kAnchorLeftTop);
+    ButtonRFI = newButton(QStringLiteral("RFI"), area);
+    area->place(ButtonRFI, {8, 9, 36, 25}, kAnchorLeftTop);
+
+    RadioGroupHero = new TRadioGroup(QStringLiteral("HERO"), kSeatItems, area);
+    area->place(RadioGroupHero, {219, 40, 73, 121}, kAnchorLeftTop);
+    RadioGroupVill = new TRadioGroup(QStringLiteral("Villian"), kSeatItems, area);
+    area->place(RadioGroupVill, {221, 167, 71, 130}, kAnchorLeftTop);
+
+    ButtonIsolate = newButton(QStringLiteral("Isolate"), area);
+    area->place(ButtonIsolate, {50, 9, 49, 25}, kAnchorLeftTop);
+    ButtonCall3bet = newButton(QStringLiteral("Call 3bet"), area);
+    area->place(ButtonCall3bet, {196, 9, 53, 25}, kAnchorLeftTop);
+    Button4bet = newButton(QStringLiteral("4 bet"), area);
+    area->place(Button4bet, {255, 9, 41, 25}, kAnchorLeftTop);
+}
+
+void TFormMain::createPushControls() {
+    TAnchoredArea* area = clientArea_;
+    CheckBoxOnTop = new QCheckBox(QStringLiteral("On Top"), area);
+    CheckBoxOnTop->setChecked(true);
+    area->place(CheckBoxOnTop, {8, 339, 65, 17}, kAnchorLeftTop);
+
+    EditPush = new QLineEdit(QStringLiteral("20"), area);
+    EditPush->setFont(windowFont(13, true));
+    EditPush->setAlignment(Qt::AlignCenter);
+    // Typing lets digits in and nothing else; text put in by the program
+    // (a restored field) is taken as it is.
+    EditPush->setValidator(new TDigitsOnly(EditPush));
+    area->place(EditPush, {224, 316, 49, 24}, kAnchorLeftTop);
+
+    ButtonPush = newButton(QStringLiteral("Push"), area);
+    area->place(ButtonPush, {166, 303, 43, 25}, kAnchorLeftTop);
+    ButtonCallOnPush = newButton(QStringLiteral("Call"), area);
+    area->place(ButtonCallOnPush, {166, 331, 43, 25}, kAnchorLeftTop);
+}
+
+void TFormMain::createMenu() {
+    MainMenu1 = new QMenuBar(this);
+    setMenuBar(MainMenu1);
+    mRangebook = MainMenu1->addMenu(QStringLiteral("Rangebook"));
+    // Both captions begin with the Cyrillic capital letter Es.
+    mRussianLang = mRangebook->addAction(QStringLiteral(u"\u0421omments in Russian"));
+    mEnglishLang = mRangebook->addAction(QStringLiteral(u"\u0421omments in English"));
+    N1 = mRangebook->addSeparator();
+    mExit = mRangebook->addAction(QStringLiteral("Exit"));
+    // F10 opens the menu from the keyboard, as on Windows.
+    connect(new QShortcut(QKeySequence(Qt::Key_F10), this), &QShortcut::activated, this,
+            [this] { MainMenu1->setActiveAction(mRangebook->menuAction()); });
+}
+
+void TFormMain::nameComponents() {
+    // Every control and component is found by its name, as in the tables of
+    // the window's design.
+    const std::pair<QObject*, const char*> names[] = {
+        {LabelRnd, "LabelRnd"},
+        {Label1, "Label1"},
+        {TreeViewAction, "TreeViewAction"},
+        {MemoNote, "MemoNote"},
+        {ButtonExpand, "ButtonExpand"},
+        {ButtonColapse, "ButtonColapse"},
+        {ButtonCall, "ButtonCall"},
+        {Button3bet, "Button3bet"},
+        {ButtonRFI, "ButtonRFI"},
+        {RadioGroupHero, "RadioGroupHero"},
+        {RadioGroupVill, "RadioGroupVill"},
+        {ButtonIsolate, "ButtonIsolate"},
+        {ButtonCall3bet, "ButtonCall3bet"},
+        {Button4bet, "Button4bet"},
+        {CheckBoxOnTop, "CheckBoxOnTop"},
+        {EditPush, "EditPush"},
+        {ButtonPush, "ButtonPush"},
+        {ButtonCallOnPush, "ButtonCallOnPush"},
+        {cxImageChart, "cxImageChart"},
+        {CheckBoxResize, "CheckBoxResize"},
+        {TimerRnd, "TimerRnd"},
+        {MainMenu1, "MainMenu1"},
+        {mRangebook, "mRangebook"},
+        {mRussianLang, "mRussianLang"},
+        {mEnglishLang, "mEnglishLang"},
+        {N1, "N1"},
+        {mExit, "mExit"},
+    };
+    for (const auto& [component, name] : names)
+        component->setObjectName(QString::fromLatin1(name));
+    for (TRadioGroup* group : {RadioGroupHero, RadioGroupVill}) {
+        for (int i = 0; i < group->itemCount(); ++i)
+            group->item(i)->setObjectName(group->objectName() + group->item(i)->text());
+    }
+}
+
+void TFormMain::setTabOrderOfControls() {
+    QList<QWidget*> chain{TreeViewAction, MemoNote,   ButtonExpand, ButtonColapse,
+                          ButtonCall,     Button3bet, ButtonRFI};
+    for (int i = 0; i < RadioGroupHero->itemCount(); ++i)
+        chain.append(RadioGroupHero->item(i));
+    for (int i = 0; i < RadioGroupVill->itemCount(); ++i)
+        chain.append(RadioGroupVill->item(i));
+    chain.append({ButtonIsolate, ButtonCall3bet, Button4bet, CheckBoxOnTop, EditPush, ButtonPush,
+                  ButtonCallOnPush, cxImageChart, CheckBoxResize});
+    for (qsizetype i = 1; i < chain.size(); ++i)
+        setTabOrder(chain.at(i - 1), chain.at(i));
+}
