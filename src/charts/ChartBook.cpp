@@ -1,0 +1,166 @@
+#include "charts/ChartBook.h"
+
+#include "charts/RangeFile.h"
+#include "core/Tables.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace rb {
+namespace {
+
+const QString kResourceFolder = QStringLiteral(":/chartdata/");
+
+QString resourceText(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll());
+}
+
+[[noreturn]] void failIn(const QString& file, const QString& what) {
+    throw ChartBookError(QStringLiteral("%1, %2").arg(file, what));
+}
+
+// The tree group a situation hangs under, and the node's own label.
+std::pair<QString, QString> groupAndLabel(int situationId) {
+    const std::span<const TreeNodeRow> nodes = treeNodes();
+    const auto node = std::find_if(nodes.begin(), nodes.end(), [situationId](const TreeNodeRow& n) {
+        return n.id == situationId;
+    });
+    if (node == nodes.end())
+        return {};
+    const TreeNodeRow* group = &*node;
+    while (group->parent >= 0)
+        group = &nodes[size_t(group->parent)];
+    return {QLatin1StringView(group->text), QLatin1StringView(node->text)};
+}
+
+QString actionOfSituation(const SituationRow& row) {
+    const auto [group, label] = groupAndLabel(row.id);
+    if (group == u"Push")
+        return label; // "Push" or "Call"
+    if (label == u"SB Complite")
+        return QStringLiteral("Limp");
+    static const std::pair<const char*, const char*> byGroup[] = {
+        {"Limper(s)", "Raise"},      {"RFI", "Raise"},   {"Cold Call", "Call"}, {"3 Bet", "3-bet"},
+        {"Cold Call 3 bet", "Call"}, {"4 Bet", "4-bet"},
+    };
+    for (const auto& [name, action] : byGroup) {
+        if (group == QLatin1StringView(name))
+            return QLatin1StringView(action);
+    }
+    return {};
+}
+
+} // namespace
+
+ChartBook::ChartBook(const Sources& sources) {
+    for (const auto& [file, content] : sources.rangeFiles)
+        addRangeFile(file, content);
+    if (!sources.depthsCsv.isEmpty())
+        addDepthGrids(sources.depthsCsv);
+    if (!sources.pushFoldCsv.isEmpty()) {
+        try {
+            pushFold_ = parsePushFoldCsv(sources.pushFoldCsv);
+        } catch (const Error& e) {
+            failIn(QStringLiteral("pushfold.csv"), e.message());
+        }
+        hasPushFold_ = true;
+    }
+}
+
+void ChartBook::addRangeFile(const QString& file, const QString& content) {
+    std::vector<ChartRangeEntry> entries;
+    try {
+        entries = parseRangeFile(content);
+    } catch (const Error& e) {
+        failIn(file, e.message());
+    }
+    for (const ChartRangeEntry& entry : entries) {
+        try {
+            addRange(entry.name, parseRange(entry.range), file);
+        } catch (const ChartBookError&) {
+            throw;
+        } catch (const Error& e) {
+            failIn(file, QStringLiteral("line %1: %2").arg(entry.line).arg(e.message()));
+        }
+    }
+}
+
+void ChartBook::addDepthGrids(const QString& csv) {
+    try {
+        const QMap<QString, RangeWeights> columns = parseDepthCsv(csv);
+        for (const DepthGridChart& chart : depthGridCharts())
+            addRange(chart.name, depthGridWeights(columns.value(chart.column)),
+                     QStringLiteral("pushfold_depths.csv"));
+    } catch (const ChartBookError&) {
+        throw;
+    } catch (const Error& e) {
+        failIn(QStringLiteral("pushfold_depths.csv"), e.message());
+    }
+}
+
+void ChartBook::addRange(const QString& chart, const RangeWeights& range, const QString& file) {
+    const auto [it, added] = ranges_.emplace(chart, Entry{range, file});
+    if (!added)
+        throw ChartBookError(
+            QStringLiteral("chart %1 is given in %2 and in %3").arg(chart, it->second.file, file));
+}
+
+const ChartBook& ChartBook::builtIn() {
+    static const ChartBook book = [] {
+        Sources sources;
+        for (const QString& path : builtInRangeFiles())
+            sources.rangeFiles.emplace_back(QFileInfo(path).fileName(), resourceText(path));
+        sources.pushFoldCsv = resourceText(kResourceFolder + QStringLiteral("pushfold.csv"));
+        sources.depthsCsv = resourceText(kResourceFolder + QStringLiteral("pushfold_depths.csv"));
+        return ChartBook(sources);
+    }();
+    return book;
+}
+
+QStringList ChartBook::builtInRangeFiles() {
+    const QDir folder(kResourceFolder + QStringLiteral("ranges"));
+    QStringList paths;
+    for (const QString& name : folder.entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name))
+        paths << folder.filePath(name);
+    return paths;
+}
+
+bool ChartBook::contains(const QString& chart) const {
+    return ranges_.count(chart) ||
+           (hasPushFold_ && (chart == pusherChartName() || chart == callerChartName()));
+}
+
+ChartKind ChartBook::kind(const QString& chart) const {
+    return ranges_.count(chart) ? ChartKind::HandGrid : ChartKind::StackTable;
+}
+
+const RangeWeights* ChartBook::range(const QString& chart) const {
+    const auto it = ranges_.find(chart);
+    return it == ranges_.end() ? nullptr : &it->second.range;
+}
+
+QStringList ChartBook::chartNames() const {
+    QStringList names;
+    for (const auto& entry : ranges_)
+        names << entry.first;
+    if (hasPushFold_)
+        names << std::min(pusherChartName(), callerChartName())
+              << std::max(pusherChartName(), callerChartName());
+    return names;
+}
+
+QString chartAction(const QString& chart) {
+    for (const SituationRow& row : situationRows()) {
+        if (chart == QLatin1StringView(row.chart))
+            return actionOfSituation(row);
+    }
+    return {};
+}
+
+} // namespace rb
