@@ -409,10 +409,13 @@ void TestMainWindow::handlerRunsOncePerChange() {
     QTest::keyClick(&tree, Qt::Key_Down);
     QCOMPARE(changes.count(), 2);
     QCOMPARE(changes.last().at(0).value<QTreeWidgetItem*>(), nodeByPath(tree, "RFI > BU"));
-    // Opening and closing groups moves no selection.
+    // Opening groups moves no selection; closing the one that holds it moves
+    // it once, to that group.
     QTest::mouseClick(w.ButtonExpand, Qt::LeftButton);
-    QTest::mouseClick(w.ButtonColapse, Qt::LeftButton);
     QCOMPARE(changes.count(), 2);
+    QTest::mouseClick(w.ButtonColapse, Qt::LeftButton);
+    QCOMPARE(changes.count(), 3);
+    QCOMPARE(changes.last().at(0).value<QTreeWidgetItem*>(), nodeByPath(tree, "RFI"));
 }
 
 void TestMainWindow::arrowKeysWalkTheRfiSeats() {
@@ -468,10 +471,13 @@ void TestMainWindow::expandAndColapse() {
     markNumber(w);
     QTest::mouseClick(w.ButtonExpand, Qt::LeftButton);
     QCOMPARE(tree.visibleNodeCount(), 114);
-    QTest::mouseClick(w.ButtonColapse, Qt::LeftButton);
-    QCOMPARE(tree.visibleNodeCount(), 7);
     QCOMPARE(tree.selectedNode(), selected);
     QCOMPARE(w.LabelRnd->text(), QStringLiteral("-"));
+    // The selection leaves the node that closing hides for its visible group.
+    QTest::mouseClick(w.ButtonColapse, Qt::LeftButton);
+    QCOMPARE(tree.visibleNodeCount(), 7);
+    QCOMPARE(tree.selectedNode(), selected->parent());
+    QVERIFY(numberDrawn(w));
 }
 
 void TestMainWindow::notesStayInTheLanguageReadAtStart() {

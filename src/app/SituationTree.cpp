@@ -16,6 +16,8 @@ TSituationTree::TSituationTree(QWidget* parent) : QTreeWidget(parent) {
     setAnimated(false);
     focusedPalette_ = palette();
     showSelectionHighlight(false);
+    // A group closed by its button or by the Left key.
+    connect(this, &QTreeView::collapsed, this, &TSituationTree::keepSelectionVisible);
 }
 
 TSituationTree::~TSituationTree() = default;
@@ -45,12 +47,39 @@ QTreeWidgetItem* TSituationTree::selectedNode() const {
 }
 
 void TSituationTree::selectNode(QTreeWidgetItem* node) {
-    if (node == selectedNode())
+    if (node == selectedNode()) {
+        if (closedGroupAbove(node))
+            reveal(node);
         return;
+    }
     setCurrentItem(node);
+    reveal(node);
+}
+
+void TSituationTree::reveal(QTreeWidgetItem* node) {
     for (QTreeWidgetItem* group = node->parent(); group; group = group->parent())
         group->setExpanded(true);
     scrollToItem(node);
+}
+
+void TSituationTree::collapseGroups() {
+    collapseAll();
+    keepSelectionVisible();
+}
+
+QTreeWidgetItem* TSituationTree::closedGroupAbove(QTreeWidgetItem* node) const {
+    QTreeWidgetItem* highest = nullptr;
+    for (QTreeWidgetItem* group = node->parent(); group; group = group->parent()) {
+        if (!group->isExpanded())
+            highest = group;
+    }
+    return highest;
+}
+
+void TSituationTree::keepSelectionVisible() {
+    QTreeWidgetItem* selected = selectedNode();
+    if (QTreeWidgetItem* group = selected ? closedGroupAbove(selected) : nullptr)
+        setCurrentItem(group);
 }
 
 int TSituationTree::visibleNodeCount() const {

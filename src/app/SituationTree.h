@@ -34,8 +34,14 @@ public:
 
     QTreeWidgetItem* selectedNode() const;
     // Makes the node the selected one, then opens its groups and scrolls it
-    // into view. The selected node itself is left alone.
+    // into view. The selected node itself is only revealed when a closed
+    // group hides it; it is not chosen again.
     void selectNode(QTreeWidgetItem* node);
+
+    // Closes every group. A selected node that closing hides hands the
+    // selection to the group that stays visible above it, so the selection
+    // is never out of sight and its shortcut can bring it back.
+    void collapseGroups();
 
     // How many nodes can be seen by opening and scrolling: those whose
     // groups are all open.
@@ -58,6 +64,11 @@ protected:
 
 private:
     void showSelectionHighlight(bool show);
+    void keepSelectionVisible();
+    // The node's highest closed group (the visible node standing for it),
+    // or nullptr when every group above the node is open.
+    QTreeWidgetItem* closedGroupAbove(QTreeWidgetItem* node) const;
+    void reveal(QTreeWidgetItem* node);
     bool hasNextSibling(const QTreeWidgetItem* node) const;
 
     std::vector<QTreeWidgetItem*> nodes_;

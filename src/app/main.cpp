@@ -3,6 +3,7 @@
 
 #include "app/Application.h"
 #include "app/ErrorDisplay.h"
+#include "app/TerminationSignals.h"
 #include "app/uMain.h"
 
 #include <QtGlobal>
@@ -18,6 +19,10 @@ int main(int argc, char* argv[]) {
     int status = 1;
     rbapp::runGuarded([&] {
         TFormMain window;
+        // Logout and Ctrl+C close the window as the window manager would.
+        TTerminationSignals terminationSignals;
+        QObject::connect(&terminationSignals, &TTerminationSignals::received, &window,
+                         &QWidget::close);
         window.show();
         status = app.exec();
     });

@@ -101,7 +101,7 @@ void TFormMain::showEvent(QShowEvent* event) {
 }
 
 void TFormMain::FormShow() {
-    TreeViewAction->collapseAll();
+    TreeViewAction->collapseGroups();
 }
 
 void TFormMain::closeEvent(QCloseEvent* event) {
@@ -138,6 +138,10 @@ void TFormMain::showChartAndNote() {
     PockerObject->LoadPngFromRes(*cxImageChart, PockerObject->pFileName());
     MemoNote->clear();
     MemoNote->appendPlainText(PockerObject->pComment());
+    // Appending leaves a long note scrolled to its end; it is read from its
+    // first line.
+    MemoNote->moveCursor(QTextCursor::Start);
+    MemoNote->ensureCursorVisible();
 }
 
 void TFormMain::ShowCurrentChart() {
@@ -162,7 +166,7 @@ void TFormMain::ButtonExpandClick() {
 }
 
 void TFormMain::ButtonColapseClick() {
-    TreeViewAction->collapseAll();
+    TreeViewAction->collapseGroups();
 }
 
 // ---- Seat shortcuts ----

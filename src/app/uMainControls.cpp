@@ -15,6 +15,8 @@
 #include <QFocusFrame>
 #include <QFontDatabase>
 #include <QImageReader>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -24,7 +26,6 @@
 #include <QRadioButton>
 #include <QShortcut>
 #include <QTimer>
-#include <QValidator>
 
 #include <algorithm>
 #include <utility>
@@ -70,13 +71,31 @@ QIcon programIcon() {
 const QStringList kSeatItems{QStringLiteral("EP"), QStringLiteral("MP"), QStringLiteral("CO"),
                              QStringLiteral("BU"), QStringLiteral("SB"), QStringLiteral("BB")};
 
-class TDigitsOnly : public QValidator {
+bool isDigits(const QString& text) {
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+// Typing puts digits into the field and nothing else, whatever the field
+// already holds; text that arrives another way (pasted, dropped, restored
+// from the window state) goes in as it is, and Push judges it.
+class TDigitsOnlyTyping : public QObject {
 public:
-    using QValidator::QValidator;
-    State validate(QString& input, int&) const override {
-        const bool digits = std::all_of(input.cbegin(), input.cend(),
-                                        [](QChar c) { return c >= u'0' && c <= u'9'; });
-        return digits ? Acceptable : Invalid;
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            const bool typesText = !key->text().isEmpty() && key->text().front().isPrint() &&
+                                   !key->matches(QKeySequence::Paste);
+            if (typesText && !isDigits(key->text()))
+                return true;
+        } else if (event->type() == QEvent::InputMethod) {
+            auto* input = static_cast<QInputMethodEvent*>(event);
+            if (!isDigits(input->commitString()))
+                return true;
+        }
+        return QObject::eventFilter(watched, event);
     }
 };
 
@@ -209,9 +228,7 @@ void TFormMain::createPushControls() {
     EditPush = new QLineEdit(QStringLiteral("20"), area);
     EditPush->setFont(windowFont(13, true));
     EditPush->setAlignment(Qt::AlignCenter);
-    // Typing lets digits in and nothing else; text put in by the program
-    // (a restored field) is taken as it is.
-    EditPush->setValidator(new TDigitsOnly(EditPush));
+    EditPush->installEventFilter(new TDigitsOnlyTyping(EditPush));
     area->place(EditPush, {224, 316, 49, 24}, kAnchorLeftTop);
 
     ButtonPush = newButton(QStringLiteral("Push"), area);
