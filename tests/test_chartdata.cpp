@@ -22,6 +22,7 @@ private slots:
     void pushFoldErrors();
     void depthFrequencies_data();
     void depthFrequencies();
+    void depthGridsDrawTheSolvedFrequencies();
     void depthCsv();
     void depthCsvErrors_data();
     void depthCsvErrors();
@@ -100,21 +101,43 @@ void TestChartData::depthFrequencies_data() {
     QTest::addColumn<double>("solved");
     QTest::addColumn<double>("drawn");
     QTest::newRow("always") << 1.0 << 1.0;
-    QTest::newRow("90%") << 0.9 << 1.0;
-    QTest::newRow("just under 90%") << 0.8999 << 0.67;
-    QTest::newRow("60%") << 0.6 << 0.67;
-    QTest::newRow("half") << 0.5 << 0.67;
-    QTest::newRow("just under half") << 0.4999 << 0.33;
-    QTest::newRow("20%") << 0.2 << 0.33;
-    QTest::newRow("just over 10%") << 0.1001 << 0.33;
-    QTest::newRow("10%") << 0.1 << 0.0;
+    QTest::newRow("rounds up to always") << 0.9951 << 1.0;
+    QTest::newRow("99%") << 0.9949 << 0.99;
+    QTest::newRow("Q5s at 20bb") << 0.8857 << 0.89;
+    QTest::newRow("half") << 0.5 << 0.5;
+    QTest::newRow("just under half") << 0.4951 << 0.5;
+    QTest::newRow("96o at 5bb") << 0.1563 << 0.16;
+    QTest::newRow("QJo calls at 20bb") << 0.0062 << 0.01;
+    QTest::newRow("rounds down to never") << 0.0049 << 0.0;
     QTest::newRow("never") << 0.0 << 0.0;
 }
 
 void TestChartData::depthFrequencies() {
     QFETCH(double, solved);
     QFETCH(double, drawn);
-    QCOMPARE(depthGridFrequency(solved), drawn);
+    // Compared within a rounding error, and never against 1 + x with a
+    // fuzzy comparison that would call 0.01 and 0 equal.
+    QVERIFY2(std::abs(depthGridFrequency(solved) - drawn) < 1e-12,
+             qPrintable(QString::number(depthGridFrequency(solved))));
+}
+
+// The committed solution as the depth grids draw it: every hand within half
+// a percent of its solved frequency, on a whole percent.
+void TestChartData::depthGridsDrawTheSolvedFrequencies() {
+    QFile file(RB_SOURCE_DIR "/charts/pushfold_depths.csv");
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QMap<QString, RangeWeights> columns = parseDepthCsv(QString::fromUtf8(file.readAll()));
+    for (const DepthGridChart& chart : depthGridCharts()) {
+        const RangeWeights& solved = columns[chart.column];
+        const RangeWeights drawn = depthGridWeights(solved);
+        for (int hand = 0; hand < kHandClassCount; ++hand) {
+            const double percent = drawn[size_t(hand)] * 100;
+            const QString where = chart.name + ' ' + handName(hand);
+            QVERIFY2(std::abs(drawn[size_t(hand)] - solved[size_t(hand)]) <= 0.005 + 1e-12,
+                     qPrintable(where));
+            QVERIFY2(std::abs(percent - std::round(percent)) < 1e-9, qPrintable(where));
+        }
+    }
 }
 
 void TestChartData::depthCsv() {
@@ -124,8 +147,8 @@ void TestChartData::depthCsv() {
     QCOMPARE(columns["push_5"][size_t(handIndexByName(u"AKo"))], 0.3);
     QCOMPARE(columns["call_25"][size_t(handIndexByName(u"AKo"))], 0.5);
     const RangeWeights drawn = depthGridWeights(columns["push_5"]);
-    QCOMPARE(drawn[size_t(handIndexByName(u"77"))], 1.0);
-    QCOMPARE(drawn[size_t(handIndexByName(u"AKo"))], 0.33);
+    QCOMPARE(drawn[size_t(handIndexByName(u"77"))], 0.95);
+    QCOMPARE(drawn[size_t(handIndexByName(u"AKo"))], 0.3);
     // Every depth chart reads its own column.
     const std::vector<DepthGridChart> charts = depthGridCharts();
     QCOMPARE(charts.size(), size_t(10));

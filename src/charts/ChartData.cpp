@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 namespace rb {
 namespace {
@@ -198,12 +199,8 @@ QMap<QString, RangeWeights> parseDepthCsv(const QString& content) {
 }
 
 double depthGridFrequency(double frequency) {
-    constexpr double kInRange = 0.9, kOutOfRange = 0.1, kLowMix = 0.33, kHighMix = 0.67;
-    if (frequency >= kInRange)
-        return 1.0;
-    if (frequency <= kOutOfRange)
-        return 0.0;
-    return frequency < 0.5 ? kLowMix : kHighMix;
+    constexpr double kPercent = 100.0;
+    return std::round(frequency * kPercent) / kPercent;
 }
 
 RangeWeights depthGridWeights(const RangeWeights& solved) {

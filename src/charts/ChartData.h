@@ -57,8 +57,8 @@ StackTable callerTable(const PushFoldTable& table);
 // order of frequencies 0..1. Returns the columns by header name.
 QMap<QString, RangeWeights> parseDepthCsv(const QString& content);
 
-// A solved frequency as a hand grid draws it: at least 90 % in the range,
-// at most 10 % out of it, in between mixed at 33 % or 67 %.
+// A solved frequency as a hand grid draws it: rounded to a whole percent,
+// so 15.6 % is drawn 16 %, 99.6 % in the range and 0.4 % out of it.
 double depthGridFrequency(double frequency);
 RangeWeights depthGridWeights(const RangeWeights& solved);
 
