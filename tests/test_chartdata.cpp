@@ -8,6 +8,8 @@
 
 #include <QtTest>
 
+#include <set>
+
 using namespace rb;
 using rbtest::depthCsv;
 using rbtest::kMarkedHands;
@@ -20,6 +22,8 @@ private slots:
     void callerTable();
     void pushFoldErrors_data();
     void pushFoldErrors();
+    void adjoiningIntervalsAreOneRun();
+    void committedCellsNeverShowAFold();
     void depthFrequencies_data();
     void depthFrequencies();
     void depthGridsDrawTheSolvedFrequencies();
@@ -37,9 +41,9 @@ void TestChartData::pusherTable() {
     QCOMPARE(table.cells[size_t(handIndexByName(u"K7o"))], QString("*"));
     QCOMPARE(table.cells[size_t(handIndexByName(u"Q5s"))], QString("**"));
     QCOMPARE(table.cells[size_t(handIndexByName(u"94o"))], QString("***"));
-    // More stars than the table draws: the largest shoving stack instead.
-    QCOMPARE(table.cells[size_t(handIndexByName(u"83o"))], QString("4.4"));
-    QCOMPARE(table.cells[size_t(handIndexByName(u"72o"))], QString("20+"));
+    // Unmarked hands that shove above their first run show its top.
+    QCOMPARE(table.cells[size_t(handIndexByName(u"83o"))], QString("1.5"));
+    QCOMPARE(table.cells[size_t(handIndexByName(u"72o"))], QString("0.0"));
     QCOMPARE(table.footnotes.size(), size_t(3));
     const QString dash(QChar(0x2013));
     const std::pair<QString, QStringList> notes[] = {
@@ -81,6 +85,23 @@ void TestChartData::pushFoldErrors_data() {
                               << "line 94: '1.0-' is not a stack interval";
     QTest::newRow("mark alone") << pushFoldCsv({{"K7o", "*", ""}})
                                 << "line 94: a footnote mark needs the hand's shoving stacks";
+    QTest::newRow("shove depth past a fold")
+        << pushFoldCsv({{"K7o", "7.1", "1.0-2.3;5.1-7.1"}})
+        << "line 94: the shove depth '7.1' is not the top of the shove stacks' run from 1.0, '2.3'";
+    QTest::newRow("shove depth short of the run")
+        << pushFoldCsv({{"K7o", "2.0", "1.0-2.3"}})
+        << "line 94: the shove depth '2.0' is not the top of the shove stacks' run from 1.0, '2.3'";
+    QTest::newRow("shove depth without a stack at 1.0")
+        << pushFoldCsv({{"K7o", "3.5", "2.0-3.5"}})
+        << "line 94: the shove depth '3.5' is not the top of the shove stacks' run from 1.0, '0.0'";
+    QString callGap = good;
+    callGap.replace("\nAKs,1.1,20+,1.0-1.1,1.0-20+\n", "\nAKs,1.1,20+,1.0-1.1,1.0-5.0;5.2-20+\n");
+    QTest::newRow("call depth past a fold")
+        << callGap
+        << "line 3: the call depth '20+' is not the top of the call stacks' run from 1.0, '5.0'";
+    QTest::newRow("mark not drawn") << pushFoldCsv({{"K7o", "****", "1.0-2.3;5.1-7.1"}})
+                                    << "line 94: '****': the table draws footnote marks of up "
+                                       "to 3 stars";
     QString fields = good;
     fields.replace("\nAA,20+,", "\nAA,20+,20+,");
     QTest::newRow("fields") << fields << "line 2: expected 5 fields, found 6";
@@ -94,6 +115,52 @@ void TestChartData::pushFoldErrors() {
         QFAIL("no error");
     } catch (const ChartDataError& e) {
         QVERIFY2(e.message().contains(message), qPrintable(e.message()));
+    }
+}
+
+// A run written as two intervals that meet is still one run from 1.0.
+void TestChartData::adjoiningIntervalsAreOneRun() {
+    const PushFoldTable table =
+        parsePushFoldCsv(pushFoldCsv({{"K7o", "7.1", "1.0-2.3;2.4-7.1;7.5-9.0"}}));
+    QCOMPARE(rb::pusherTable(table).cells[size_t(handIndexByName(u"K7o"))], QString("7.1"));
+}
+
+// The committed table: every number in a Pusher or Caller cell is a stack
+// up to which the hand is played at every grid stack from 1.0, and the
+// footnotes list exactly the stacks of their hands.
+void TestChartData::committedCellsNeverShowAFold() {
+    QFile file(RB_SOURCE_DIR "/charts/pushfold.csv");
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const PushFoldTable data = parsePushFoldCsv(QString::fromUtf8(file.readAll()));
+    const StackTable pusher = rb::pusherTable(data);
+    const StackTable caller = rb::callerTable(data);
+    for (int hand = 0; hand < kHandClassCount; ++hand) {
+        const PushFoldRow& row = data[size_t(hand)];
+        const std::pair<QString, QString> cells[] = {{pusher.cells[size_t(hand)], row.shoveStacks},
+                                                     {caller.cells[size_t(hand)], row.callStacks}};
+        for (const auto& [cell, stacks] : cells) {
+            if (cell.startsWith(u'*'))
+                continue;
+            const std::set<int> played = rbtest::stacksIn(stacks);
+            const int shown = cell == "20+" ? 200 : qRound(cell.toDouble() * 10);
+            for (int stack = 10; stack <= shown; ++stack)
+                QVERIFY2(played.count(stack),
+                         qPrintable(QStringLiteral("%1 shows %2 but folds at %3 bb")
+                                        .arg(handName(hand), cell)
+                                        .arg(stack / 10.0, 0, 'f', 1)));
+            QVERIFY2(shown == 200 || !played.count(shown + 1), qPrintable(handName(hand)));
+        }
+    }
+    QCOMPARE(pusher.footnotes.size(), size_t(kDrawnFootnoteMarks));
+    for (const StackFootnote& note : pusher.footnotes) {
+        const int hand = handIndexByName(note.text.section(u':', 0, 0));
+        QCOMPARE(pusher.cells[size_t(hand)], note.mark);
+        QStringList spans;
+        for (const QString& run : data[size_t(hand)].shoveStacks.split(u';')) {
+            const QStringList ends = run.split(u'-');
+            spans << (ends[0] == ends[1] ? ends[0] : ends[0] + QChar(0x2013) + ends[1]);
+        }
+        QCOMPARE(note.text, handName(hand) + ": " + spans.join(", ") + " bb");
     }
 }
 
