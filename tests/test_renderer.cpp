@@ -52,6 +52,8 @@ private slots:
     void cellColoursAreTellable();
     void comboTexts_data();
     void comboTexts();
+    void comboNounAgreesWithTheCount_data();
+    void comboNounAgreesWithTheCount();
     void threeSignificantDigits_data();
     void threeSignificantDigits();
     void shareTextsAreDrawn();
@@ -219,13 +221,13 @@ void TestRenderer::comboTexts_data() {
                            << "78 комбинаций в префлоп-спектре"
                            << "5.88%";
     QTest::newRow("mixed, whole total") << "TT+, AKs-ATs, AKo, KQs:0.5"
-                                        << "60.00 комбинаций в префлоп-спектре"
+                                        << "60.00 комбинации в префлоп-спектре"
                                         << "4.52%";
     QTest::newRow("mixed") << "22+, A2s+, AKo-AJo, KQo:0.75, 76s:0.5"
-                           << "173.00 комбинаций в префлоп-спектре"
+                           << "173.00 комбинации в префлоп-спектре"
                            << "13.0%";
     QTest::newRow("quarter combos") << "AA:0.25, KK, QQ, JJ, TT"
-                                    << "25.50 комбинаций в префлоп-спектре"
+                                    << "25.50 комбинации в префлоп-спектре"
                                     << "1.92%";
     QTest::newRow("nothing") << ""
                              << "0 комбинаций в префлоп-спектре"
@@ -244,6 +246,46 @@ void TestRenderer::comboTexts() {
     const RangeWeights weights = parseRange(range);
     QCOMPARE(comboCaption(weights), caption);
     QCOMPARE(rangePercentText(weights), percent);
+}
+
+// Russian agrees the noun with the last digits: 1 and 21 take the
+// nominative singular, 2-4 and 22-24 the genitive singular, 0, 5-20 and
+// 11-14 at any hundred the genitive plural; a count with decimals takes
+// the genitive singular.
+void TestRenderer::comboNounAgreesWithTheCount_data() {
+    QTest::addColumn<double>("combos");
+    QTest::addColumn<bool>("fractional");
+    QTest::addColumn<QString>("caption");
+    const auto row = [](const char* name, double combos, bool fractional, const char* noun) {
+        const QString number =
+            fractional ? QString::number(combos, 'f', 2) : QString::number(qRound(combos));
+        QTest::newRow(name) << combos << fractional
+                            << number + ' ' + QString::fromUtf8(noun) + " в префлоп-спектре";
+    };
+    row("1", 1, false, "комбинация");
+    row("21", 21, false, "комбинация");
+    row("101", 101, false, "комбинация");
+    row("11", 11, false, "комбинаций");
+    row("111", 111, false, "комбинаций");
+    row("2", 2, false, "комбинации");
+    row("482", 482, false, "комбинации");
+    row("104", 104, false, "комбинации");
+    row("12", 12, false, "комбинаций");
+    row("14", 14, false, "комбинаций");
+    row("114", 114, false, "комбинаций");
+    row("0", 0, false, "комбинаций");
+    row("5", 5, false, "комбинаций");
+    row("380", 380, false, "комбинаций");
+    row("1326", 1326, false, "комбинаций");
+    row("171.50", 171.5, true, "комбинации");
+    row("1.00", 1.0, true, "комбинации");
+    row("5.25", 5.25, true, "комбинации");
+}
+
+void TestRenderer::comboNounAgreesWithTheCount() {
+    QFETCH(double, combos);
+    QFETCH(bool, fractional);
+    QTEST(comboCaption(combos, fractional), "caption");
 }
 
 void TestRenderer::threeSignificantDigits_data() {

@@ -278,12 +278,24 @@ void drawHandCell(QPainter& p, int index, double frequency, const std::vector<do
         drawMixedBar(p, index, frequency, mixedBarColour(entry), handCellColour(kind, true));
 }
 
+QString comboCaption(double combos, bool fractional) {
+    if (fractional) // a count with decimals takes the genitive singular
+        return QString::number(combos, 'f', 2) + QStringLiteral(" комбинации в префлоп-спектре");
+    const long whole = std::lround(combos);
+    const long lastTwo = whole % 100, last = whole % 10;
+    const bool teens = lastTwo >= 11 && lastTwo <= 14;
+    const char* noun = "комбинаций";
+    if (last == 1 && !teens)
+        noun = "комбинация";
+    else if (last >= 2 && last <= 4 && !teens)
+        noun = "комбинации";
+    return QString::number(whole) + u' ' + QString::fromUtf8(noun) +
+           QStringLiteral(" в префлоп-спектре");
+}
+
 QString comboCaption(const RangeWeights& range) {
     const bool anyMixed = std::any_of(range.begin(), range.end(), isMixed);
-    const double combos = comboCount(range);
-    const QString number =
-        anyMixed ? QString::number(combos, 'f', 2) : QString::number(std::lround(combos));
-    return number + QStringLiteral(" комбинаций в префлоп-спектре");
+    return comboCaption(comboCount(range), anyMixed);
 }
 
 QString threeSignificantDigits(double value) {

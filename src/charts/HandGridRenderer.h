@@ -53,8 +53,12 @@ int barColourEntry(const std::vector<double>& mixed, double frequency);
 // One hand's cell: body, label, and for a mixed hand its bar (and its
 // percent when the chart writes them in the cells).
 void drawHandCell(QPainter& p, int index, double frequency, const std::vector<double>& mixed);
-// "171.50 комбинаций в префлоп-спектре"; whole when no hand is mixed.
+// "171.50 комбинации в префлоп-спектре"; whole when no hand is mixed.
 QString comboCaption(const RangeWeights& range);
+// The caption of a count, whole ("1 комбинация", "482 комбинации",
+// "380 комбинаций": the noun agrees with the number) or with two decimals
+// ("25.50 комбинации").
+QString comboCaption(double combos, bool fractional);
 // The range's share of all 1326 combos to three significant digits: "12.9%".
 QString rangePercentText(const RangeWeights& range);
 QString threeSignificantDigits(double value);
