@@ -5,9 +5,12 @@
 #include "ChartDataFixtures.h"
 #include "charts/ChartData.h"
 #include "charts/HandRange.h"
+#include "core/IniFile.h"
+#include "core/Tables.h"
 
 #include <QtTest>
 
+#include <climits>
 #include <set>
 
 using namespace rb;
@@ -27,6 +30,8 @@ private slots:
     void depthFrequencies_data();
     void depthFrequencies();
     void depthGridsDrawTheSolvedFrequencies();
+    void depthNotesNameTheirMixes_data();
+    void depthNotesNameTheirMixes();
     void depthCsv();
     void depthCsvErrors_data();
     void depthCsvErrors();
@@ -204,6 +209,52 @@ void TestChartData::depthGridsDrawTheSolvedFrequencies() {
                      qPrintable(where));
             QVERIFY2(std::abs(percent - std::round(percent)) < 1e-9, qPrintable(where));
         }
+    }
+}
+
+void TestChartData::depthNotesNameTheirMixes_data() {
+    QTest::addColumn<QString>("chart");
+    QTest::addColumn<QString>("noteKey");
+    for (const DepthBand& band : depthBands()) {
+        if (band.high == INT_MAX)
+            continue; // the stack tables
+        QTest::newRow(band.pushNoteKey) << QString(band.pushChart) << QString(band.pushNoteKey);
+        QTest::newRow(band.callNoteKey) << QString(band.callChart) << QString(band.callNoteKey);
+    }
+}
+
+// The note of a depth grid names each mixed hand with the percent the grid
+// draws, and no percent the grid does not draw.
+void TestChartData::depthNotesNameTheirMixes() {
+    QFETCH(QString, chart);
+    QFETCH(QString, noteKey);
+    const std::vector<DepthGridChart> grids = depthGridCharts();
+    const auto grid = std::find_if(grids.begin(), grids.end(),
+                                   [&](const DepthGridChart& g) { return g.name == chart; });
+    QVERIFY(grid != grids.end());
+    QFile file(RB_SOURCE_DIR "/charts/pushfold_depths.csv");
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const RangeWeights drawn =
+        depthGridWeights(parseDepthCsv(QString::fromUtf8(file.readAll()))[grid->column]);
+    QSet<QString> drawnPercents;
+    QStringList mixedHands;
+    for (int hand = 0; hand < kHandClassCount; ++hand) {
+        const double f = drawn[size_t(hand)];
+        if (f > 0.0 && f < 1.0) {
+            drawnPercents << QString::number(qRound(f * 100)) + u'%';
+            mixedHands << handName(hand);
+        }
+    }
+    static const QRegularExpression percent(QStringLiteral("\\d+%"));
+    const TIniFile notes(RB_SOURCE_DIR "/data/Rangebok.ini");
+    for (const QString section : {"RussianLang", "EnglishLng"}) {
+        const QString note = notes.ReadString(section, noteKey, QString());
+        QSet<QString> named;
+        for (const QRegularExpressionMatch& m : percent.globalMatch(note))
+            named << m.captured();
+        QVERIFY2(named == drawnPercents, qPrintable(section + ": " + note));
+        for (const QString& hand : mixedHands)
+            QVERIFY2(note.contains(hand), qPrintable(section + ": no " + hand + " in " + note));
     }
 }
 
