@@ -323,6 +323,8 @@ void TestRanges::rangeParses() {
     }
 }
 
+// A range chart mixes at one or two round frequencies a player applies
+// with the random number, and its legend names each of them.
 void TestRanges::atMostTwoMixedFrequencies_data() {
     addChartRows();
 }
