@@ -98,7 +98,7 @@ std::vector<ChartRow> pushFoldChart(const std::vector<StackSolution>& solutions)
 // grid order, e.g.
 //   AA,20+,20+,1.0-20.0,1.0-20.0
 //   72o,1.6,2.6,1.0-1.6,1.0-2.6
-//   63s,3.8,3.8,1.0-3.8;5.1-5.2,1.0-3.8
+//   63s,2.3,3.8,1.0-2.3;5.1-5.2;5.7-5.7;6.1-7.1,1.0-3.8
 //   53s,*,4.0,1.0-2.4;3.8-3.9;4.1-12.9,1.0-4.0
 // shove/call: the top of the first run, one decimal, "20+" when that is
 // 20.0, "0.0" when the class does not play at 1.0; shove holds the mark
