@@ -5,8 +5,10 @@
 #include "charts/HandRange.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <initializer_list>
+#include <set>
 
 namespace rbtest {
 
@@ -40,11 +42,28 @@ inline QString pushFoldCsv(std::initializer_list<PushFoldOverride> overrides = {
     return csv;
 }
 
+// Three marked hands, and two unmarked ones that play above their first
+// run: they show the top of that run ("0.0" when they fold at 1.0).
 inline const std::initializer_list<PushFoldOverride> kMarkedHands = {
     {"K7o", "*", "1.0-2.3;5.1-7.1"},           {"Q5s", "**", "2.0-3.5"},
-    {"94o", "***", "1.2-1.4;3.3-3.9;6.0-6.2"}, {"83o", "****", "1.0-1.5;3.0-4.4"},
-    {"72o", "*****", "2.0-3.0;9.5-20+"},
+    {"94o", "***", "1.2-1.4;3.3-3.9;6.0-6.2"}, {"83o", "1.5", "1.0-1.5;3.0-4.4"},
+    {"72o", "0.0", "2.0-3.0;9.5-20+"},
 };
+
+// The stacks, in tenths of a big blind, that a stacks column such as
+// "1.0-2.3;5.1-7.1" lists ("20+" is 20.0).
+inline std::set<int> stacksIn(const QString& runs) {
+    std::set<int> stacks;
+    for (const QString& run : runs.split(u';', Qt::SkipEmptyParts)) {
+        const QStringList ends = run.split(u'-');
+        const auto tenths = [](const QString& s) {
+            return s == QStringLiteral("20+") ? 200 : qRound(s.toDouble() * 10);
+        };
+        for (int s = tenths(ends[0]); s <= tenths(ends[1]); ++s)
+            stacks.insert(s);
+    }
+    return stacks;
+}
 
 inline QString depthCsv(double pairs, double others) {
     QString csv =

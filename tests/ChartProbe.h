@@ -110,10 +110,11 @@ struct CellReading {
     int barLength = 0;
 };
 
-// Below the label and the gloss, the cell shows its plain colour.
+// Under the bar, above the rim, the cell shows its plain colour whatever
+// its texts and its bar.
 inline QPoint cellColourSample(int index) {
     const QRect cell = rb::handCellRect(index);
-    return QPoint(cell.left() + cell.width() / 2, cell.top() + 19);
+    return QPoint(cell.left() + cell.width() / 2, cell.bottom() - 1);
 }
 
 inline CellReading readHandCell(const QImage& picture, int index) {
@@ -130,7 +131,7 @@ inline CellReading readHandCell(const QImage& picture, int index) {
     }
     const QRect bar = rb::mixedBarRect(index, 1.0);
     const int row = bar.top() + bar.height() / 2;
-    for (int entry = 0; entry < rb::kMaxMixedFrequencies; ++entry) {
+    for (int entry = 0; entry < rb::kLegendFrequencies; ++entry) {
         int length = 0;
         for (int x = bar.left(); x <= bar.right(); ++x)
             length += colourDistance(picture.pixelColor(x, row), rb::mixedBarColour(entry)) <= 24;
@@ -153,23 +154,38 @@ inline QString describe(const CellReading& r) {
     return text;
 }
 
-// Every cell of the grid against the range: kind and colour, and for mixed
-// hands a bar in the colour of their frequency's legend entry and of the
-// length of that frequency.
+// The cell's pixels equal those of the cell drawn alone for `frequency`,
+// so a wrong label or a wrong percent in the cell shows too.
+inline bool cellDrawnAs(const QImage& picture, int index, double frequency,
+                        const std::vector<double>& mixed) {
+    const QRect cell = rb::handCellRect(index);
+    QImage alone(cell.size(), QImage::Format_RGB32);
+    alone.fill(Qt::white);
+    {
+        QPainter painter(&alone);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        painter.translate(-cell.topLeft());
+        rb::drawHandCell(painter, index, frequency, mixed);
+    }
+    return picture.convertToFormat(QImage::Format_RGB32).copy(cell) == alone;
+}
+
+// Every cell of the grid against the range: kind and colour, for mixed
+// hands a bar in the colour of their frequency's legend entry (the first
+// colour when the cells carry their percent) and of the length of that
+// frequency, and the whole cell as drawn alone.
 inline QString checkHandGrid(const QImage& picture, const rb::RangeWeights& range) {
-    const std::vector<double> legend = rb::mixedFrequencies(range);
+    const std::vector<double> mixed = rb::mixedFrequencies(range);
     for (int index = 0; index < rb::kHandClassCount; ++index) {
         const double f = range[size_t(index)];
         CellReading want;
         want.recognised = true;
         want.kind = rb::handKind(index);
         want.inRange = f > 0.0;
-        for (int entry = 0; entry < int(legend.size()); ++entry) {
-            if (std::abs(legend[size_t(entry)] - f) < 1e-9) {
-                want.barColour = entry;
-                want.barLength = rb::mixedBarRect(index, f).width();
-            }
-        }
+        want.barColour = rb::barColourEntry(mixed, f);
+        if (want.barColour >= 0)
+            want.barLength = rb::mixedBarRect(index, f).width();
         const CellReading got = readHandCell(picture, index);
         const bool same = got.recognised && got.kind == want.kind && got.inRange == want.inRange &&
                           got.barColour == want.barColour &&
@@ -179,6 +195,10 @@ inline QString checkHandGrid(const QImage& picture, const rb::RangeWeights& rang
                 .arg(rb::handName(index))
                 .arg(f)
                 .arg(describe(got), describe(want));
+        if (!cellDrawnAs(picture, index, f, mixed))
+            return QStringLiteral("the cell of %1 is not drawn for frequency %2")
+                .arg(rb::handName(index))
+                .arg(f);
     }
     return QString();
 }

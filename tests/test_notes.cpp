@@ -29,6 +29,8 @@ private slots:
     void languageIsRussianByDefault();
     void everyKeyOnceInEachLanguage_data();
     void everyKeyOnceInEachLanguage();
+    void agreedWording_data();
+    void agreedWording();
 };
 
 void TestNotes::languageIsRussianByDefault() {
@@ -71,6 +73,52 @@ void TestNotes::everyKeyOnceInEachLanguage() {
         QVERIFY2(note.size() < TIniFile::kMaxValueLength, qPrintable(key(k)));
         QVERIFY2(hasCyrillic(note) == russian, qPrintable(section + " " + key(k) + ": " + note));
     }
+}
+
+// Wording the notes once got wrong: no note of the language matches the
+// wrong pattern, and the note named holds the agreed wording.
+void TestNotes::agreedWording_data() {
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("noteKey");
+    QTest::addColumn<QString>("wrong");
+    QTest::addColumn<QString>("right");
+    const auto ru = [](const char* name, const char* k, const char* wrong, const char* right) {
+        QTest::newRow(name) << "RussianLang" << k << QString::fromUtf8(wrong)
+                            << QString::fromUtf8(right);
+    };
+    const auto en = [](const char* name, const char* k, const char* wrong, const char* right) {
+        QTest::newRow(name) << "EnglishLng" << k << QString(wrong) << QString(right);
+    };
+    ru("value", "C002", "велью", "вэлью");
+    ru("offsuit broadways", "C001", "связные бродвеи", "разномастные бродвеи");
+    ru("position all hand", "C011", "позиция всю раздачу", "в позиции всю раздачу");
+    ru("iso-raise", "C004", "изолейт", "изо-рейз");
+    ru("hands at 50%", "C013", "Руки на \\d+%", "Руки с частотой 50%");
+    ru("open to", "C008", "[Оо]пен[^.;]* на \\d", "опен с EP до 2.5bb");
+    ru("empty chart", "C022", "пустой специально", "чарт пуст намеренно");
+    ru("3-bet or fold once", "C019", "3-бет или фолд.*3-бет или фолд", "3-бет или фолд");
+    ru("mix clause in full", "C061", "на \\d+% — при", "пуш при числе 1–16");
+    en("offsuit broadways", "C001", "connected broadways", "offsuit broadways");
+    en("position for the whole hand", "C011", "position all hand", "position for the whole hand");
+    en("comma splice", "C022", "at all, the chart", "no flats at all. The chart");
+    en("3-bet or fold once", "C019", "3-bet or fold.*3-bet or fold", "3-bet or fold");
+    en("mix clause in full", "C061", "at \\d+% at", "shove when the number is 1-16");
+}
+
+void TestNotes::agreedWording() {
+    QFETCH(QString, section);
+    QFETCH(QString, noteKey);
+    QFETCH(QString, wrong);
+    QFETCH(QString, right);
+    const QRegularExpression pattern(wrong);
+    QVERIFY(pattern.isValid());
+    const TIniFile notes(kNotesPath);
+    for (int k = 1; k <= 70; ++k) {
+        const QString note = notes.ReadString(section, key(k), QString());
+        QVERIFY2(!note.contains(pattern), qPrintable(key(k) + ": " + note));
+    }
+    const QString note = notes.ReadString(section, noteKey, QString());
+    QVERIFY2(note.contains(right, Qt::CaseInsensitive), qPrintable(noteKey + ": " + note));
 }
 
 QTEST_GUILESS_MAIN(TestNotes)

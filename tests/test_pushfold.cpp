@@ -128,7 +128,7 @@ private slots:
     void callingRangeIsNarrower_data();
     void callingRangeIsNarrower();
     void chartAnchors();
-    void rangeShrinksApartFromMarkedHands();
+    void cellsShowTheFirstRun();
     void committedChartMatchesFreshSolves_data();
     void committedChartMatchesFreshSolves();
     void committedDepthsMatchFreshSolves();
@@ -203,34 +203,36 @@ void TestPushFold::chartAnchors() {
     }
 }
 
-// A hand without a mark shoves on one run of stacks from 1.0 up to its
-// number, so the pushing range only loses hands as the stack grows; the
-// marks are "*", "**", ... in order of combinations times missing stacks.
-void TestPushFold::rangeShrinksApartFromMarkedHands() {
+// Every number is the top of the hand's run of stacks from 1.0, so the
+// hand is shoved at every stack up to it; the three marks go to the hands
+// whose stacks above that run weigh most (combinations times stacks).
+void TestPushFold::cellsShowTheFirstRun() {
     auto chart = committedChart();
-    std::vector<std::pair<int, int>> marks; // stars, importance
+    std::vector<std::pair<int, QByteArray>> laterRuns; // importance, mark or number
     for (auto& [name, fields] : chart) {
-        const std::vector<int> stacks = stacksOf(fields[3]);
-        const int h = handIndexByName(name);
-        QVERIFY(!stacks.empty());
-        if (fields[1].startsWith('*')) {
-            const int missing = stacks.back() - kFirstStack + 1 - int(stacks.size());
-            QVERIFY2(missing > 0, qPrintable(name));
-            marks.emplace_back(fields[1].size(), handCombos(h) * missing);
-            continue;
+        for (int column : {1, 2}) {
+            const std::vector<int> stacks = stacksOf(fields[column + 2]);
+            int top = 0;
+            while (top < int(stacks.size()) && stacks[size_t(top)] == kFirstStack + top)
+                ++top;
+            const int hidden = int(stacks.size()) - top;
+            if (column == 1 && hidden > 0)
+                laterRuns.emplace_back(handCombos(handIndexByName(name)) * hidden, fields[1]);
+            if (fields[column].startsWith('*'))
+                continue;
+            const int last = top == 0 ? 0 : kFirstStack + top - 1;
+            const QByteArray expected =
+                last == kLastStack ? QByteArray("20+") : QByteArray::number(last / 10.0, 'f', 1);
+            QVERIFY2(fields[column] == expected, qPrintable(name + ": " + fields[column]));
         }
-        QCOMPARE(stacks.front(), kFirstStack);
-        QCOMPARE(stacks.back() - stacks.front() + 1, int(stacks.size()));
-        const QByteArray expected = stacks.back() == kLastStack
-                                        ? QByteArray("20+")
-                                        : QByteArray::number(stacks.back() / 10.0, 'f', 1);
-        QCOMPARE(fields[1], expected);
     }
-    std::sort(marks.begin(), marks.end());
-    for (size_t i = 0; i < marks.size(); ++i) {
-        QCOMPARE(marks[i].first, int(i) + 1);
-        if (i > 0)
-            QVERIFY(marks[i].second <= marks[i - 1].second);
+    std::stable_sort(laterRuns.begin(), laterRuns.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    QVERIFY(laterRuns.size() > 3);
+    for (size_t i = 0; i < laterRuns.size(); ++i) {
+        const QByteArray mark = i < 3 ? QByteArray(int(i) + 1, '*') : QByteArray();
+        QVERIFY2(i >= 3 || laterRuns[i].second == mark, laterRuns[i].second);
+        QVERIFY2(i < 3 || !laterRuns[i].second.startsWith('*'), laterRuns[i].second);
     }
 }
 
@@ -279,13 +281,13 @@ void TestPushFold::chartSummary() {
             return 1.0;
         if (h == t9s)
             return stack <= 74 ? 0.5 : 0.49; // exactly one half counts
-        if (h == k2o)                        // 12 combos, 1.0-2.3 and 5.1-7.1: 27 stacks missing
+        if (h == k2o)                        // 12 combos, 21 stacks above the run 1.0-2.3: 252
             return (stack <= 23 || (stack >= 51 && stack <= 71)) ? 1.0 : 0.0;
-        if (h == q3s) // 4 combos, starts at 1.5: 5 stacks missing
+        if (h == q3s) // 4 combos, no run from 1.0, 16 stacks from 1.5: 64
             return stack >= 15 && stack <= 30 ? 0.9 : 0.1;
-        if (h == six) // 4 combos, one stack missing below 20.0
+        if (h == six) // 4 combos, 50 stacks above the run 1.0-14.9: 200
             return stack != 150 ? 1.0 : 0.0;
-        if (h == j5o) // 12 combos, 1.0-3.0 and 3.2-3.2: 1 stack missing
+        if (h == j5o) // 12 combos, 1 stack above the run 1.0-3.0: 12, fourth
             return stack <= 30 || stack == 32 ? 1.0 : 0.0;
         return h == seven ? 0.0 : (stack <= 20 ? 1.0 : 0.0);
     });
@@ -296,16 +298,22 @@ void TestPushFold::chartSummary() {
     QCOMPARE(rows[t9s].shoveStacks, std::string("1.0-7.4"));
     QCOMPARE(rows[k2o].shove, std::string("*"));
     QCOMPARE(rows[k2o].shoveStacks, std::string("1.0-2.3;5.1-7.1"));
-    QCOMPARE(rows[q3s].shove, std::string("**"));
-    QCOMPARE(rows[q3s].shoveStacks, std::string("1.5-3.0"));
-    QCOMPARE(rows[j5o].shove, std::string("***"));
-    QCOMPARE(rows[six].shove, std::string("****"));
+    QCOMPARE(rows[six].shove, std::string("**"));
     QCOMPARE(rows[six].shoveStacks, std::string("1.0-14.9;15.1-20.0"));
+    QCOMPARE(rows[q3s].shove, std::string("***"));
+    QCOMPARE(rows[q3s].shoveStacks, std::string("1.5-3.0"));
+    // Past the three marks: the top of the run from 1.0, never 3.2, where
+    // the hand shoves again after folding at 3.1.
+    QCOMPARE(rows[j5o].shove, std::string("3.0"));
+    QCOMPARE(rows[j5o].shoveStacks, std::string("1.0-3.0;3.2-3.2"));
     QCOMPARE(rows[seven].shove, std::string("0.0"));
     QCOMPARE(rows[seven].shoveStacks, std::string());
     QCOMPARE(rows[seven].call, std::string("3.5"));
     QCOMPARE(rows[seven].callStacks, std::string("1.0-3.5"));
     QCOMPARE(rows[hand("KK")].shove, std::string("2.0"));
+    const auto marked = std::count_if(rows.begin(), rows.end(),
+                                      [](const ChartRow& r) { return r.shove.front() == '*'; });
+    QCOMPARE(marked, 3);
 }
 
 void TestPushFold::csvFormats() {

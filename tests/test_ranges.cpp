@@ -68,6 +68,32 @@ QStringList handsOutside(const RangeWeights& part, const RangeWeights& whole) {
     return hands;
 }
 
+// Where the answer to a 3-bet range that is nowhere wider than another
+// (every hand at most as often) has more combos than the answer to the
+// other; empty when the answers follow their 3-bets.
+QString answerAgainstTheThreeBet(const RangeWeights& threeA, const RangeWeights& fourA,
+                                 const RangeWeights& threeB, const RangeWeights& fourB) {
+    const auto within = [](const RangeWeights& narrow, const RangeWeights& wide) {
+        for (int i = 0; i < kHandClassCount; ++i) {
+            if (narrow[i] > wide[i] + kEpsilon)
+                return false;
+        }
+        return true;
+    };
+    const auto check = [&](const RangeWeights& three, const RangeWeights& four,
+                           const RangeWeights& wider, const RangeWeights& widerFour) {
+        if (within(three, wider) && comboCount(four) > comboCount(widerFour) + kEpsilon)
+            return QStringLiteral("a 3-bet of %1 combos met by a 4-bet of %2, one of %3 by %4")
+                .arg(comboCount(three))
+                .arg(comboCount(four))
+                .arg(comboCount(wider))
+                .arg(comboCount(widerFour));
+        return QString();
+    };
+    const QString one = check(threeA, fourA, threeB, fourB);
+    return one.isEmpty() ? check(threeB, fourB, threeA, fourA) : one;
+}
+
 std::set<double> distinctMixedFrequencies(const RangeWeights& range) {
     std::set<double> distinct;
     for (double w : range) {
@@ -173,6 +199,11 @@ private slots:
     void atMostTwoMixedFrequencies();
     void openingRangesAreNested_data();
     void openingRangesAreNested();
+    void smallBlindDropsButtonHands();
+    void fourBetFollowsTheThreeBet_data();
+    void fourBetFollowsTheThreeBet();
+    void answerRuleFindsBrokenAnswers_data();
+    void answerRuleFindsBrokenAnswers();
     void handNeverPlayedMoreThanAlways_data();
     void handNeverPlayedMoreThanAlways();
     void continuingHandsWereOpened_data();
@@ -292,6 +323,8 @@ void TestRanges::rangeParses() {
     }
 }
 
+// A range chart mixes at one or two round frequencies a player applies
+// with the random number, and its legend names each of them.
 void TestRanges::atMostTwoMixedFrequencies_data() {
     addChartRows();
 }
@@ -302,9 +335,16 @@ void TestRanges::atMostTwoMixedFrequencies() {
     QVERIFY2(frequencies.size() <= 2, qPrintable(frequencies.join(", ")));
 }
 
+// Each later seat up to the button opens every hand an earlier seat opens,
+// at least as often, and so does the small blind with the cutoff's hands;
+// in position, each later seat isolates every hand an earlier one does.
 void TestRanges::openingRangesAreNested_data() {
-    addPairRows(
-        {{"C1_RFI_EP", "C1_RFI_MP"}, {"C1_RFI_MP", "C1_RFI_CO"}, {"C1_RFI_CO", "C1_RFI_BU"}});
+    addPairRows({{"C1_RFI_EP", "C1_RFI_MP"},
+                 {"C1_RFI_MP", "C1_RFI_CO"},
+                 {"C1_RFI_CO", "C1_RFI_BU"},
+                 {"C1_RFI_CO", "C1_RFI_SB"},
+                 {"CH1_IL_MP_4BB_1BBN", "CH1_IL_CO_4BB_1BBN"},
+                 {"CH1_IL_CO_4BB_1BBN", "CH1_IL_BU_4BB_1BBN"}});
 }
 
 void TestRanges::openingRangesAreNested() {
@@ -312,6 +352,102 @@ void TestRanges::openingRangesAreNested() {
     QFETCH(QString, second);
     const QStringList broken = handsNotKept(weights(first), weights(second));
     QVERIFY2(broken.isEmpty(), qPrintable(broken.join(", ")));
+}
+
+// The small blind is out of position on every street: it drops hands of
+// the button's range, so its chart is not nested in the button's order.
+void TestRanges::smallBlindDropsButtonHands() {
+    QVERIFY(!handsNotKept(weights("C1_RFI_BU"), weights("C1_RFI_SB")).isEmpty());
+}
+
+// An opener's 4-bet answers to 3-bets from seats it has the same position
+// on: a 3-bet range that holds no hand more often than another is met by a
+// 4-bet of no more combos than the other's (the wider the 3-bet, the wider
+// the 4-bet), so identical 3-bets get 4-bets of one size.
+void TestRanges::fourBetFollowsTheThreeBet_data() {
+    struct Answer {
+        const char* opener;
+        bool inPosition;
+        const char* fourBet;
+        QStringList threeBets; // a chart answering two 3-bettors meets their union
+    };
+    const Answer answers[] = {
+        {"EP", false, "CH1_4BET_EP4BETVSBU3BET", {"CH1_3BET_BUVSEP"}},
+        {"MP", false, "CH1_4BET_MP4BETVSCO3BET", {"CH1_3BET_COVSMP"}},
+        {"MP", false, "CH1_4BET_MPVSBU3BET", {"CH1_3BET_BUVSMP"}},
+        {"MP", true, "CH1_4BET_MPVSSBBB", {"CH1_3BET_SBVSMP", "CH1_3BET_BBVSMP"}},
+        {"CO", false, "CH1_4BET_CO4BETVSBU3BET", {"CH1_3BET_BUVSCO"}},
+        {"CO", true, "CH1_4BET_CO4BETVSSBBB3BET", {"CH1_3BET_SBVSCO", "CH1_3BET_BBVSCO"}},
+        {"BU", true, "CH1_4BET_BU4BET", {"CH1_3BET_SBVSBU", "CH1_3BET_BBVSBU"}},
+        {"SB", false, "CH1_4BET_SBVSBB3BET", {"CH1_3BET_BBVSSB"}},
+    };
+    QTest::addColumn<QStringList>("threeBetsA");
+    QTest::addColumn<QString>("fourBetA");
+    QTest::addColumn<QStringList>("threeBetsB");
+    QTest::addColumn<QString>("fourBetB");
+    for (const Answer& a : answers) {
+        for (const Answer& b : answers) {
+            const bool samePlace = QLatin1StringView(a.opener) == QLatin1StringView(b.opener) &&
+                                   a.inPosition == b.inPosition;
+            if (samePlace && &a < &b)
+                QTest::addRow("%s + %s", a.fourBet, b.fourBet)
+                    << a.threeBets << QString(a.fourBet) << b.threeBets << QString(b.fourBet);
+        }
+    }
+}
+
+void TestRanges::fourBetFollowsTheThreeBet() {
+    QFETCH(QStringList, threeBetsA);
+    QFETCH(QString, fourBetA);
+    QFETCH(QStringList, threeBetsB);
+    QFETCH(QString, fourBetB);
+    const auto unionOf = [this](const QStringList& charts) {
+        RangeWeights out{};
+        for (const QString& chart : charts) {
+            const RangeWeights w = weights(chart);
+            for (int i = 0; i < kHandClassCount; ++i)
+                out[i] = std::max(out[i], w[i]);
+        }
+        return out;
+    };
+    const QString broken = answerAgainstTheThreeBet(unionOf(threeBetsA), weights(fourBetA),
+                                                    unionOf(threeBetsB), weights(fourBetB));
+    QVERIFY2(broken.isEmpty(), qPrintable(broken));
+}
+
+void TestRanges::answerRuleFindsBrokenAnswers_data() {
+    QTest::addColumn<QString>("threeA");
+    QTest::addColumn<QString>("fourA");
+    QTest::addColumn<QString>("threeB");
+    QTest::addColumn<QString>("fourB");
+    QTest::addColumn<bool>("broken");
+    QTest::newRow("same 3-bet, wider 4-bet") << "QQ+, AK"
+                                             << "KK+, AKs"
+                                             << "QQ+, AK"
+                                             << "KK+, AK, QQ:0.5" << true;
+    QTest::newRow("wider 3-bet, narrower 4-bet") << "QQ+, AK"
+                                                 << "KK+, AK"
+                                                 << "JJ+, AK, A5s"
+                                                 << "KK+, AKs" << true;
+    QTest::newRow("wider 3-bet, wider 4-bet") << "QQ+, AK"
+                                              << "KK+, AKs"
+                                              << "JJ+, AK, A5s"
+                                              << "KK+, AK" << false;
+    QTest::newRow("different 3-bets, neither wider") << "QQ+, AKs"
+                                                     << "KK+, AK"
+                                                     << "JJ+, AKo"
+                                                     << "KK+" << false;
+}
+
+void TestRanges::answerRuleFindsBrokenAnswers() {
+    QFETCH(QString, threeA);
+    QFETCH(QString, fourA);
+    QFETCH(QString, threeB);
+    QFETCH(QString, fourB);
+    QFETCH(bool, broken);
+    const QString found = answerAgainstTheThreeBet(parseRange(threeA), parseRange(fourA),
+                                                   parseRange(threeB), parseRange(fourB));
+    QCOMPARE(!found.isEmpty(), broken);
 }
 
 // The two answers to one situation that share a hand: flat or 3-bet one

@@ -48,10 +48,12 @@ private slots:
     void barLengthFollowsFrequency();
     void legendListsTheMixedFrequencies_data();
     void legendListsTheMixedFrequencies();
-    void tooManyMixedFrequencies();
+    void manyMixedFrequenciesInTheCells();
     void cellColoursAreTellable();
     void comboTexts_data();
     void comboTexts();
+    void comboNounAgreesWithTheCount_data();
+    void comboNounAgreesWithTheCount();
     void threeSignificantDigits_data();
     void threeSignificantDigits();
     void shareTextsAreDrawn();
@@ -72,6 +74,9 @@ void TestRenderer::handGridShowsTheRange_data() {
     QTest::newRow("one mixed frequency") << "QQ+, AKs, AQs:0.5, 76s:0.5, KQo:0.5" << kHandGridSize;
     QTest::newRow("two mixed frequencies")
         << "TT+, 99:0.25, AJs+, ATs:0.75, KQs:0.25, A5s:0.75, AQo+, AJo:0.25" << QSize(462, 479);
+    QTest::newRow("many mixed frequencies")
+        << "QQ+, JJ:0.89, AKs, AQs:0.16, KQs:0.01, 76s:0.4, T9o:0.71, 22:0.125, K2o:0.99"
+        << QSize(459, 475);
     QTest::newRow("every hand") << "22+, A2s+, K2s+, Q2s+, J2s+, T2s+, 92s+, 82s+, 72s+, 62s+, "
                                    "52s+, 42s+, 32s, A2o+, K2o+, Q2o+, J2o+, T2o+, 92o+, 82o+, "
                                    "72o+, 62o+, 52o+, 42o+, 32o"
@@ -99,6 +104,12 @@ void TestRenderer::misdrawnCellIsCaught() {
     QVERIFY(!checkHandGrid(picture, parseRange("JJ+, AKs, AQs:0.5, KQo")).isEmpty());
     QVERIFY(!checkHandGrid(picture, parseRange("JJ+, AKs, AQs:0.25, KQo:0.5")).isEmpty());
     QVERIFY(!checkHandGrid(picture, parseRange("JJ+, AKs, AQs:0.5, KQo:0.75")).isEmpty());
+    // With the percents in the cells, 16 % and 17 % have bars of one length:
+    // the percent written in the cell tells them apart.
+    const RangeWeights many = parseRange("AA, KK:0.16, QQ:0.5, JJ:0.75");
+    const QImage manyPicture = renderHandGrid(many);
+    QVERIFY(checkHandGrid(manyPicture, many).isEmpty());
+    QVERIFY(!checkHandGrid(manyPicture, parseRange("AA, KK:0.17, QQ:0.5, JJ:0.75")).isEmpty());
 }
 
 void TestRenderer::barLengthFollowsFrequency_data() {
@@ -106,6 +117,7 @@ void TestRenderer::barLengthFollowsFrequency_data() {
     QTest::addColumn<int>("shortest");
     QTest::addColumn<int>("longest");
     // The cell is 30 pixels wide: half at 50 %, nearly all of it at 90 %.
+    QTest::newRow("1%") << 0.01 << 1 << 1;
     QTest::newRow("10%") << 0.10 << 2 << 4;
     QTest::newRow("33%") << 0.33 << 8 << 10;
     QTest::newRow("50%") << 0.50 << 12 << 16;
@@ -132,6 +144,8 @@ void TestRenderer::legendListsTheMixedFrequencies_data() {
     QTest::newRow("none") << "AA, KK" << 0;
     QTest::newRow("one") << "AA, KK:0.5, QQ:0.5" << 1;
     QTest::newRow("two") << "AA, KK:0.5, QQ:0.25" << 2;
+    // More than the legend lists: one scale bar in the first colour.
+    QTest::newRow("three") << "AA, KK:0.5, QQ:0.25, JJ:0.75" << 1;
 }
 
 void TestRenderer::legendListsTheMixedFrequencies() {
@@ -140,18 +154,44 @@ void TestRenderer::legendListsTheMixedFrequencies() {
     const QImage picture = renderHandGrid(parseRange(range));
     // Right of the grid, under the weight slider.
     const QRect side(kGridOrigin.x() + kGridSide + 1, 240, picture.width() - kGridSide - 6, 160);
-    for (int entry = 0; entry < kMaxMixedFrequencies; ++entry) {
+    for (int entry = 0; entry < kLegendFrequencies; ++entry) {
         const int pixels = countColour(picture, side, mixedBarColour(entry));
         QVERIFY2((pixels > 50) == (entry < entries), qPrintable(QString::number(pixels)));
     }
     QCOMPARE(hasInk(picture, side.adjusted(0, 0, 0, 0)), entries > 0);
 }
 
-void TestRenderer::tooManyMixedFrequencies() {
-    const RangeWeights three = parseRange("AA, KK:0.5, QQ:0.25, JJ:0.75");
-    QVERIFY_THROWS_EXCEPTION(ChartRenderError, renderHandGrid(three));
+// A chart with more distinct frequencies than the legend lists writes each
+// mixed hand's percent in its cell (the label moves up) and draws every bar
+// in the first colour; with two, the cells carry no percent.
+void TestRenderer::manyMixedFrequenciesInTheCells() {
+    const std::vector<double> three = mixedFrequencies(parseRange("AA, KK:0.5, QQ:0.25, JJ:0.75"));
+    QCOMPARE(three, (std::vector<double>{0.25, 0.5, 0.75}));
+    QVERIFY(percentInCells(three));
+    QCOMPARE(barColourEntry(three, 0.75), 0);
+    QCOMPARE(barColourEntry(three, 1.0), -1);
     const std::vector<double> two = mixedFrequencies(parseRange("AA, KK:0.75, QQ:0.25, JJ:0.75"));
     QCOMPARE(two, (std::vector<double>{0.25, 0.75}));
+    QVERIFY(!percentInCells(two));
+    QCOMPARE(barColourEntry(two, 0.75), 1);
+    QCOMPARE(barColourEntry(two, 0.5), -1);
+
+    const int kk = handIndexByName(u"KK");
+    const QRect cell = handCellRect(kk);
+    const QRect percentArea(cell.left() + 4, cell.top() + 15, cell.width() - 8, 7);
+    const QImage withPercent = renderHandGrid(parseRange("AA, KK:0.5, QQ:0.25, JJ:0.75"));
+    const QImage withLegend = renderHandGrid(parseRange("AA, KK:0.5, QQ:0.25, JJ"));
+    const auto lightInk = [](const QImage& picture, const QRect& area) {
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (picture.pixelColor(x, y).lightness() > 220)
+                    return true;
+        return false;
+    };
+    QVERIFY(lightInk(withPercent, percentArea)); // white text on the blue pair
+    QVERIFY(!lightInk(withLegend, percentArea));
+    QCOMPARE(rbtest::readHandCell(withPercent, handIndexByName(u"JJ")).barColour, 0);
+    QCOMPARE(rbtest::readHandCell(withLegend, kk).barColour, 1);
 }
 
 // In-range colours are strong, out-of-range ones washed out, and each kind
@@ -181,13 +221,13 @@ void TestRenderer::comboTexts_data() {
                            << "78 комбинаций в префлоп-спектре"
                            << "5.88%";
     QTest::newRow("mixed, whole total") << "TT+, AKs-ATs, AKo, KQs:0.5"
-                                        << "60.00 комбинаций в префлоп-спектре"
+                                        << "60.00 комбинации в префлоп-спектре"
                                         << "4.52%";
     QTest::newRow("mixed") << "22+, A2s+, AKo-AJo, KQo:0.75, 76s:0.5"
-                           << "173.00 комбинаций в префлоп-спектре"
+                           << "173.00 комбинации в префлоп-спектре"
                            << "13.0%";
     QTest::newRow("quarter combos") << "AA:0.25, KK, QQ, JJ, TT"
-                                    << "25.50 комбинаций в префлоп-спектре"
+                                    << "25.50 комбинации в префлоп-спектре"
                                     << "1.92%";
     QTest::newRow("nothing") << ""
                              << "0 комбинаций в префлоп-спектре"
@@ -206,6 +246,46 @@ void TestRenderer::comboTexts() {
     const RangeWeights weights = parseRange(range);
     QCOMPARE(comboCaption(weights), caption);
     QCOMPARE(rangePercentText(weights), percent);
+}
+
+// Russian agrees the noun with the last digits: 1 and 21 take the
+// nominative singular, 2-4 and 22-24 the genitive singular, 0, 5-20 and
+// 11-14 at any hundred the genitive plural; a count with decimals takes
+// the genitive singular.
+void TestRenderer::comboNounAgreesWithTheCount_data() {
+    QTest::addColumn<double>("combos");
+    QTest::addColumn<bool>("fractional");
+    QTest::addColumn<QString>("caption");
+    const auto row = [](const char* name, double combos, bool fractional, const char* noun) {
+        const QString number =
+            fractional ? QString::number(combos, 'f', 2) : QString::number(qRound(combos));
+        QTest::newRow(name) << combos << fractional
+                            << number + ' ' + QString::fromUtf8(noun) + " в префлоп-спектре";
+    };
+    row("1", 1, false, "комбинация");
+    row("21", 21, false, "комбинация");
+    row("101", 101, false, "комбинация");
+    row("11", 11, false, "комбинаций");
+    row("111", 111, false, "комбинаций");
+    row("2", 2, false, "комбинации");
+    row("482", 482, false, "комбинации");
+    row("104", 104, false, "комбинации");
+    row("12", 12, false, "комбинаций");
+    row("14", 14, false, "комбинаций");
+    row("114", 114, false, "комбинаций");
+    row("0", 0, false, "комбинаций");
+    row("5", 5, false, "комбинаций");
+    row("380", 380, false, "комбинаций");
+    row("1326", 1326, false, "комбинаций");
+    row("171.50", 171.5, true, "комбинации");
+    row("1.00", 1.0, true, "комбинации");
+    row("5.25", 5.25, true, "комбинации");
+}
+
+void TestRenderer::comboNounAgreesWithTheCount() {
+    QFETCH(double, combos);
+    QFETCH(bool, fractional);
+    QTEST(comboCaption(combos, fractional), "caption");
 }
 
 void TestRenderer::threeSignificantDigits_data() {

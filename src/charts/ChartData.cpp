@@ -7,13 +7,15 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 namespace rb {
 namespace {
 
 const QString kPushFoldHeader = QStringLiteral("hand,shove,call,shove_stacks,call_stacks");
 const QString kTwentyPlus = QStringLiteral("20+");
-constexpr double kTwenty = 20.0;
+constexpr int kTwentyTenths = 200;   // the grid's last stack, 20.0 bb, shown "20+"
+constexpr int kFirstGridTenths = 10; // the grid's first stack, 1.0 bb
 
 [[noreturn]] void fail(int line, const QString& what) {
     throw ChartDataError(QStringLiteral("line %1: %2").arg(line).arg(what));
@@ -80,6 +82,39 @@ std::vector<StackInterval> stackIntervals(const QString& text, int lineNo) {
     return out;
 }
 
+// Stacks in tenths of a big blind: "7.4" -> 74, "20+" -> 200.
+int tenths(const QString& stack) {
+    return stack == kTwentyPlus ? kTwentyTenths : qRound(stack.toDouble() * 10);
+}
+
+QString depthText(int tenths) {
+    if (tenths >= kTwentyTenths)
+        return kTwentyPlus;
+    return QString::number(tenths / 10.0, 'f', 1);
+}
+
+// The depth a cell shows for these stacks: the top of the unbroken run from
+// 1.0, up to which the hand is played at every stack; "0.0" when it is not
+// played at 1.0.
+QString firstRunTop(const std::vector<StackInterval>& intervals) {
+    int top = 0;
+    for (const StackInterval& interval : intervals) {
+        const int runsOn = top == 0 ? kFirstGridTenths : top + 1;
+        if (tenths(interval.from) != runsOn)
+            break;
+        top = tenths(interval.to);
+    }
+    return depthText(top);
+}
+
+void checkDepth(const QString& depth, const QString& stacks, const char* action, int lineNo) {
+    const QString top = firstRunTop(stackIntervals(stacks, lineNo));
+    if (depth != top)
+        fail(lineNo, QStringLiteral("the %1 depth '%2' is not the top of the %1 stacks' run "
+                                    "from 1.0, '%3'")
+                         .arg(QLatin1StringView(action), depth, top));
+}
+
 PushFoldRow pushFoldRow(const QString& line, int lineNo, int hand) {
     const QStringList f = rowFields(line, lineNo, hand, 5);
     PushFoldRow row{f[1].trimmed(), f[2].trimmed(), f[3].trimmed(), f[4].trimmed()};
@@ -88,23 +123,16 @@ PushFoldRow pushFoldRow(const QString& line, int lineNo, int hand) {
              QStringLiteral("'%1' is neither a stack depth nor a footnote mark").arg(row.shove));
     if (!isStackDepth(row.call))
         fail(lineNo, QStringLiteral("'%1' is not a stack depth").arg(row.call));
-    stackIntervals(row.shoveStacks, lineNo);
-    stackIntervals(row.callStacks, lineNo);
+    if (isFootnoteMark(row.shove) && row.shove.size() > kDrawnFootnoteMarks)
+        fail(lineNo, QStringLiteral("'%1': the table draws footnote marks of up to %2 stars")
+                         .arg(row.shove)
+                         .arg(kDrawnFootnoteMarks));
     if (isFootnoteMark(row.shove) && row.shoveStacks.isEmpty())
         fail(lineNo, QStringLiteral("a footnote mark needs the hand's shoving stacks"));
+    if (!isFootnoteMark(row.shove))
+        checkDepth(row.shove, row.shoveStacks, "shove", lineNo);
+    checkDepth(row.call, row.callStacks, "call", lineNo);
     return row;
-}
-
-// A hand marked with more stars than are drawn shows the top of its
-// highest shoving interval.
-QString largestShovingStack(const PushFoldRow& row) {
-    double largest = 0.0;
-    for (const StackInterval& interval : stackIntervals(row.shoveStacks, 0)) {
-        if (interval.to == kTwentyPlus)
-            return kTwentyPlus;
-        largest = std::max(largest, interval.to.toDouble());
-    }
-    return largest >= kTwenty ? kTwentyPlus : QString::number(largest, 'f', 1);
 }
 
 QString footnoteText(int hand, const PushFoldRow& row) {
@@ -161,11 +189,9 @@ StackTable pusherTable(const PushFoldTable& table) {
     std::vector<std::pair<QString, int>> marked; // mark, hand
     for (int hand = 0; hand < kHandClassCount; ++hand) {
         const PushFoldRow& row = table[hand];
-        const bool drawnMark = isFootnoteMark(row.shove) && row.shove.size() <= kDrawnFootnoteMarks;
-        if (drawnMark)
+        if (isFootnoteMark(row.shove))
             marked.emplace_back(row.shove, hand);
-        out.cells[hand] =
-            isFootnoteMark(row.shove) && !drawnMark ? largestShovingStack(row) : row.shove;
+        out.cells[hand] = row.shove;
     }
     std::stable_sort(marked.begin(), marked.end(),
                      [](const auto& a, const auto& b) { return a.first.size() < b.first.size(); });
@@ -198,12 +224,8 @@ QMap<QString, RangeWeights> parseDepthCsv(const QString& content) {
 }
 
 double depthGridFrequency(double frequency) {
-    constexpr double kInRange = 0.9, kOutOfRange = 0.1, kLowMix = 0.33, kHighMix = 0.67;
-    if (frequency >= kInRange)
-        return 1.0;
-    if (frequency <= kOutOfRange)
-        return 0.0;
-    return frequency < 0.5 ? kLowMix : kHighMix;
+    constexpr double kPercent = 100.0;
+    return std::round(frequency * kPercent) / kPercent;
 }
 
 RangeWeights depthGridWeights(const RangeWeights& solved) {

@@ -21,15 +21,18 @@ public:
 
 // One row of the push/fold table, as written in the file.
 struct PushFoldRow {
-    QString shove;       // "20+", "7.4", or a footnote mark "*", "**", ...
-    QString call;        // "20+" or "7.4"
+    QString shove;       // "20+", "7.4", "0.0" or a footnote mark "*", "**", "***"
+    QString call;        // "20+", "7.4" or "0.0"
     QString shoveStacks; // stack intervals where the hand is shoved: "1.0-2.3;5.1-7.1"
     QString callStacks;
 };
 using PushFoldTable = std::array<PushFoldRow, kHandClassCount>; // in grid order
 
 // Header "hand,shove,call,shove_stacks,call_stacks", then 169 rows in grid
-// order. Throws ChartDataError naming the line of anything malformed.
+// order (the format is described beside its writer, poker::pushFoldCsv).
+// Throws ChartDataError naming the line of anything malformed, and of a
+// depth that is not the top of the hand's run of stacks from 1.0: a cell
+// never shows a stack at which the hand folds.
 PushFoldTable parsePushFoldCsv(const QString& content);
 
 struct StackFootnote {
@@ -46,8 +49,8 @@ struct StackTable {
     std::vector<StackFootnote> footnotes;
 };
 
-// Footnote marks beyond this many stars are not drawn: such a hand shows its
-// largest shoving stack instead.
+// The Pusher table footnotes this many hands, marked "*", "**" and "***";
+// the push/fold data marks no more.
 inline constexpr int kDrawnFootnoteMarks = 3;
 
 StackTable pusherTable(const PushFoldTable& table);
@@ -57,8 +60,8 @@ StackTable callerTable(const PushFoldTable& table);
 // order of frequencies 0..1. Returns the columns by header name.
 QMap<QString, RangeWeights> parseDepthCsv(const QString& content);
 
-// A solved frequency as a hand grid draws it: at least 90 % in the range,
-// at most 10 % out of it, in between mixed at 33 % or 67 %.
+// A solved frequency as a hand grid draws it: rounded to a whole percent,
+// so 15.6 % is drawn 16 %, 99.6 % in the range and 0.4 % out of it.
 double depthGridFrequency(double frequency);
 RangeWeights depthGridWeights(const RangeWeights& solved);
 

@@ -51,24 +51,24 @@ void drawMixedBar(QPainter& p, int index, double frequency, const QColor& colour
     p.fillRect(mixedBarRect(index, frequency), colour);
 }
 
-void drawHandCell(QPainter& p, int index, double frequency,
-                  const std::vector<double>& legendFrequencies) {
-    const QRect cell = handCellRect(index);
-    const HandKind kind = handKind(index);
-    const bool inRange = frequency > kFrequencyTolerance;
-    drawCellBody(p, cell, handCellColour(kind, inRange));
+// With the percent written in the cell, the label moves up to make room.
+constexpr int kLabelHeightOverPercent = 14;
+constexpr int kPercentTop = 12;
+constexpr int kPercentHeight = 11;
+
+void drawCellTexts(QPainter& p, const QRect& cell, const QColor& ink, const QString& label,
+                   const QString& percent) {
     p.setFont(chartFont(10, true));
-    p.setPen(handLabelColour(kind, inRange));
-    p.drawText(QRect(cell.left(), cell.top(), cell.width(), kBarTop), Qt::AlignCenter,
-               handName(index));
-    if (!isMixed(frequency))
+    p.setPen(ink);
+    if (percent.isEmpty()) {
+        p.drawText(QRect(cell.left(), cell.top(), cell.width(), kBarTop), Qt::AlignCenter, label);
         return;
-    const auto entry =
-        std::find_if(legendFrequencies.begin(), legendFrequencies.end(), [frequency](double f) {
-            return std::abs(f - frequency) < kFrequencyTolerance;
-        });
-    drawMixedBar(p, index, frequency, mixedBarColour(int(entry - legendFrequencies.begin())),
-                 handCellColour(kind, true));
+    }
+    p.drawText(QRect(cell.left(), cell.top(), cell.width(), kLabelHeightOverPercent),
+               Qt::AlignCenter, label);
+    p.setFont(chartFont(9, true));
+    p.drawText(QRect(cell.left(), cell.top() + kPercentTop, cell.width(), kPercentHeight),
+               Qt::AlignCenter, percent);
 }
 
 void drawBox(QPainter& p, const QRect& box, const QString& text, const QFont& font) {
@@ -141,10 +141,12 @@ void drawWeightSlider(QPainter& p, int centreX) {
     drawSliderKnob(p, QRectF(centreX - 9.5, kGridOrigin.y() + 1.5, 20, 11));
 }
 
-void drawLegend(QPainter& p, int left, int width, const std::vector<double>& frequencies) {
-    constexpr int kTop = 246, kEntryPitch = 38;
+constexpr int kLegendTop = 246;
+
+void drawLegendEntries(QPainter& p, int left, int width, const std::vector<double>& frequencies) {
+    constexpr int kEntryPitch = 38;
     for (int i = 0; i < int(frequencies.size()); ++i) {
-        const int top = kTop + i * kEntryPitch;
+        const int top = kLegendTop + i * kEntryPitch;
         const int barLeft = left + (width - kMixedBarFullLength) / 2;
         p.fillRect(QRect(barLeft, top, kMixedBarFullLength, 6), mixedBarColour(i));
         p.setFont(chartFont(11, true));
@@ -152,6 +154,30 @@ void drawLegend(QPainter& p, int left, int width, const std::vector<double>& fre
         p.drawText(QRect(left, top + 8, width, 16), Qt::AlignHCenter | Qt::AlignTop,
                    frequencyText(frequencies[size_t(i)]));
     }
+}
+
+// The frequencies stand in the cells; the legend shows how to read the
+// bar: empty at 0 %, full at 100 %.
+void drawBarScale(QPainter& p, int left, int width) {
+    const int barLeft = left + (width - kMixedBarFullLength) / 2;
+    const QRect track(barLeft, kLegendTop, kMixedBarFullLength, 6);
+    p.fillRect(track, kSliderPale);
+    p.fillRect(QRect(track.left(), track.top(), track.width() / 2, track.height()),
+               mixedBarColour(0));
+    p.setFont(chartFont(9, true));
+    p.setPen(kTextGrey);
+    p.drawText(QRect(left, track.bottom() + 2, width, 12), Qt::AlignHCenter | Qt::AlignTop,
+               QStringLiteral("0–100%"));
+    p.setFont(chartFont(9));
+    p.drawText(QRect(left, track.bottom() + 15, width, 24), Qt::AlignHCenter | Qt::AlignTop,
+               QStringLiteral("частота\nв клетке"));
+}
+
+void drawLegend(QPainter& p, int left, int width, const std::vector<double>& mixed) {
+    if (percentInCells(mixed))
+        drawBarScale(p, left, width);
+    else
+        drawLegendEntries(p, left, width, mixed);
 }
 
 void drawRangeShare(QPainter& p, int width, const RangeWeights& range) {
@@ -185,7 +211,9 @@ QRect handCellRect(int index) {
 
 QRect mixedBarRect(int index, double frequency) {
     const QRect cell = handCellRect(index);
-    const int length = int(std::lround(std::clamp(frequency, 0.0, 1.0) * kMixedBarFullLength));
+    int length = int(std::lround(std::clamp(frequency, 0.0, 1.0) * kMixedBarFullLength));
+    if (isMixed(frequency))
+        length = std::max(length, 1); // a hand played 1 % of the time still shows its bar
     return QRect(cell.left() + kBarInset, cell.top() + kBarTop, length, kBarHeight);
 }
 
@@ -220,21 +248,54 @@ std::vector<double> mixedFrequencies(const RangeWeights& range) {
         if (isMixed(f) && !known)
             out.push_back(f);
     }
-    if (out.size() > size_t(kMaxMixedFrequencies))
-        throw ChartRenderError(QStringLiteral("a chart can mark at most %1 mixed frequencies, "
-                                              "this one uses %2")
-                                   .arg(kMaxMixedFrequencies)
-                                   .arg(out.size()));
     std::sort(out.begin(), out.end());
     return out;
 }
 
+bool percentInCells(const std::vector<double>& mixed) {
+    return mixed.size() > size_t(kLegendFrequencies);
+}
+
+int barColourEntry(const std::vector<double>& mixed, double frequency) {
+    const auto entry = std::find_if(mixed.begin(), mixed.end(), [frequency](double f) {
+        return std::abs(f - frequency) < kFrequencyTolerance;
+    });
+    if (!isMixed(frequency) || entry == mixed.end())
+        return -1;
+    return percentInCells(mixed) ? 0 : int(entry - mixed.begin());
+}
+
+void drawHandCell(QPainter& p, int index, double frequency, const std::vector<double>& mixed) {
+    const QRect cell = handCellRect(index);
+    const HandKind kind = handKind(index);
+    const bool inRange = frequency > kFrequencyTolerance;
+    drawCellBody(p, cell, handCellColour(kind, inRange));
+    const int entry = barColourEntry(mixed, frequency);
+    const bool percent = entry >= 0 && percentInCells(mixed);
+    drawCellTexts(p, cell, handLabelColour(kind, inRange), handName(index),
+                  percent ? frequencyText(frequency) : QString());
+    if (entry >= 0)
+        drawMixedBar(p, index, frequency, mixedBarColour(entry), handCellColour(kind, true));
+}
+
+QString comboCaption(double combos, bool fractional) {
+    if (fractional) // a count with decimals takes the genitive singular
+        return QString::number(combos, 'f', 2) + QStringLiteral(" комбинации в префлоп-спектре");
+    const long whole = std::lround(combos);
+    const long lastTwo = whole % 100, last = whole % 10;
+    const bool teens = lastTwo >= 11 && lastTwo <= 14;
+    const char* noun = "комбинаций";
+    if (last == 1 && !teens)
+        noun = "комбинация";
+    else if (last >= 2 && last <= 4 && !teens)
+        noun = "комбинации";
+    return QString::number(whole) + u' ' + QString::fromUtf8(noun) +
+           QStringLiteral(" в префлоп-спектре");
+}
+
 QString comboCaption(const RangeWeights& range) {
     const bool anyMixed = std::any_of(range.begin(), range.end(), isMixed);
-    const double combos = comboCount(range);
-    const QString number =
-        anyMixed ? QString::number(combos, 'f', 2) : QString::number(std::lround(combos));
-    return number + QStringLiteral(" комбинаций в префлоп-спектре");
+    return comboCaption(comboCount(range), anyMixed);
 }
 
 QString threeSignificantDigits(double value) {
@@ -258,17 +319,17 @@ QString frequencyText(double frequency) {
 }
 
 QImage renderHandGrid(const RangeWeights& range, QSize size) {
-    const std::vector<double> legend = mixedFrequencies(range);
+    const std::vector<double> mixed = mixedFrequencies(range);
     QImage image = whiteCanvas(size);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
     drawCaptionRow(p, size.width());
     for (int index = 0; index < kHandClassCount; ++index)
-        drawHandCell(p, index, range[size_t(index)], legend);
+        drawHandCell(p, index, range[size_t(index)], mixed);
     const int sideWidth = size.width() - kGridRight;
     drawWeightSlider(p, kGridRight + sideWidth / 2);
-    drawLegend(p, kGridRight, sideWidth, legend);
+    drawLegend(p, kGridRight, sideWidth, mixed);
     drawRangeShare(p, size.width(), range);
     return image;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The hand-grid picture of one range: 13 x 13 rounded cells, mixed hands
-// marked by a bar, the combos and the share of all 1326 combos underneath.
+// marked by a bar as long as their frequency, the combos and the share of
+// all 1326 combos underneath.
 
 #include "charts/ChartPainting.h"
 #include "charts/HandRange.h"
@@ -13,6 +14,8 @@
 
 #include <vector>
 
+class QPainter;
+
 namespace rb {
 
 inline constexpr QSize kHandGridSize{459, 476};
@@ -22,11 +25,16 @@ inline constexpr int kCellPitch = 31;
 inline constexpr int kGridSide = kRankCount * kCellPitch - 1;
 // A mixed hand's bar spans at most this many pixels (at 100 %).
 inline constexpr int kMixedBarFullLength = 26;
-// The number of mixed frequencies the legend can show, each in its colour.
-inline constexpr int kMaxMixedFrequencies = 2;
+// A chart with up to this many distinct mixed frequencies lists them in
+// its legend, each bar in its entry's colour. A chart with more (a solved
+// strategy mixes at any frequency) writes each mixed hand's percent in its
+// cell, draws every bar in the first colour, and its legend shows that the
+// bar's length is the frequency.
+inline constexpr int kLegendFrequencies = 2;
 
 QRect handCellRect(int index);
-// Where the bar of a hand played with the given frequency is drawn.
+// Where the bar of a hand played with the given frequency is drawn: at
+// least a pixel long for a mixed hand.
 QRect mixedBarRect(int index, double frequency);
 
 QColor handCellColour(HandKind kind, bool inRange);
@@ -35,15 +43,26 @@ QColor handLabelColour(HandKind kind, bool inRange);
 QColor mixedBarColour(int legendEntry);
 
 // The distinct frequencies strictly between 0 and 1 that the range uses,
-// in ascending order: the first gets the first bar colour. Throws
-// ChartRenderError when there are more than the legend can show.
+// in ascending order: the first gets the first bar colour.
 std::vector<double> mixedFrequencies(const RangeWeights& range);
-// "171.50 комбинаций в префлоп-спектре"; whole when no hand is mixed.
+// Whether a chart with these mixed frequencies writes them in its cells.
+bool percentInCells(const std::vector<double>& mixed);
+// The bar colour (legend entry) of a hand played with `frequency` in a
+// chart with these mixed frequencies; -1 for a hand that is not mixed.
+int barColourEntry(const std::vector<double>& mixed, double frequency);
+// One hand's cell: body, label, and for a mixed hand its bar (and its
+// percent when the chart writes them in the cells).
+void drawHandCell(QPainter& p, int index, double frequency, const std::vector<double>& mixed);
+// "171.50 комбинации в префлоп-спектре"; whole when no hand is mixed.
 QString comboCaption(const RangeWeights& range);
+// The caption of a count, whole ("1 комбинация", "482 комбинации",
+// "380 комбинаций": the noun agrees with the number) or with two decimals
+// ("25.50 комбинации").
+QString comboCaption(double combos, bool fractional);
 // The range's share of all 1326 combos to three significant digits: "12.9%".
 QString rangePercentText(const RangeWeights& range);
 QString threeSignificantDigits(double value);
-// A legend entry: "33%", "12.5%".
+// A legend entry or a cell's percent: "33%", "12.5%".
 QString frequencyText(double frequency);
 
 QImage renderHandGrid(const RangeWeights& range, QSize size = kHandGridSize);

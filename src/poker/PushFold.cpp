@@ -1,5 +1,7 @@
 #include "poker/PushFold.h"
 
+#include "charts/ChartData.h"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -214,11 +216,16 @@ std::vector<int> playedStacks(const std::vector<StackSolution>& solutions, int h
     return stacks;
 }
 
-// Grid stacks below the largest shoving stack at which the class folds.
-int missingStacks(const std::vector<int>& stacks) {
-    if (stacks.empty())
-        return 0;
-    return (stacks.back() - kFirstStack + 1) - static_cast<int>(stacks.size());
+// The stacks of the unbroken run from 1.0 up: the class plays at each of
+// them and at every smaller grid stack. Empty when it does not play at 1.0.
+std::vector<int> firstRun(const std::vector<int>& stacks) {
+    std::vector<int> run;
+    for (int stack : stacks) {
+        if (stack != kFirstStack + static_cast<int>(run.size()))
+            break;
+        run.push_back(stack);
+    }
+    return run;
 }
 
 const StackSolution& solutionAt(const std::vector<StackSolution>& solutions, int stack) {
@@ -344,20 +351,21 @@ std::vector<StackSolution> solveStacks(const EquityTable& table, const std::vect
 
 std::vector<ChartRow> pushFoldChart(const std::vector<StackSolution>& solutions) {
     std::vector<ChartRow> rows(kHandClassCount);
-    std::vector<std::pair<int, int>> irregular; // importance, class
+    std::vector<std::pair<int, int>> laterRuns; // importance, class
     for (int h = 0; h < kHandClassCount; ++h) {
         const std::vector<int> shoves = playedStacks(solutions, h, &StackSolution::shove);
         const std::vector<int> calls = playedStacks(solutions, h, &StackSolution::call);
-        rows[h] = {valueText(shoves), valueText(calls), runsText(shoves), runsText(calls)};
-        const bool oneRunFromTheStart =
-            !shoves.empty() && shoves.front() == kFirstStack && missingStacks(shoves) == 0;
-        if (!shoves.empty() && !oneRunFromTheStart)
-            irregular.emplace_back(handCombos(h) * missingStacks(shoves), h);
+        rows[h] = {valueText(firstRun(shoves)), valueText(firstRun(calls)), runsText(shoves),
+                   runsText(calls)};
+        const int hidden = static_cast<int>(shoves.size() - firstRun(shoves).size());
+        if (hidden > 0)
+            laterRuns.emplace_back(handCombos(h) * hidden, h);
     }
-    std::stable_sort(irregular.begin(), irregular.end(),
+    std::stable_sort(laterRuns.begin(), laterRuns.end(),
                      [](const auto& x, const auto& y) { return x.first > y.first; });
-    for (size_t i = 0; i < irregular.size(); ++i)
-        rows[irregular[i].second].shove = std::string(i + 1, '*');
+    const size_t marks = std::min(laterRuns.size(), static_cast<size_t>(rb::kDrawnFootnoteMarks));
+    for (size_t i = 0; i < marks; ++i)
+        rows[laterRuns[i].second].shove = std::string(i + 1, '*');
     return rows;
 }
 

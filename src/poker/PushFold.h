@@ -77,28 +77,34 @@ std::vector<StackSolution> solveStacks(const EquityTable& table, const std::vect
 
 // One row of the stack-table chart.
 struct ChartRow {
-    std::string shove;       // "20+", "7.4", "0.0" (never) or a footnote mark such as "**"
+    std::string shove;       // "20+", "7.4", "0.0" or a footnote mark "*", "**" or "***"
     std::string call;        // "20+", "7.4" or "0.0"
     std::string shoveStacks; // "1.0-2.3;5.1-7.1", empty when none
     std::string callStacks;
 };
 
 // From the solutions on the grid 1.0..20.0 (any order). A class plays a
-// stack when its frequency there is at least one half. A class whose shoving
-// stacks are not one run from 1.0 up gets a mark, in order of importance:
-// combinations times the grid stacks missing below its largest shoving
-// stack, ties by grid order; "*" is the most important, then "**", ...
+// stack when its frequency there is at least one half. Its number is the
+// top of its first run, the largest stack up to which it plays at every
+// grid stack from 1.0, so a chart cell never names a stack at which the
+// class folds. The classes that also play above their first run are ranked
+// by combinations times those stacks (ties by grid order); the first
+// kDrawnFootnoteMarks of them show "*", "**", ... in place of the shoving
+// number, and their footnotes list every run.
 std::vector<ChartRow> pushFoldChart(const std::vector<StackSolution>& solutions);
 
-// pushfold.csv: the header "hand,shove,call,shove_stacks,call_stacks", then
-// one row per class in grid order, e.g.
+// pushfold.csv, written here and read by rb::parsePushFoldCsv: the header
+// "hand,shove,call,shove_stacks,call_stacks", then one row per class in
+// grid order, e.g.
 //   AA,20+,20+,1.0-20.0,1.0-20.0
 //   72o,1.6,2.6,1.0-1.6,1.0-2.6
-//   43s,*,3.8,1.0-2.2;4.9-7.8,1.0-3.8
-// shove/call: the largest grid stack played, one decimal, "20+" when that
-// is 20.0, "0.0" when none; shove holds the mark instead for a marked
-// class. The stacks columns list the runs played as "from-to" (from = to
-// for a single stack), separated by ";", empty when none.
+//   63s,2.3,3.8,1.0-2.3;5.1-5.2;5.7-5.7;6.1-7.1,1.0-3.8
+//   53s,*,4.0,1.0-2.4;3.8-3.9;4.1-12.9,1.0-4.0
+// shove/call: the top of the first run, one decimal, "20+" when that is
+// 20.0, "0.0" when the class does not play at 1.0; shove holds the mark
+// instead for a marked class. The stacks columns list every run played as
+// "from-to" (from = to for a single stack), separated by ";", empty when
+// none.
 QByteArray pushFoldCsv(const std::vector<ChartRow>& rows);
 
 // pushfold_depths.csv: the header
