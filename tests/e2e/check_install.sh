@@ -27,6 +27,6 @@ if [ "$(uname)" = Linux ]; then
     for size in 16 32 48 64 256; do
         [ -f "$prefix/share/icons/hicolor/${size}x$size/apps/rangebook.png" ] || fail "no ${size}px icon"
     done
+    ls "$prefix"/share/metainfo/*.metainfo.xml >/dev/null 2>&1 || fail "no AppStream metadata"
 fi
-ls "$prefix"/share/metainfo/*.metainfo.xml >/dev/null 2>&1 || [ "$(uname)" != Linux ] || fail "no AppStream metadata"
 echo "PASS: $program beside its notes file"
