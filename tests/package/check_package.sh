@@ -133,8 +133,11 @@ wait_for 50 sh -c "[ \$(xdotool search --onlyvisible --pid $app | wc -l) -ge 2 ]
 xdotool key --clearmodifiers Down Down
 import -window root "$out/package-menu.png"
 xdotool key --clearmodifiers Return
-box=$(timeout 20 xdotool search --sync --onlyvisible --name '^Attention$' | head -n1) ||
+box=$(timeout 20 xdotool search --sync --onlyvisible --name '^Attention$' | head -n1) || {
+    xdotool search --onlyvisible --name '^Rangebook$' >/dev/null 2>&1 &&
+        fail "an error box instead of the restart box (see package-failure.png)"
     fail "no box after choosing English: $(cat "$work/program.log")"
+}
 import -window root "$out/package-restart-box.png"
 xdotool windowactivate --sync "$box" key --clearmodifiers Return
 wait_for 50 sh -c "! xdotool search --onlyvisible --name '^Attention$'" || fail "the box stayed"
