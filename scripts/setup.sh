@@ -9,6 +9,7 @@ packages=(
     clang libclang-rt-dev
     xvfb xauth xdotool openbox x11-utils imagemagick
     fonts-dejavu-core fonts-dejavu-extra
+    dpkg-dev file lintian desktop-file-utils appstream
 )
 
 missing=()

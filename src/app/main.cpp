@@ -5,6 +5,7 @@
 #include "app/ErrorDisplay.h"
 #include "app/TerminationSignals.h"
 #include "app/uMain.h"
+#include "core/PlayerFolder.h"
 
 #include <QtGlobal>
 
@@ -18,7 +19,9 @@ int main(int argc, char* argv[]) {
     rbapp::TApplication app(argc, argv);
     int status = 1;
     rbapp::runGuarded([&] {
-        TFormMain window;
+        // Beside the program when it may write there, else in the player's
+        // config folder: every file the window writes goes into this one.
+        TFormMain window(rb::choosePlayerFolder().path);
         // Logout and Ctrl+C close the window as the window manager would.
         TTerminationSignals terminationSignals;
         QObject::connect(&terminationSignals, &TTerminationSignals::received, &window,

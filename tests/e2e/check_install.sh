@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # "cmake --install" lays the program and its notes file side by side in one
-# folder (the program reads and writes beside itself), with a menu entry
-# that starts it from there and the icon in every size.
+# folder (installed into a folder the player owns, the program runs portable
+# and keeps its files there), with a menu entry that starts it from there and
+# the icon in every size.
 #
 # Usage: check_install.sh BUILD_FOLDER
 set -euo pipefail
@@ -26,5 +27,6 @@ if [ "$(uname)" = Linux ]; then
     for size in 16 32 48 64 256; do
         [ -f "$prefix/share/icons/hicolor/${size}x$size/apps/rangebook.png" ] || fail "no ${size}px icon"
     done
+    ls "$prefix"/share/metainfo/*.metainfo.xml >/dev/null 2>&1 || fail "no AppStream metadata"
 fi
 echo "PASS: $program beside its notes file"

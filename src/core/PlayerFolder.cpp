@@ -1,0 +1,56 @@
+#include "core/PlayerFolder.h"
+
+#include "core/uRangebookObject.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+
+namespace rb {
+namespace {
+
+// The player must be able to switch the language in the copy, even when the
+// shipped file was installed read-only and the system's copy keeps that
+// (Windows' CopyFile and macOS' clonefile do).
+constexpr QFile::Permissions kPlayerCanWrite =
+    QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
+
+// Copies the shipped notes into the config folder unless the player already
+// has a copy there. QFile::copy never replaces an existing file and writes a
+// temporary file in the target folder first, so a reader sees no half file.
+void copyShippedNotes(const QString& programFolder, const QString& configFolder) {
+    const QString shipped = QDir(programFolder).filePath(TPockerObject::kNotesFileName);
+    const QString copy = QDir(configFolder).filePath(TPockerObject::kNotesFileName);
+    if (QFileInfo::exists(copy) || QFileInfo(copy).isSymLink() || !QFileInfo::exists(shipped))
+        return;
+    if (QFile::copy(shipped, copy))
+        QFile::setPermissions(copy, QFile::permissions(copy) | kPlayerCanWrite);
+}
+
+} // namespace
+
+bool canCreateFilesIn(const QString& folder) {
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return false;
+    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".rangebook-probe-XXXXXX")));
+    return probe.open();
+}
+
+PlayerFolder choosePlayerFolder(const QString& programFolder, const QString& configFolder) {
+    if (canCreateFilesIn(programFolder))
+        return {QDir::cleanPath(programFolder), FolderMode::Portable};
+    if (!configFolder.isEmpty() && QDir().mkpath(configFolder) && canCreateFilesIn(configFolder)) {
+        copyShippedNotes(programFolder, configFolder);
+        return {QDir::cleanPath(configFolder), FolderMode::Installed};
+    }
+    return {QDir::cleanPath(programFolder), FolderMode::Unsaved};
+}
+
+PlayerFolder choosePlayerFolder() {
+    return choosePlayerFolder(QCoreApplication::applicationDirPath(),
+                              QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
+}
+
+} // namespace rb
