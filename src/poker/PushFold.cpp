@@ -1,16 +1,17 @@
 #include "poker/PushFold.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
+#include <mutex>
 #include <numeric>
+#include <thread>
 
 namespace rb::poker {
 namespace {
 
-constexpr double kFoldedBlind = 0.5; // what the small blind loses by folding
-constexpr double kWonBlinds = 1.0;   // what it wins when the big blind folds
-constexpr int kFirstRound = 100;     // regret-matching iterations before the first polish
+constexpr int kFirstRound = 100; // regret-matching iterations before the first polish
 constexpr int kMaxIterations = 100000;
 constexpr int kMixCandidates = 4; // hands per side tried as the ones that mix
 constexpr double kExact = 1e-12;  // gains this small are rounding noise
@@ -110,8 +111,8 @@ bool solveMixes(const PushFoldGame& game, const std::vector<int>& shovers,
     std::vector<double> shoveMatrix(m * m), shoveRhs(m), callMatrix(m * m), callRhs(m);
     for (int i = 0; i < m; ++i) {
         double calledAgainst = 0; // a caller's loss against the pure shoves
-        double shoverBase =
-            kFoldedBlind * game.classWeight(shovers[i]) + kWonBlinds * game.classWeight(shovers[i]);
+        double shoverBase = game.foldedPosts() * game.classWeight(shovers[i]) +
+                            game.wonPosts() * game.classWeight(shovers[i]);
         for (int h = 0; h < kHandClassCount; ++h) {
             calledAgainst += game.calledMargin(h, callers[i]) * shove[h];
             shoverBase += game.calledMargin(shovers[i], h) * call[h];
@@ -232,14 +233,15 @@ const StackSolution& solutionAt(const std::vector<StackSolution>& solutions, int
 
 } // namespace
 
-PushFoldGame::PushFoldGame(const EquityTable& table, int stack)
-    : stack_(stack), margin_(kHandClassCount * kHandClassCount) {
+PushFoldGame::PushFoldGame(const EquityTable& table, int stack, Ante ante)
+    : stack_(stack), ante_(ante), foldedPosts_(smallBlindPosts(ante, stack)),
+      wonPosts_(bigBlindPosts(ante, stack)), margin_(kHandClassCount * kHandClassCount) {
     const double bb = stack / 10.0;
     for (int a = 0; a < kHandClassCount; ++a) {
         for (int b = 0; b < kHandClassCount; ++b) {
             const EquityCell& cell = table.at(a, b);
             const double calledResult = bb * (2 * cell.equity() - 1);
-            margin_[a * kHandClassCount + b] = cell.pairs * (calledResult - kWonBlinds);
+            margin_[a * kHandClassCount + b] = cell.pairs * (calledResult - wonPosts_);
             classWeight_[a] += cell.pairs;
         }
         deals_ += classWeight_[a];
@@ -253,7 +255,7 @@ Strategy PushFoldGame::shoveGains(const Strategy& call) const {
         double sum = 0;
         for (int b = 0; b < kHandClassCount; ++b)
             sum += row[b] * call[b];
-        gains[a] = kFoldedBlind + kWonBlinds + sum / classWeight_[a];
+        gains[a] = foldedPosts_ + wonPosts_ + sum / classWeight_[a];
     }
     return gains;
 }
@@ -286,8 +288,8 @@ double PushFoldGame::callerGain(const Strategy& shove, const Strategy& call) con
     return total / deals_;
 }
 
-StackSolution solveStack(const EquityTable& table, int stack) {
-    const PushFoldGame game(table, stack);
+StackSolution solveStack(const EquityTable& table, int stack, Ante ante) {
+    const PushFoldGame game(table, stack, ante);
     Regrets shoverRegrets, callerRegrets;
     Strategy shove, call, shoveSum{}, callSum{};
     shove.fill(0.5);
@@ -317,7 +319,7 @@ StackSolution solveStack(const EquityTable& table, int stack) {
         if (best.worst() <= kExact)
             break;
     }
-    return {stack, best.shove, best.call, best.shoverGain, best.callerGain, iterations};
+    return {stack, ante, best.shove, best.call, best.shoverGain, best.callerGain, iterations};
 }
 
 std::vector<int> solvedStacks() {
@@ -332,13 +334,26 @@ std::vector<int> solvedStacks() {
 }
 
 std::vector<StackSolution> solveStacks(const EquityTable& table, const std::vector<int>& stacks,
-                                       const ProgressFunction& progress) {
-    std::vector<StackSolution> solutions;
-    for (int stack : stacks) {
-        solutions.push_back(solveStack(table, stack));
-        if (progress)
-            progress(solutions.size(), stacks.size());
-    }
+                                       Ante ante, int threads, const ProgressFunction& progress) {
+    std::vector<StackSolution> solutions(stacks.size());
+    std::atomic<std::size_t> next{0};
+    std::size_t done = 0;
+    std::mutex progressMutex;
+    auto work = [&] {
+        for (std::size_t i = next++; i < stacks.size(); i = next++) {
+            solutions[i] = solveStack(table, stacks[i], ante);
+            const std::lock_guard lock(progressMutex);
+            ++done;
+            if (progress)
+                progress(done, stacks.size());
+        }
+    };
+    std::vector<std::thread> workers;
+    for (int t = 1; t < threads; ++t)
+        workers.emplace_back(work);
+    work();
+    for (std::thread& w : workers)
+        w.join();
     return solutions;
 }
 
