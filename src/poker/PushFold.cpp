@@ -1,11 +1,14 @@
 #include "poker/PushFold.h"
 
+#include "poker/BoxGame.h"
+
 #include <algorithm>
 #include <atomic>
 #include <bit>
 #include <cmath>
 #include <mutex>
 #include <numeric>
+#include <optional>
 #include <thread>
 
 namespace rb::poker {
@@ -14,7 +17,10 @@ namespace {
 constexpr int kFirstRound = 100; // regret-matching iterations before the first polish
 constexpr int kMaxIterations = 100000;
 constexpr int kMixCandidates = 4; // hands per side tried as the ones that mix
-constexpr double kExact = 1e-12;  // gains this small are rounding noise
+// Gains from the near-equilibrium, in bb per deal of the class, within which
+// a hand is taken as undecided, tried in turn; the last takes in every hand.
+constexpr std::array<double, 4> kUndecidedMargins = {0.02, 0.1, 0.5, 1e9};
+constexpr double kExact = 1e-12; // gains this small are rounding noise
 
 struct Solution {
     Strategy shove{};
@@ -177,6 +183,70 @@ Solution polish(const PushFoldGame& game, const Solution& near) {
     return best;
 }
 
+std::vector<int> undecided(const Strategy& gains, double margin) {
+    std::vector<int> hands;
+    for (int h = 0; h < kHandClassCount; ++h) {
+        if (std::abs(gains[h]) <= margin)
+            hands.push_back(h);
+    }
+    return hands;
+}
+
+// The hands within `margin` of indifference against the near-equilibrium
+// solved exactly as a game of their own, every other hand playing its
+// best response to the near-equilibrium.
+std::optional<Solution> settle(const PushFoldGame& game, const Solution& near, double margin) {
+    const Strategy shoveGains = game.shoveGains(near.call);
+    const Strategy callGains = game.callGains(near.shove);
+    Strategy shove = pure(shoveGains);
+    Strategy call = pure(callGains);
+    const std::vector<int> shovers = undecided(shoveGains, margin);
+    const std::vector<int> callers = undecided(callGains, margin);
+    for (int a : shovers)
+        shove[a] = 0;
+    for (int b : callers)
+        call[b] = 0;
+    BoxGame box{int(shovers.size()), int(callers.size()), {}, {}, {}, {}};
+    for (int a : shovers) {
+        double value = (game.foldedPosts() + game.wonPosts()) * game.classWeight(a);
+        for (int b = 0; b < kHandClassCount; ++b)
+            value += game.calledMargin(a, b) * call[b];
+        box.p.push_back(value);
+        box.x0.push_back(shoveGains[a] > 0 ? 1.0 : 0.0);
+        for (int b : callers)
+            box.g.push_back(game.calledMargin(a, b));
+    }
+    for (int b : callers) {
+        double value = 0;
+        for (int a = 0; a < kHandClassCount; ++a)
+            value += game.calledMargin(a, b) * shove[a];
+        box.q.push_back(value);
+    }
+    const std::optional<BoxGameSolution> solved = solveBoxGame(box);
+    if (!solved)
+        return std::nullopt;
+    for (size_t i = 0; i < shovers.size(); ++i)
+        shove[shovers[i]] = solved->x[i];
+    for (size_t j = 0; j < callers.size(); ++j)
+        call[callers[j]] = solved->y[j];
+    return scored(game, shove, call);
+}
+
+// When polishing fails, a hand near indifference is on the wrong side of
+// it in the near-equilibrium; solving the undecided hands exactly, with
+// ever more of them, ends with the whole game.
+Solution settled(const PushFoldGame& game, const Solution& near) {
+    Solution best = near;
+    for (double margin : kUndecidedMargins) {
+        const std::optional<Solution> s = settle(game, near, margin);
+        if (s && s->worst() < best.worst())
+            best = *s;
+        if (best.worst() <= kExact)
+            break;
+    }
+    return best;
+}
+
 std::string stackText(int stack) {
     return std::to_string(stack / 10) + '.' + std::to_string(stack % 10);
 }
@@ -313,7 +383,10 @@ StackSolution solveStack(const EquityTable& table, int stack, Ante ante) {
             shoveAverage[h] = shoveSum[h] / weightSum;
             callAverage[h] = callSum[h] / weightSum;
         }
-        const Solution s = polish(game, scored(game, shoveAverage, callAverage));
+        const Solution near = scored(game, shoveAverage, callAverage);
+        Solution s = polish(game, near);
+        if (s.worst() > kExact)
+            s = settled(game, near);
         if (s.worst() < best.worst())
             best = s;
         if (best.worst() <= kExact)
