@@ -157,7 +157,9 @@ private:
 
     void pivot(int row, int k) {
         const int out = basis_[row];
-        value_[out] = value_[out] * 2 > upper(out) && upper(out) < kInfinity ? upper(out) : 0.0;
+        // It stops at the bound it reached, exactly.
+        const bool toUpper = upper(out) < kInfinity && value_[out] > upper(out) / 2;
+        value_[out] = toUpper ? upper(out) : 0.0;
         const double p = at(row, k);
         for (int c = 0; c < width_; ++c)
             at(row, c) /= p;

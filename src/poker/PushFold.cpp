@@ -34,6 +34,11 @@ Solution scored(const PushFoldGame& game, const Strategy& shove, const Strategy&
     return {shove, call, game.shoverGain(shove, call), game.callerGain(shove, call)};
 }
 
+void keepBetter(Solution& best, const Solution& candidate) {
+    if (candidate.worst() < best.worst())
+        best = candidate;
+}
+
 // Cumulative regrets of "act" (shove or call) and "fold" per class, kept
 // non-negative as in CFR+.
 class Regrets {
@@ -192,20 +197,12 @@ std::vector<int> undecided(const Strategy& gains, double margin) {
     return hands;
 }
 
-// The hands within `margin` of indifference against the near-equilibrium
-// solved exactly as a game of their own, every other hand playing its
-// best response to the near-equilibrium.
-std::optional<Solution> settle(const PushFoldGame& game, const Solution& near, double margin) {
-    const Strategy shoveGains = game.shoveGains(near.call);
-    const Strategy callGains = game.callGains(near.shove);
-    Strategy shove = pure(shoveGains);
-    Strategy call = pure(callGains);
-    const std::vector<int> shovers = undecided(shoveGains, margin);
-    const std::vector<int> callers = undecided(callGains, margin);
-    for (int a : shovers)
-        shove[a] = 0;
-    for (int b : callers)
-        call[b] = 0;
+// The game the undecided hands play, every other hand fixed as in `shove`
+// and `call` (where the undecided ones are 0); starts from their best
+// responses to the near-equilibrium.
+BoxGame undecidedGame(const PushFoldGame& game, const std::vector<int>& shovers,
+                      const std::vector<int>& callers, const Strategy& shove, const Strategy& call,
+                      const Strategy& shoveGains) {
     BoxGame box{int(shovers.size()), int(callers.size()), {}, {}, {}, {}};
     for (int a : shovers) {
         double value = (game.foldedPosts() + game.wonPosts()) * game.classWeight(a);
@@ -222,7 +219,25 @@ std::optional<Solution> settle(const PushFoldGame& game, const Solution& near, d
             value += game.calledMargin(a, b) * shove[a];
         box.q.push_back(value);
     }
-    const std::optional<BoxGameSolution> solved = solveBoxGame(box);
+    return box;
+}
+
+// The hands within `margin` of indifference against the near-equilibrium
+// solved exactly as a game of their own, every other hand playing its
+// best response to the near-equilibrium.
+std::optional<Solution> settle(const PushFoldGame& game, const Solution& near, double margin) {
+    const Strategy shoveGains = game.shoveGains(near.call);
+    const Strategy callGains = game.callGains(near.shove);
+    Strategy shove = pure(shoveGains);
+    Strategy call = pure(callGains);
+    const std::vector<int> shovers = undecided(shoveGains, margin);
+    const std::vector<int> callers = undecided(callGains, margin);
+    for (int a : shovers)
+        shove[a] = 0;
+    for (int b : callers)
+        call[b] = 0;
+    const std::optional<BoxGameSolution> solved =
+        solveBoxGame(undecidedGame(game, shovers, callers, shove, call, shoveGains));
     if (!solved)
         return std::nullopt;
     for (size_t i = 0; i < shovers.size(); ++i)
@@ -238,9 +253,8 @@ std::optional<Solution> settle(const PushFoldGame& game, const Solution& near, d
 Solution settled(const PushFoldGame& game, const Solution& near) {
     Solution best = near;
     for (double margin : kUndecidedMargins) {
-        const std::optional<Solution> s = settle(game, near, margin);
-        if (s && s->worst() < best.worst())
-            best = *s;
+        if (const std::optional<Solution> s = settle(game, near, margin))
+            keepBetter(best, *s);
         if (best.worst() <= kExact)
             break;
     }
@@ -384,11 +398,9 @@ StackSolution solveStack(const EquityTable& table, int stack, Ante ante) {
             callAverage[h] = callSum[h] / weightSum;
         }
         const Solution near = scored(game, shoveAverage, callAverage);
-        Solution s = polish(game, near);
-        if (s.worst() > kExact)
-            s = settled(game, near);
-        if (s.worst() < best.worst())
-            best = s;
+        keepBetter(best, polish(game, near));
+        if (best.worst() > kExact)
+            keepBetter(best, settled(game, near));
         if (best.worst() <= kExact)
             break;
     }

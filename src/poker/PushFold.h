@@ -5,9 +5,9 @@
 // blinds and antes are posted, held in tenths of a big blind so that the
 // grid 1.0, 1.1, ... is exact; a called shove puts the whole stack in, so
 // its result does not depend on the ante. When the big blind's posts are
-// its whole stack (1.0 bb without antes, up to 2.0 bb with the big-blind
-// ante) calling costs nothing, so it calls with every hand, which the
-// equilibrium below finds by itself.
+// its whole stack (1.0 bb without antes, up to 1.1 bb with an ante from
+// each player, up to 2.0 bb with the big-blind ante) calling costs nothing,
+// so it calls with every hand, which the equilibrium below finds by itself.
 
 #include "poker/Ante.h"
 #include "poker/EquityTable.h"
@@ -77,7 +77,9 @@ private:
 };
 
 // Regret matching (CFR+) to near the equilibrium, then the few hands that
-// mix are solved exactly from the indifference equations. Stops once
+// mix are solved exactly from the indifference equations; when no choice of
+// them solves, the hands near indifference are solved exactly as a game of
+// their own by the simplex method (BoxGame.h), ever more of them. Stops once
 // neither side gains more than rounding noise by deviating, far below
 // kExploitabilityBound, or else gives the best strategies found.
 StackSolution solveStack(const EquityTable& table, int stack, Ante ante = Ante::None);
