@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -69,20 +70,41 @@ Ante readAnte(const QString& text) {
         QStringLiteral("--ante: '%1' is not one of %2").arg(text, rb::poker::anteNames()));
 }
 
-// The options a command takes, besides its own arguments.
-void refuseOptionsOutside(const QCommandLineParser& parser, const QStringList& allowed) {
+const QString kChartsOption = QStringLiteral("charts");
+const QString kThreadsOption = QStringLiteral("threads");
+const QString kAnteOption = QStringLiteral("ante");
+
+// The options each command takes besides its own arguments; empty for an
+// unknown command.
+std::optional<QStringList> optionsOf(const QString& command) {
+    if (command == u"equity")
+        return QStringList{};
+    if (command == u"table")
+        return QStringList{kChartsOption, kThreadsOption};
+    if (command == u"pushfold")
+        return QStringList{kChartsOption, kThreadsOption, kAnteOption};
+    return std::nullopt;
+}
+
+QString readCommand(const QCommandLineParser& parser, QStringList& arguments) {
+    if (arguments.isEmpty())
+        throw UsageError(QStringLiteral("no command"));
+    const QString command = arguments.takeFirst();
+    const std::optional<QStringList> allowed = optionsOf(command);
+    if (!allowed)
+        throw UsageError(QStringLiteral("unknown command '%1'").arg(command));
     for (const QString& name : parser.optionNames()) {
-        if (!allowed.contains(name))
-            throw UsageError(QStringLiteral("'%1' takes no option --%2")
-                                 .arg(parser.positionalArguments().value(0), name));
+        if (!allowed->contains(name))
+            throw UsageError(QStringLiteral("'%1' takes no option --%2").arg(command, name));
     }
+    return command;
 }
 
 Options readOptions(const QStringList& args) {
     QCommandLineParser parser;
-    const QCommandLineOption charts(QStringLiteral("charts"), QString(), QStringLiteral("DIR"));
-    const QCommandLineOption threads(QStringLiteral("threads"), QString(), QStringLiteral("N"));
-    const QCommandLineOption ante(QStringLiteral("ante"), QString(), QStringLiteral("ANTE"));
+    const QCommandLineOption charts(kChartsOption, QString(), QStringLiteral("DIR"));
+    const QCommandLineOption threads(kThreadsOption, QString(), QStringLiteral("N"));
+    const QCommandLineOption ante(kAnteOption, QString(), QStringLiteral("ANTE"));
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     parser.addOptions({charts, threads, ante, help});
     // Card names such as "AdAc" are arguments, never options.
@@ -91,20 +113,10 @@ Options readOptions(const QStringList& args) {
         throw UsageError(parser.errorText());
     Options options;
     options.help = parser.isSet(help);
-    options.arguments = parser.positionalArguments();
     if (options.help)
         return options;
-    if (options.arguments.isEmpty())
-        throw UsageError(QStringLiteral("no command"));
-    options.command = options.arguments.takeFirst();
-    if (options.command == u"equity")
-        refuseOptionsOutside(parser, {});
-    else if (options.command == u"table")
-        refuseOptionsOutside(parser, {charts.names()[0], threads.names()[0]});
-    else if (options.command == u"pushfold")
-        refuseOptionsOutside(parser, {charts.names()[0], threads.names()[0], ante.names()[0]});
-    else
-        throw UsageError(QStringLiteral("unknown command '%1'").arg(options.command));
+    options.arguments = parser.positionalArguments();
+    options.command = readCommand(parser, options.arguments);
     if (parser.isSet(charts))
         options.charts = parser.value(charts);
     if (parser.isSet(threads))
