@@ -404,7 +404,7 @@ StackSolution solveStack(const EquityTable& table, int stack, Ante ante) {
         if (best.worst() <= kExact)
             break;
     }
-    return {stack, ante, best.shove, best.call, best.shoverGain, best.callerGain, iterations};
+    return {stack, best.shove, best.call, best.shoverGain, best.callerGain, iterations, ante};
 }
 
 std::vector<int> solvedStacks() {

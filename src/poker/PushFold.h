@@ -30,12 +30,12 @@ inline constexpr std::array<int, 5> kDepthStacks = {50, 100, 150, 200, 250};
 
 struct StackSolution {
     int stack = 0; // tenths of a big blind
-    Ante ante = Ante::None;
     Strategy shove{};
     Strategy call{};
     double shoverGain = 0; // the small blind's best-response gain, bb per deal
     double callerGain = 0; // the big blind's
     int iterations = 0;
+    Ante ante = Ante::None;
 };
 
 // The game at one stack and ante, with combination weights from the equity
