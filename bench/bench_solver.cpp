@@ -1,10 +1,13 @@
 // Speed of the hand evaluator, the exact equity and the push/fold solver.
 //   bench_solver --benchmark_filter=Evaluate   the evaluator alone
+//   bench_solver --benchmark_filter=PushFold   the push/fold solver alone
 
 #include "poker/Equity.h"
 #include "poker/EquityTable.h"
+#include "poker/ExactPushFold.h"
 #include "poker/HandEvaluator.h"
 #include "poker/PushFold.h"
+#include "poker/StackDepth.h"
 
 #include <benchmark/benchmark.h>
 
@@ -104,16 +107,70 @@ void BM_EquityTable(benchmark::State& state) {
 }
 BENCHMARK(BM_EquityTable)->Arg(2)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
+const EquityTable& committedTable() {
+    static const EquityTable table =
+        readEquityTable(QStringLiteral(RB_CHARTS_DIR "/equity169.csv"));
+    return table;
+}
+
+std::vector<int> stacksFromTo(int first, int last) {
+    std::vector<int> stacks;
+    for (int stack = first; stack <= last; ++stack)
+        stacks.push_back(stack);
+    return stacks;
+}
+
+Ante anteArgument(const benchmark::State& state, int index) {
+    return kAnteRules[static_cast<std::size_t>(state.range(index))].ante;
+}
+
+void anteLabel(benchmark::State& state, int index) {
+    state.SetLabel(std::string("ante ") + kAnteRules[std::size_t(state.range(index))].name);
+}
+
 // Every stack from 1.0 to 20.0 bb, from the committed equity table.
 void BM_PushFoldSolve(benchmark::State& state) {
-    const EquityTable table = readEquityTable(QStringLiteral(RB_CHARTS_DIR "/equity169.csv"));
-    std::vector<int> grid;
-    for (int stack = kFirstStack; stack <= kLastStack; ++stack)
-        grid.push_back(stack);
+    const std::vector<int> grid = stacksFromTo(kFirstStack, kLastStack);
     for (auto _ : state)
-        benchmark::DoNotOptimize(solveStacks(table, grid));
+        benchmark::DoNotOptimize(solveStacks(committedTable(), grid));
 }
 BENCHMARK(BM_PushFoldSolve)->Unit(benchmark::kMillisecond);
+
+// One stack as the window asks for it: arguments stack (tenths of a big
+// blind) and ante (0 none, 1 10%, 2 12.5%, 3 bb); one thread.
+void BM_PushFoldOneStack(benchmark::State& state) {
+    const int stack = static_cast<int>(state.range(0));
+    const Ante ante = anteArgument(state, 1);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(solveStack(committedTable(), stack, ante));
+    anteLabel(state, 1);
+}
+BENCHMARK(BM_PushFoldOneStack)
+    ->ArgsProduct({{75, 200, 500, 1000}, {0, 1, 2, 3}})
+    ->Unit(benchmark::kMillisecond);
+
+// The whole range of the exact charts, 1.0 to 100.0 bb, for one ante, on
+// two threads.
+void BM_PushFoldAllStacks(benchmark::State& state) {
+    const std::vector<int> stacks = stacksFromTo(kSmallestStack, kLargestStack);
+    const Ante ante = anteArgument(state, 0);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(solveStacks(committedTable(), stacks, ante, 2));
+    anteLabel(state, 0);
+}
+BENCHMARK(BM_PushFoldAllStacks)
+    ->DenseRange(0, 3)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+
+// What the first exact chart costs on top of its solve: the compiled-in
+// equity table decompressed and read.
+void BM_PushFoldCompiledTable(benchmark::State& state) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(readEquityTable(QStringLiteral(":/poker/equity169.csv")));
+}
+BENCHMARK(BM_PushFoldCompiledTable)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

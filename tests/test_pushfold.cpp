@@ -1,7 +1,8 @@
 // The heads-up push/fold equilibrium: deviation gains checked from the
-// equity table by the test's own arithmetic, the tiny-stack corner, chart
-// anchors, the committed CSV files against fresh solves, and the chart
-// summary (numbers, runs, footnote marks) on made-up solutions.
+// equity table by the test's own arithmetic, with and without antes, the
+// tiny-stack corners, how the ranges move with the ante, chart anchors, the
+// committed CSV files against fresh solves, and the chart summary (numbers,
+// runs, footnote marks) on made-up solutions.
 
 #include "TestSupport.h"
 #include "charts/HandRange.h"
@@ -57,10 +58,17 @@ std::vector<int> stacksOf(const QByteArray& runs) {
     return stacks;
 }
 
+// The blinds and antes as the test reads the rules: what the small blind
+// gives up by folding, and what it takes when the big blind folds.
+struct Posts {
+    double smallBlind = 0.5;
+    double bigBlind = 1.0;
+};
+
 // What each side gains by its best response, in bb per deal, worked out
 // from the table cells directly: the caller's results use the cell seen
 // from its side.
-std::pair<double, double> deviationGains(const StackSolution& s) {
+std::pair<double, double> deviationGains(const StackSolution& s, Posts posts = {}) {
     const double bb = s.stack / 10.0;
     const EquityTable& t = committedTable();
     double deals = 0, shoverGain = 0, callerGain = 0;
@@ -70,9 +78,9 @@ std::pair<double, double> deviationGains(const StackSolution& s) {
             const EquityCell& cell = t.at(a, b);
             weight += cell.pairs;
             const double called = bb * (2 * cell.equity() - 1);
-            shoveValue += cell.pairs * (s.call[b] * called + (1 - s.call[b]) * 1.0);
+            shoveValue += cell.pairs * (s.call[b] * called + (1 - s.call[b]) * posts.bigBlind);
         }
-        const double foldValue = -0.5 * weight;
+        const double foldValue = -posts.smallBlind * weight;
         const double played = s.shove[a] * shoveValue + (1 - s.shove[a]) * foldValue;
         shoverGain += std::max(shoveValue, foldValue) - played;
         deals += weight;
@@ -83,7 +91,7 @@ std::pair<double, double> deviationGains(const StackSolution& s) {
             const EquityCell& cell = t.at(b, a);
             const double facing = cell.pairs * s.shove[a];
             callValue += facing * bb * (2 * cell.equity() - 1);
-            foldValue += facing * -1.0;
+            foldValue += facing * -posts.bigBlind;
         }
         const double played = s.call[b] * callValue + (1 - s.call[b]) * foldValue;
         callerGain += std::max(callValue, foldValue) - played;
@@ -117,6 +125,21 @@ int hand(const char* name) {
     return handIndexByName(QString::fromLatin1(name));
 }
 
+// Solutions shared by the tests that look at the same spots.
+const StackSolution& solved(int stack, Ante ante) {
+    static std::map<std::pair<int, Ante>, StackSolution> solutions;
+    const auto key = std::make_pair(stack, ante);
+    if (!solutions.count(key))
+        solutions[key] = solveStack(committedTable(), stack, ante);
+    return solutions[key];
+}
+
+enum class Side { Shove, Call };
+
+double share(const StackSolution& s, Side side) {
+    return combos(side == Side::Shove ? s.shove : s.call) / rb::kTotalCombos;
+}
+
 } // namespace
 
 class TestPushFold : public QObject {
@@ -124,7 +147,14 @@ class TestPushFold : public QObject {
 private slots:
     void noProfitableDeviation_data();
     void noProfitableDeviation();
+    void noProfitableDeviationWithAntes_data();
+    void noProfitableDeviationWithAntes();
     void bigBlindAllInWithItsBlind();
+    void bigBlindAllInWithItsPosts_data();
+    void bigBlindAllInWithItsPosts();
+    void rangesMoveWithTheAnte_data();
+    void rangesMoveWithTheAnte();
+    void anteNames();
     void callingRangeIsNarrower_data();
     void callingRangeIsNarrower();
     void chartAnchors();
@@ -132,6 +162,7 @@ private slots:
     void committedChartMatchesFreshSolves_data();
     void committedChartMatchesFreshSolves();
     void committedDepthsMatchFreshSolves();
+    void committedFilesRegenerate();
     void chartSummary();
     void csvFormats();
 };
@@ -161,6 +192,42 @@ void TestPushFold::noProfitableDeviation() {
     QVERIFY(std::abs(s.shoverGain - shoverGain) < 1e-9);
 }
 
+void TestPushFold::noProfitableDeviationWithAntes_data() {
+    QTest::addColumn<int>("stack");
+    QTest::addColumn<Ante>("ante");
+    QTest::addColumn<double>("smallBlindPosts");
+    QTest::addColumn<double>("bigBlindPosts");
+    QTest::newRow("1.0, 10%: the big blind all in") << 10 << Ante::TenPercent << 0.6 << 1.0;
+    QTest::newRow("1.1, 12.5%: the big blind all in")
+        << 11 << Ante::TwelveAndHalfPercent << 0.625 << 1.1;
+    QTest::newRow("1.2, 12.5%") << 12 << Ante::TwelveAndHalfPercent << 0.625 << 1.125;
+    QTest::newRow("1.5, bb ante: the big blind all in") << 15 << Ante::BigBlindAnte << 0.5 << 1.5;
+    QTest::newRow("2.1, bb ante") << 21 << Ante::BigBlindAnte << 0.5 << 2.0;
+    QTest::newRow("7.5, 10%") << 75 << Ante::TenPercent << 0.6 << 1.1;
+    QTest::newRow("12.2, 12.5%") << 122 << Ante::TwelveAndHalfPercent << 0.625 << 1.125;
+    QTest::newRow("40.0, bb ante") << 400 << Ante::BigBlindAnte << 0.5 << 2.0;
+    QTest::newRow("76.0, 12.5%: three hands mix")
+        << 760 << Ante::TwelveAndHalfPercent << 0.625 << 1.125;
+    QTest::newRow("100.0, no ante") << 1000 << Ante::None << 0.5 << 1.0;
+}
+
+void TestPushFold::noProfitableDeviationWithAntes() {
+    QFETCH(int, stack);
+    QFETCH(Ante, ante);
+    QFETCH(double, smallBlindPosts);
+    QFETCH(double, bigBlindPosts);
+    QCOMPARE(rb::poker::smallBlindPosts(ante, stack), smallBlindPosts);
+    QCOMPARE(rb::poker::bigBlindPosts(ante, stack), bigBlindPosts);
+    const StackSolution& s = solved(stack, ante);
+    QCOMPARE(s.stack, stack);
+    QCOMPARE(s.ante, ante);
+    const auto [shoverGain, callerGain] = deviationGains(s, {smallBlindPosts, bigBlindPosts});
+    QVERIFY2(shoverGain <= kExploitabilityBound, qPrintable(QString::number(shoverGain)));
+    QVERIFY2(callerGain <= kExploitabilityBound, qPrintable(QString::number(callerGain)));
+    QVERIFY(std::abs(s.shoverGain - shoverGain) < 1e-9);
+    QVERIFY(std::abs(s.callerGain - callerGain) < 1e-9);
+}
+
 // At 1.0 bb calling costs the big blind nothing, and every hand has more
 // than a quarter of the pot against every calling range, so all shove.
 void TestPushFold::bigBlindAllInWithItsBlind() {
@@ -169,6 +236,102 @@ void TestPushFold::bigBlindAllInWithItsBlind() {
         QCOMPARE(s.call[h], 1.0);
         QCOMPARE(s.shove[h], 1.0);
     }
+}
+
+// With its blind and ante its whole stack, the big blind has nothing left to
+// lose and calls everything. The small blind still folds its worst hands
+// when its fold costs less than what they lose all in: with the big-blind
+// ante it then plays as without antes, where the big blind calls everything
+// at these stacks too and the ante, never won by a fold, changes nothing.
+void TestPushFold::bigBlindAllInWithItsPosts_data() {
+    QTest::addColumn<int>("stack");
+    QTest::addColumn<Ante>("ante");
+    QTest::newRow("1.0, 12.5%") << 10 << Ante::TwelveAndHalfPercent;
+    QTest::newRow("1.1, 12.5%") << 11 << Ante::TwelveAndHalfPercent;
+    QTest::newRow("1.5, bb ante") << 15 << Ante::BigBlindAnte;
+    QTest::newRow("2.0, bb ante") << 20 << Ante::BigBlindAnte;
+}
+
+void TestPushFold::bigBlindAllInWithItsPosts() {
+    QFETCH(int, stack);
+    QFETCH(Ante, ante);
+    const StackSolution& s = solved(stack, ante);
+    QCOMPARE(share(s, Side::Call), 1.0);
+    if (ante != Ante::BigBlindAnte) {
+        QCOMPARE(share(s, Side::Shove), 1.0);
+        return;
+    }
+    const StackSolution& noAnte = solved(stack, Ante::None);
+    QCOMPARE(share(noAnte, Side::Call), 1.0);
+    QVERIFY(share(s, Side::Shove) < 1.0);
+    for (int h = 0; h < kHandClassCount; ++h)
+        QVERIFY2(std::abs(s.shove[h] - noAnte.shove[h]) < 1e-9, qPrintable(rb::handName(h)));
+}
+
+// The antes both players pay are dead money that widens both ranges. The
+// big-blind ante is the caller's own: it gets a better price and calls
+// wider still, so that at short stacks the small blind shoves less than
+// with no ante at all (and as much where the big blind calls everything
+// either way).
+enum class Move { Narrower, Same, Wider };
+
+void TestPushFold::rangesMoveWithTheAnte_data() {
+    QTest::addColumn<int>("stack");
+    QTest::addColumn<Ante>("lower");
+    QTest::addColumn<Ante>("higher");
+    QTest::addColumn<Side>("side");
+    QTest::addColumn<Move>("move");
+    const std::pair<Ante, Ante> steps[] = {{Ante::None, Ante::TenPercent},
+                                           {Ante::TenPercent, Ante::TwelveAndHalfPercent},
+                                           {Ante::TwelveAndHalfPercent, Ante::BigBlindAnte}};
+    for (int stack : {30, 50, 75, 100, 150, 250, 400}) {
+        for (const auto& [lower, higher] : steps) {
+            QTest::addRow("%d: call, %s to %s", stack, anteRule(lower).name, anteRule(higher).name)
+                << stack << lower << higher << Side::Call << Move::Wider;
+        }
+        QTest::addRow("%d: shove, none to 10%%", stack)
+            << stack << Ante::None << Ante::TenPercent << Side::Shove << Move::Wider;
+        QTest::addRow("%d: shove, none to 12.5%%", stack)
+            << stack << Ante::None << Ante::TwelveAndHalfPercent << Side::Shove << Move::Wider;
+    }
+    QTest::newRow("20: shove, none to bb")
+        << 20 << Ante::None << Ante::BigBlindAnte << Side::Shove << Move::Same;
+    for (int stack : {30, 50, 75})
+        QTest::addRow("%d: shove, none to bb", stack)
+            << stack << Ante::None << Ante::BigBlindAnte << Side::Shove << Move::Narrower;
+    for (int stack : {100, 150, 250, 400})
+        QTest::addRow("%d: shove, none to bb", stack)
+            << stack << Ante::None << Ante::BigBlindAnte << Side::Shove << Move::Wider;
+    for (int stack : {150, 250, 400})
+        QTest::addRow("%d: shove, 12.5%% to bb", stack)
+            << stack << Ante::TwelveAndHalfPercent << Ante::BigBlindAnte << Side::Shove
+            << Move::Wider;
+}
+
+void TestPushFold::rangesMoveWithTheAnte() {
+    QFETCH(int, stack);
+    QFETCH(Ante, lower);
+    QFETCH(Ante, higher);
+    QFETCH(Side, side);
+    QFETCH(Move, move);
+    const double before = share(solved(stack, lower), side);
+    const double after = share(solved(stack, higher), side);
+    const QByteArray shares = QByteArray::number(before) + " -> " + QByteArray::number(after);
+    const Move moved = after > before ? Move::Wider : after < before ? Move::Narrower : Move::Same;
+    QVERIFY2(moved == move || (before == 1.0 && moved == Move::Same), shares);
+}
+
+void TestPushFold::anteNames() {
+    for (const AnteRule& rule : kAnteRules) {
+        QCOMPARE(anteByName(QString::fromLatin1(rule.name)), rule.ante);
+        QCOMPARE(anteName(rule.ante), QString::fromLatin1(rule.name));
+        QCOMPARE(&anteRule(rule.ante), &rule);
+    }
+    QCOMPARE(anteByName(u"12.5"), Ante::TwelveAndHalfPercent);
+    QCOMPARE(anteByName(u"10"), Ante::TenPercent);
+    QCOMPARE(anteByName(u"15%"), std::nullopt);
+    QCOMPARE(anteByName(u"bb%"), std::nullopt);
+    QCOMPARE(anteByName(u""), std::nullopt);
 }
 
 void TestPushFold::callingRangeIsNarrower_data() {
@@ -271,6 +434,16 @@ void TestPushFold::committedDepthsMatchFreshSolves() {
             QCOMPARE(fields[2 + 2 * d], QByteArray::number(s.call[h], 'f', 4));
         }
     }
+}
+
+// Both committed files, byte for byte, from every stack they draw on.
+void TestPushFold::committedFilesRegenerate() {
+    const std::vector<StackSolution> solutions =
+        solveStacks(committedTable(), solvedStacks(), Ante::None, 2);
+    QCOMPARE(pushFoldCsv(pushFoldChart(solutions)),
+             rbtest::readFile(QStringLiteral(RB_SOURCE_DIR "/charts/pushfold.csv")));
+    QCOMPARE(pushFoldDepthsCsv(solutions),
+             rbtest::readFile(QStringLiteral(RB_SOURCE_DIR "/charts/pushfold_depths.csv")));
 }
 
 void TestPushFold::chartSummary() {

@@ -1,21 +1,27 @@
 #include "poker/PushFold.h"
 
 #include "charts/ChartData.h"
+#include "poker/BoxGame.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
+#include <mutex>
 #include <numeric>
+#include <optional>
+#include <thread>
 
 namespace rb::poker {
 namespace {
 
-constexpr double kFoldedBlind = 0.5; // what the small blind loses by folding
-constexpr double kWonBlinds = 1.0;   // what it wins when the big blind folds
-constexpr int kFirstRound = 100;     // regret-matching iterations before the first polish
+constexpr int kFirstRound = 100; // regret-matching iterations before the first polish
 constexpr int kMaxIterations = 100000;
 constexpr int kMixCandidates = 4; // hands per side tried as the ones that mix
-constexpr double kExact = 1e-12;  // gains this small are rounding noise
+// Gains from the near-equilibrium, in bb per deal of the class, within which
+// a hand is taken as undecided, tried in turn; the last takes in every hand.
+constexpr std::array<double, 4> kUndecidedMargins = {0.02, 0.1, 0.5, 1e9};
+constexpr double kExact = 1e-12; // gains this small are rounding noise
 
 struct Solution {
     Strategy shove{};
@@ -27,6 +33,11 @@ struct Solution {
 
 Solution scored(const PushFoldGame& game, const Strategy& shove, const Strategy& call) {
     return {shove, call, game.shoverGain(shove, call), game.callerGain(shove, call)};
+}
+
+void keepBetter(Solution& best, const Solution& candidate) {
+    if (candidate.worst() < best.worst())
+        best = candidate;
 }
 
 // Cumulative regrets of "act" (shove or call) and "fold" per class, kept
@@ -112,8 +123,8 @@ bool solveMixes(const PushFoldGame& game, const std::vector<int>& shovers,
     std::vector<double> shoveMatrix(m * m), shoveRhs(m), callMatrix(m * m), callRhs(m);
     for (int i = 0; i < m; ++i) {
         double calledAgainst = 0; // a caller's loss against the pure shoves
-        double shoverBase =
-            kFoldedBlind * game.classWeight(shovers[i]) + kWonBlinds * game.classWeight(shovers[i]);
+        double shoverBase = game.foldedPosts() * game.classWeight(shovers[i]) +
+                            game.wonPosts() * game.classWeight(shovers[i]);
         for (int h = 0; h < kHandClassCount; ++h) {
             calledAgainst += game.calledMargin(h, callers[i]) * shove[h];
             shoverBase += game.calledMargin(shovers[i], h) * call[h];
@@ -174,6 +185,79 @@ Solution polish(const PushFoldGame& game, const Solution& near) {
                 return best.worst() <= kExact;
             });
         });
+    }
+    return best;
+}
+
+std::vector<int> undecided(const Strategy& gains, double margin) {
+    std::vector<int> hands;
+    for (int h = 0; h < kHandClassCount; ++h) {
+        if (std::abs(gains[h]) <= margin)
+            hands.push_back(h);
+    }
+    return hands;
+}
+
+// The game the undecided hands play, every other hand fixed as in `shove`
+// and `call` (where the undecided ones are 0); starts from their best
+// responses to the near-equilibrium.
+BoxGame undecidedGame(const PushFoldGame& game, const std::vector<int>& shovers,
+                      const std::vector<int>& callers, const Strategy& shove, const Strategy& call,
+                      const Strategy& shoveGains) {
+    BoxGame box{int(shovers.size()), int(callers.size()), {}, {}, {}, {}};
+    for (int a : shovers) {
+        double value = (game.foldedPosts() + game.wonPosts()) * game.classWeight(a);
+        for (int b = 0; b < kHandClassCount; ++b)
+            value += game.calledMargin(a, b) * call[b];
+        box.p.push_back(value);
+        box.x0.push_back(shoveGains[a] > 0 ? 1.0 : 0.0);
+        for (int b : callers)
+            box.g.push_back(game.calledMargin(a, b));
+    }
+    for (int b : callers) {
+        double value = 0;
+        for (int a = 0; a < kHandClassCount; ++a)
+            value += game.calledMargin(a, b) * shove[a];
+        box.q.push_back(value);
+    }
+    return box;
+}
+
+// The hands within `margin` of indifference against the near-equilibrium
+// solved exactly as a game of their own, every other hand playing its
+// best response to the near-equilibrium.
+std::optional<Solution> settle(const PushFoldGame& game, const Solution& near, double margin) {
+    const Strategy shoveGains = game.shoveGains(near.call);
+    const Strategy callGains = game.callGains(near.shove);
+    Strategy shove = pure(shoveGains);
+    Strategy call = pure(callGains);
+    const std::vector<int> shovers = undecided(shoveGains, margin);
+    const std::vector<int> callers = undecided(callGains, margin);
+    for (int a : shovers)
+        shove[a] = 0;
+    for (int b : callers)
+        call[b] = 0;
+    const std::optional<BoxGameSolution> solved =
+        solveBoxGame(undecidedGame(game, shovers, callers, shove, call, shoveGains));
+    if (!solved)
+        return std::nullopt;
+    for (size_t i = 0; i < shovers.size(); ++i)
+        shove[shovers[i]] = solved->x[i];
+    for (size_t j = 0; j < callers.size(); ++j)
+        call[callers[j]] = solved->y[j];
+    return scored(game, shove, call);
+}
+
+// When polishing fails, a hand near indifference is on the wrong side of
+// it in the near-equilibrium; solving the undecided hands exactly, with
+// ever more of them, ends with the whole game.
+Solution settled(const PushFoldGame& game, const Solution& near) {
+    Solution best = near;
+    for (double margin : kUndecidedMargins) {
+        if (const std::optional<Solution> s = settle(game, near, margin))
+            keepBetter(best, *s);
+        if (best.worst() <= kExact)
+            break;
     }
     return best;
 }
@@ -239,14 +323,15 @@ const StackSolution& solutionAt(const std::vector<StackSolution>& solutions, int
 
 } // namespace
 
-PushFoldGame::PushFoldGame(const EquityTable& table, int stack)
-    : stack_(stack), margin_(kHandClassCount * kHandClassCount) {
+PushFoldGame::PushFoldGame(const EquityTable& table, int stack, Ante ante)
+    : stack_(stack), ante_(ante), foldedPosts_(smallBlindPosts(ante, stack)),
+      wonPosts_(bigBlindPosts(ante, stack)), margin_(kHandClassCount * kHandClassCount) {
     const double bb = stack / 10.0;
     for (int a = 0; a < kHandClassCount; ++a) {
         for (int b = 0; b < kHandClassCount; ++b) {
             const EquityCell& cell = table.at(a, b);
             const double calledResult = bb * (2 * cell.equity() - 1);
-            margin_[a * kHandClassCount + b] = cell.pairs * (calledResult - kWonBlinds);
+            margin_[a * kHandClassCount + b] = cell.pairs * (calledResult - wonPosts_);
             classWeight_[a] += cell.pairs;
         }
         deals_ += classWeight_[a];
@@ -260,7 +345,7 @@ Strategy PushFoldGame::shoveGains(const Strategy& call) const {
         double sum = 0;
         for (int b = 0; b < kHandClassCount; ++b)
             sum += row[b] * call[b];
-        gains[a] = kFoldedBlind + kWonBlinds + sum / classWeight_[a];
+        gains[a] = foldedPosts_ + wonPosts_ + sum / classWeight_[a];
     }
     return gains;
 }
@@ -293,8 +378,8 @@ double PushFoldGame::callerGain(const Strategy& shove, const Strategy& call) con
     return total / deals_;
 }
 
-StackSolution solveStack(const EquityTable& table, int stack) {
-    const PushFoldGame game(table, stack);
+StackSolution solveStack(const EquityTable& table, int stack, Ante ante) {
+    const PushFoldGame game(table, stack, ante);
     Regrets shoverRegrets, callerRegrets;
     Strategy shove, call, shoveSum{}, callSum{};
     shove.fill(0.5);
@@ -318,13 +403,14 @@ StackSolution solveStack(const EquityTable& table, int stack) {
             shoveAverage[h] = shoveSum[h] / weightSum;
             callAverage[h] = callSum[h] / weightSum;
         }
-        const Solution s = polish(game, scored(game, shoveAverage, callAverage));
-        if (s.worst() < best.worst())
-            best = s;
+        const Solution near = scored(game, shoveAverage, callAverage);
+        keepBetter(best, polish(game, near));
+        if (best.worst() > kExact)
+            keepBetter(best, settled(game, near));
         if (best.worst() <= kExact)
             break;
     }
-    return {stack, best.shove, best.call, best.shoverGain, best.callerGain, iterations};
+    return {stack, best.shove, best.call, best.shoverGain, best.callerGain, iterations, ante};
 }
 
 std::vector<int> solvedStacks() {
@@ -339,13 +425,26 @@ std::vector<int> solvedStacks() {
 }
 
 std::vector<StackSolution> solveStacks(const EquityTable& table, const std::vector<int>& stacks,
-                                       const ProgressFunction& progress) {
-    std::vector<StackSolution> solutions;
-    for (int stack : stacks) {
-        solutions.push_back(solveStack(table, stack));
-        if (progress)
-            progress(solutions.size(), stacks.size());
-    }
+                                       Ante ante, int threads, const ProgressFunction& progress) {
+    std::vector<StackSolution> solutions(stacks.size());
+    std::atomic<std::size_t> next{0};
+    std::size_t done = 0;
+    std::mutex progressMutex;
+    auto work = [&] {
+        for (std::size_t i = next++; i < stacks.size(); i = next++) {
+            solutions[i] = solveStack(table, stacks[i], ante);
+            const std::lock_guard lock(progressMutex);
+            ++done;
+            if (progress)
+                progress(done, stacks.size());
+        }
+    };
+    std::vector<std::thread> workers;
+    for (int t = 1; t < threads; ++t)
+        workers.emplace_back(work);
+    work();
+    for (std::thread& w : workers)
+        w.join();
     return solutions;
 }
 

@@ -1,11 +1,15 @@
 #pragma once
-// Heads-up push or fold without antes, in chips: the small blind (0.5 bb)
-// shoves its whole stack or folds; the big blind (1 bb) calls or folds.
-// Stacks are effective stacks counted before the blinds are posted, held in
-// tenths of a big blind so that the grid 1.0, 1.1, ... is exact. At 1.0 bb
-// the big blind's blind is its whole stack: calling costs nothing, so it
-// calls with every hand, which the equilibrium below finds by itself.
+// Heads-up push or fold, in chips: the small blind (0.5 bb) shoves its whole
+// stack or folds; the big blind (1 bb) calls or folds. Antes (Ante.h) add
+// dead money to the pot. Stacks are effective stacks counted before the
+// blinds and antes are posted, held in tenths of a big blind so that the
+// grid 1.0, 1.1, ... is exact; a called shove puts the whole stack in, so
+// its result does not depend on the ante. When the big blind's posts are
+// its whole stack (1.0 bb without antes, up to 1.1 bb with an ante from
+// each player, up to 2.0 bb with the big-blind ante) calling costs nothing,
+// so it calls with every hand, which the equilibrium below finds by itself.
 
+#include "poker/Ante.h"
 #include "poker/EquityTable.h"
 
 #include <array>
@@ -31,13 +35,14 @@ struct StackSolution {
     double shoverGain = 0; // the small blind's best-response gain, bb per deal
     double callerGain = 0; // the big blind's
     int iterations = 0;
+    Ante ante = Ante::None;
 };
 
-// The game at one stack, with combination weights from the equity table's
-// pair counts (card removal included).
+// The game at one stack and ante, with combination weights from the equity
+// table's pair counts (card removal included).
 class PushFoldGame {
 public:
-    PushFoldGame(const EquityTable& table, int stack);
+    PushFoldGame(const EquityTable& table, int stack, Ante ante = Ante::None);
 
     // Per class, in bb per deal of that class: what shoving gains over
     // folding against `call`, and what calling gains over folding against
@@ -49,6 +54,11 @@ public:
     double callerGain(const Strategy& shove, const Strategy& call) const;
 
     int stack() const { return stack_; }
+    Ante ante() const { return ante_; }
+    // What the small blind loses by folding and wins when the big blind
+    // folds, in bb.
+    double foldedPosts() const { return foldedPosts_; }
+    double wonPosts() const { return wonPosts_; }
     double classWeight(int hand) const { return classWeight_[hand]; }
     // Pair weight times the small blind's result when called, less the
     // result of a fold by the big blind.
@@ -58,21 +68,29 @@ public:
 
 private:
     int stack_;
+    Ante ante_;
+    double foldedPosts_;
+    double wonPosts_;
     std::vector<double> margin_;
     Strategy classWeight_{}; // pairs with all other classes
     double deals_ = 0;       // all ordered pairs of hands
 };
 
 // Regret matching (CFR+) to near the equilibrium, then the few hands that
-// mix are solved exactly from the indifference equations. Stops once
+// mix are solved exactly from the indifference equations; when no choice of
+// them solves, the hands near indifference are solved exactly as a game of
+// their own by the simplex method (BoxGame.h), ever more of them. Stops once
 // neither side gains more than rounding noise by deviating, far below
 // kExploitabilityBound, or else gives the best strategies found.
-StackSolution solveStack(const EquityTable& table, int stack);
+StackSolution solveStack(const EquityTable& table, int stack, Ante ante = Ante::None);
 
 // The stacks 1.0 to 20.0 bb in steps of 0.1, then those of kDepthStacks
 // not among them.
 std::vector<int> solvedStacks();
+// The solutions in the order of `stacks`, solved on `threads` threads; the
+// progress is reported from whichever thread finished a stack, one at a time.
 std::vector<StackSolution> solveStacks(const EquityTable& table, const std::vector<int>& stacks,
+                                       Ante ante = Ante::None, int threads = 1,
                                        const ProgressFunction& progress = {});
 
 // One row of the stack-table chart.

@@ -1,0 +1,166 @@
+#include "poker/ExactPushFold.h"
+
+#include "charts/HandGridRenderer.h"
+#include "poker/StackDepth.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace rb::poker {
+namespace {
+
+double wholePercent(double frequency) {
+    return std::round(frequency * 100) / 100;
+}
+
+bool isMixed(double frequency) {
+    return frequency > 0 && frequency < 1;
+}
+
+std::vector<double> mixedLevels(const RangeWeights& weights) {
+    std::vector<double> levels;
+    for (double f : weights) {
+        if (isMixed(f) && std::find(levels.begin(), levels.end(), f) == levels.end())
+            levels.push_back(f);
+    }
+    std::sort(levels.begin(), levels.end());
+    return levels;
+}
+
+// Draws the hands of the two nearest levels at their combo-weighted mean.
+void mergeNearestLevels(RangeWeights& weights, const std::vector<double>& levels) {
+    size_t low = 0;
+    for (size_t i = 1; i + 1 < levels.size(); ++i) {
+        if (levels[i + 1] - levels[i] < levels[low + 1] - levels[low])
+            low = i;
+    }
+    double combos = 0, played = 0;
+    for (int h = 0; h < kHandClassCount; ++h) {
+        if (weights[h] == levels[low] || weights[h] == levels[low + 1]) {
+            combos += handCombos(h);
+            played += handCombos(h) * weights[h];
+        }
+    }
+    const double mean = wholePercent(played / combos);
+    for (double& f : weights) {
+        if (f == levels[low] || f == levels[low + 1])
+            f = mean;
+    }
+}
+
+QString errorText(const std::exception& e) {
+    if (const auto* error = dynamic_cast<const Error*>(&e))
+        return error->message();
+    return QString::fromUtf8(e.what());
+}
+
+} // namespace
+
+const EquityTable& compiledEquityTable() {
+    static const EquityTable table = readEquityTable(QStringLiteral(":/poker/equity169.csv"));
+    return table;
+}
+
+ExactChart exactChart(const StackSolution& solution, PushFoldSide side) {
+    const Strategy& strategy =
+        side == PushFoldSide::SmallBlindShove ? solution.shove : solution.call;
+    ExactChart chart;
+    chart.share = comboCount(strategy) / kTotalCombos;
+    std::transform(strategy.begin(), strategy.end(), chart.weights.begin(), wholePercent);
+    for (std::vector<double> levels = mixedLevels(chart.weights);
+         levels.size() > size_t(kMaxMixedFrequencies); levels = mixedLevels(chart.weights))
+        mergeNearestLevels(chart.weights, levels);
+    return chart;
+}
+
+ExactPushFold::ExactPushFold(QObject* parent) : QObject(parent) {}
+
+ExactPushFold::~ExactPushFold() {
+    {
+        const std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    if (worker_.joinable())
+        worker_.join();
+}
+
+void ExactPushFold::request(int stack, Ante ante) {
+    const Key key{stack, ante};
+    latest_ = {key, false};
+    if (stack < kSmallestStack || stack > kLargestStack) {
+        const QString error = stackDepthRangeMessage(QString::number(stack / 10.0, 'f', 1));
+        QMetaObject::invokeMethod(
+            this, [this, key, error] { deliver(key, std::nullopt, error); }, Qt::QueuedConnection);
+        return;
+    }
+    if (const auto it = cache_.find(key); it != cache_.end()) {
+        QMetaObject::invokeMethod(
+            this, [this, key, solution = it->second] { deliver(key, solution, {}); },
+            Qt::QueuedConnection);
+        return;
+    }
+    {
+        const std::lock_guard lock(mutex_);
+        pending_ = key;
+    }
+    wake_.notify_one();
+    startWorker();
+}
+
+std::optional<StackSolution> ExactPushFold::cached(int stack, Ante ante) const {
+    const auto it = cache_.find({stack, ante});
+    if (it == cache_.end())
+        return std::nullopt;
+    return it->second;
+}
+
+// Started with the first request, so that a program that never asks pays
+// nothing for the service.
+void ExactPushFold::startWorker() {
+    if (!worker_.joinable())
+        worker_ = std::thread([this] { work(); });
+}
+
+// Takes the newest request only: those it replaced are never solved.
+void ExactPushFold::work() {
+    for (;;) {
+        Key key;
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [this] { return stopping_ || pending_; });
+            if (stopping_)
+                return;
+            key = *pending_;
+            pending_.reset();
+        }
+        std::optional<StackSolution> solution;
+        QString error;
+        try {
+            solution = solveStack(compiledEquityTable(), key.first, key.second);
+        } catch (const std::exception& e) {
+            error = errorText(e);
+        }
+        QMetaObject::invokeMethod(
+            this, [this, key, solution, error] { deliver(key, solution, error); },
+            Qt::QueuedConnection);
+    }
+}
+
+// On this object's thread. A result is kept whoever asked for it, and
+// answers the last request if it is for the same stack and ante.
+void ExactPushFold::deliver(const Key& key, const std::optional<StackSolution>& solution,
+                            const QString& error) {
+    if (solution)
+        cache_[key] = *solution;
+    if (latest_.answered || latest_.key != key)
+        return;
+    latest_.answered = true;
+    if (solution)
+        emit solved(*solution);
+    else
+        emit failed(error);
+}
+
+} // namespace rb::poker
