@@ -220,18 +220,19 @@ void TestExactPushFold::chartForTheRenderer_data() {
     QTest::addColumn<StackSolution>("solution");
     QTest::addColumn<RangeWeights>("weights");
     // Built from the solution by the rules: whole percents, near-pure
-    // hands pure, the two nearest of three mixed levels drawn as one.
-    RangeWeights pure{}, rounded{}, merged{};
+    // hands pure, every mixed level kept.
+    RangeWeights pure{}, rounded{}, threeMixes{};
     pure[hand("AA")] = pure[hand("72o")] = 1.0;
     QTest::newRow("pure") << madeUp({{"AA", 1.0}, {"72o", 1.0}}) << pure;
     rounded[hand("AA")] = 1.0;
     rounded[hand("KQs")] = 0.37;
     QTest::newRow("whole percents, near-pure hands pure")
         << madeUp({{"AA", 0.9951}, {"KQs", 0.3749}, {"JTo", 0.0049}}) << rounded;
-    merged[hand("ATo")] = 0.03;
-    merged[hand("KTo")] = merged[hand("33")] = 0.73; // (12 x 0.74 + 6 x 0.72) / 18
+    threeMixes[hand("ATo")] = 0.03;
+    threeMixes[hand("KTo")] = 0.74;
+    threeMixes[hand("33")] = 0.72;
     QTest::newRow("three mixes") << madeUp({{"ATo", 0.0319}, {"KTo", 0.7377}, {"33", 0.7242}})
-                                 << merged;
+                                 << threeMixes;
 }
 
 void TestExactPushFold::chartForTheRenderer() {
@@ -247,14 +248,14 @@ void TestExactPushFold::chartForTheRenderer() {
 }
 
 // 76.0 bb with a 12.5% ante: three hands mix on each side; the charts keep
-// two levels, stay within a combination of the equilibrium and draw.
+// all three, stay within a combination of the equilibrium and draw.
 void TestExactPushFold::chartOfThreeMixes() {
     const StackSolution s = solveStack(committedTable(), 760, Ante::TwelveAndHalfPercent);
     for (PushFoldSide side : {PushFoldSide::SmallBlindShove, PushFoldSide::BigBlindCall}) {
         const Strategy& strategy = side == PushFoldSide::SmallBlindShove ? s.shove : s.call;
         QCOMPARE(mixedLevels(strategy).size(), size_t(3));
         const ExactChart chart = exactChart(s, side);
-        QCOMPARE(mixedLevels(chart.weights).size(), size_t(rb::kMaxMixedFrequencies));
+        QCOMPARE(mixedLevels(chart.weights).size(), size_t(3));
         QVERIFY(std::abs(rb::comboCount(chart.weights) - chart.share * rb::kTotalCombos) < 1.0);
         QCOMPARE(rb::renderHandGrid(chart.weights).size(), rb::kHandGridSize);
     }

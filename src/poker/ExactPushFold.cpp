@@ -1,6 +1,6 @@
 #include "poker/ExactPushFold.h"
 
-#include "charts/HandGridRenderer.h"
+#include "charts/HandRange.h"
 #include "poker/StackDepth.h"
 
 #include <algorithm>
@@ -12,41 +12,6 @@ namespace {
 
 double wholePercent(double frequency) {
     return std::round(frequency * 100) / 100;
-}
-
-bool isMixed(double frequency) {
-    return frequency > 0 && frequency < 1;
-}
-
-std::vector<double> mixedLevels(const RangeWeights& weights) {
-    std::vector<double> levels;
-    for (double f : weights) {
-        if (isMixed(f) && std::find(levels.begin(), levels.end(), f) == levels.end())
-            levels.push_back(f);
-    }
-    std::sort(levels.begin(), levels.end());
-    return levels;
-}
-
-// Draws the hands of the two nearest levels at their combo-weighted mean.
-void mergeNearestLevels(RangeWeights& weights, const std::vector<double>& levels) {
-    size_t low = 0;
-    for (size_t i = 1; i + 1 < levels.size(); ++i) {
-        if (levels[i + 1] - levels[i] < levels[low + 1] - levels[low])
-            low = i;
-    }
-    double combos = 0, played = 0;
-    for (int h = 0; h < kHandClassCount; ++h) {
-        if (weights[h] == levels[low] || weights[h] == levels[low + 1]) {
-            combos += handCombos(h);
-            played += handCombos(h) * weights[h];
-        }
-    }
-    const double mean = wholePercent(played / combos);
-    for (double& f : weights) {
-        if (f == levels[low] || f == levels[low + 1])
-            f = mean;
-    }
 }
 
 QString errorText(const std::exception& e) {
@@ -68,9 +33,6 @@ ExactChart exactChart(const StackSolution& solution, PushFoldSide side) {
     ExactChart chart;
     chart.share = comboCount(strategy) / kTotalCombos;
     std::transform(strategy.begin(), strategy.end(), chart.weights.begin(), wholePercent);
-    for (std::vector<double> levels = mixedLevels(chart.weights);
-         levels.size() > size_t(kMaxMixedFrequencies); levels = mixedLevels(chart.weights))
-        mergeNearestLevels(chart.weights, levels);
     return chart;
 }
 

@@ -28,10 +28,8 @@ const EquityTable& compiledEquityTable();
 enum class PushFoldSide { SmallBlindShove, BigBlindCall };
 
 struct ExactChart {
-    // As the hand grid draws it: frequencies to whole percents, and at most
-    // kMaxMixedFrequencies of them strictly between 0 and 1 (in the rare
-    // spots with more, the nearest are drawn as one, their combo-weighted
-    // mean).
+    // As the hand grid draws it: frequencies to whole percents, so a hand
+    // within half a percent of always or never is drawn pure.
     RangeWeights weights{};
     double share = 0; // the equilibrium's share of all 1326 combinations, 0..1
 };
