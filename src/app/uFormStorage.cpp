@@ -88,7 +88,7 @@ rb::WindowPlacement TFormStorage::currentPlacement() const {
         placement.show = rb::WindowPlacement::Show::Maximized;
     const QRect normal =
         form_.normalGeometry().isValid() ? form_.normalGeometry() : form_.geometry();
-    // pos() is the frame's corner; the frame's width is the same in every state.
+    // pos() is the frame's corner; the frame's edges are the same in every state.
     const QPoint frame = form_.geometry().topLeft() - form_.pos();
     placement.normal = QRect(normal.topLeft() - frame, normal.size());
     placement.pixelsPerInch = pixelsPerInch(form_);

@@ -179,41 +179,64 @@ bool IniDocument::hasSection(const QString& section) const {
     });
 }
 
-void IniDocument::setValue(const QString& section, const QString& key, const QString& value) {
-    const QList<Line> all = lines();
-    QList<const Line*> keyLines;
-    const Line* anchor = nullptr; // the section's last key, or its first header
+// Where a write goes: the lines that give the key in the section, and the
+// line after which a missing key is added (the section's last key, or its
+// first header; none when the section is missing).
+struct IniDocument::Place {
+    QList<Line> lines;
+    QList<qsizetype> keyLines;
+    qsizetype anchor = -1;
+};
+
+IniDocument::Place IniDocument::placeOf(const QString& section, const QString& key) const {
+    Place place{lines(), {}, -1};
     bool inSection = false;
-    for (const Line& line : all) {
+    for (qsizetype i = 0; i < place.lines.size(); ++i) {
+        const Line& line = place.lines[i];
         if (line.kind == Line::Kind::Section) {
             inSection = sameName(decode(line.nameFrom, line.nameTo), section);
-            if (inSection && !anchor)
-                anchor = &line;
+            if (inSection && place.anchor < 0)
+                place.anchor = i;
         } else if (inSection && line.kind == Line::Kind::Key) {
-            anchor = &line;
+            place.anchor = i;
             if (sameName(decode(line.nameFrom, line.nameTo), key))
-                keyLines.append(&line);
+                place.keyLines.append(i);
         }
     }
+    return place;
+}
+
+void IniDocument::setValue(const QString& section, const QString& key, const QString& value) {
+    const Place place = placeOf(section, key);
     const QString text = encode(value);
     // From the last line up, so the positions of the lines above stay true.
-    for (auto it = keyLines.rbegin(); it != keyLines.rend(); ++it)
-        units_.replace((*it)->afterEquals, (*it)->end - (*it)->afterEquals, text);
-    if (!keyLines.isEmpty())
+    for (auto it = place.keyLines.rbegin(); it != place.keyLines.rend(); ++it) {
+        const Line& line = place.lines[*it];
+        units_.replace(line.afterEquals, line.end - line.afterEquals, text);
+    }
+    if (!place.keyLines.isEmpty())
         return;
     const QString eol = lineEnd();
     const QString keyLine = encode(key) + u'=' + text;
-    if (anchor && anchor->next > anchor->end)
-        units_.insert(anchor->next, keyLine + eol);
-    else if (anchor) // the text's last line, without a line end
-        units_.insert(anchor->end, eol + keyLine);
-    else {
-        if (!units_.isEmpty() && !isLineEnd(units_.back()))
-            units_ += eol;
-        if (!units_.isEmpty())
-            units_ += eol;
-        units_ += u'[' + encode(section) + u']' + eol + keyLine + eol;
+    if (place.anchor < 0) {
+        appendSection(section, keyLine, eol);
+        return;
     }
+    const Line& anchor = place.lines[place.anchor];
+    if (anchor.next > anchor.end)
+        units_.insert(anchor.next, keyLine + eol);
+    else // the text's last line, without a line end
+        units_.insert(anchor.end, eol + keyLine);
+}
+
+void IniDocument::appendSection(const QString& section, const QString& keyLine,
+                                const QString& eol) {
+    // A blank line between the sections, as a player would write it.
+    if (!units_.isEmpty() && !isLineEnd(units_.back()))
+        units_ += eol;
+    if (!units_.isEmpty())
+        units_ += eol;
+    units_ += u'[' + encode(section) + u']' + eol + keyLine + eol;
 }
 
 IniDocument::Entries IniDocument::entries() const {

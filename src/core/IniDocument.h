@@ -66,7 +66,10 @@ public:
 
 private:
     struct Line;
+    struct Place;
     QList<Line> lines() const;
+    Place placeOf(const QString& section, const QString& key) const;
+    void appendSection(const QString& section, const QString& keyLine, const QString& eol);
     // The text of units [from, to); `valid` tells whether it was valid text.
     QString decode(qsizetype from, qsizetype to, bool* valid = nullptr) const;
     QString encode(const QString& text) const;
