@@ -31,7 +31,9 @@ bool writeEveryByte(QSaveFile& file, const QByteArray& contents) {
 // crash in between must not leave an empty file under the old name.
 bool syncToDisk(const QSaveFile& file) {
 #ifdef Q_OS_WIN
-    return _commit(file.handle()) == 0;
+    // Qt keeps a native handle there and gives no C descriptor for it.
+    const int descriptor = file.handle();
+    return descriptor < 0 || _commit(descriptor) == 0;
 #else
     return ::fsync(file.handle()) == 0;
 #endif
