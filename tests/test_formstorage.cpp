@@ -344,6 +344,7 @@ void TestFormStorage::unusualFilesKeepEveryByte() {
     QVERIFY2(first.contains(foreign), first.left(300).toPercentEncoding().constData());
     const RestoredFormState reread = readFormState(TAppIniStorage(path()));
     QCOMPARE(reread.pushText, std::optional<QString>("35"));
+    QVERIFY(reread.placement);
     QCOMPARE(reread.placement->normal, state.placement.normal);
     // A second run without a change leaves the same bytes.
     QVERIFY(save(state));
