@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build pkg-config
-    qt6-base-dev libgl-dev libsimpleini-dev libpng-dev libbenchmark-dev
+    qt6-base-dev libgl-dev libpng-dev libbenchmark-dev
     clang libclang-rt-dev
     xvfb xauth xdotool openbox x11-utils imagemagick
     fonts-dejavu-core fonts-dejavu-extra

@@ -33,8 +33,11 @@ private slots:
     void flushCreatesTheFile();
     void readOnlyFileIsNeverWritten();
     void failedWriteIsSilentAndKeepsTheOldFile();
-    void damagedFilesReadAsMissing_data();
-    void damagedFilesReadAsMissing();
+    void shortWriteIsSilentAndKeepsTheOldFile_data();
+    void shortWriteIsSilentAndKeepsTheOldFile();
+    void unusualFilesKeepEveryByte_data();
+    void unusualFilesKeepEveryByte();
+    void unreadableFileIsLeftAlone();
     void lastWriterWinsWholly();
 
 private:
@@ -43,6 +46,12 @@ private:
     RestoredFormState restore(const QByteArray& file) {
         rbtest::writeFile(path(), file);
         return readFormState(TAppIniStorage(path()));
+    }
+    // One run's end: the state saved into the file read from disk.
+    bool save(const FormState& state) {
+        TAppIniStorage storage(path());
+        writeFormState(storage, state);
+        return storage.Flush();
     }
 };
 
@@ -169,6 +178,8 @@ void TestFormStorage::placementFitsScreens_data() {
     QTest::newRow("on the screen") << QRect(100, 100, 650, 420) << 96 << true;
     QTest::newRow("other resolution") << QRect(100, 100, 650, 420) << 120 << false;
     QTest::newRow("exactly the screen") << QRect(0, 0, 1920, 1080) << 96 << true;
+    QTest::newRow("in the corner at the design size") << QRect(0, 0, 634, 380) << 96 << true;
+    QTest::newRow("frame's corner above the screen") << QRect(0, -1, 634, 380) << 96 << false;
     QTest::newRow("one pixel too wide") << QRect(0, 0, 1921, 1080) << 96 << false;
     QTest::newRow("left of every screen") << QRect(-700, 100, 650, 420) << 96 << false;
     QTest::newRow("across both screens") << QRect(1500, 100, 650, 420) << 96 << true;
@@ -251,27 +262,117 @@ void TestFormStorage::failedWriteIsSilentAndKeepsTheOldFile() {
     QCOMPARE(rbtest::readFile(file), before);
 }
 
-void TestFormStorage::damagedFilesReadAsMissing_data() {
-    QTest::addColumn<QByteArray>("file");
-    QTest::addColumn<bool>("pushRestored");
-    QTest::newRow("truncated mid-line") << QByteArray("[FormMain]\nEditPush_Text=3") << true;
-    QTest::newRow("truncated header") << QByteArray("[FormMa") << false;
-    QTest::newRow("binary garbage")
-        << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR[FormMain]\nEditPush_Text=1", 36) << false;
-    QTest::newRow("invalid utf-8") << QByteArray("[FormMain]\nEditPush_Text=\xff\xfe\n") << false;
-    QTest::newRow("cut inside a character")
-        << QByteArray("[FormMain]\nEditPush_Text=3\nNormalTop=8\xef\xbb") << false;
-    QTest::newRow("oversized") << QByteArray("[FormMain]\nEditPush_Text=1\n") +
-                                      QByteArray(2 << 20, ';')
-                               << false;
+void TestFormStorage::shortWriteIsSilentAndKeepsTheOldFile_data() {
+    QTest::addColumn<int>("foreignBytes"); // a comment another tool keeps in the file
+    QTest::addColumn<int>("limit");
+    // The program's own keys take some 400 bytes; a buffered file writes at 16 KiB.
+    QTest::newRow("small file, cut") << 0 << 100;
+    QTest::newRow("small file, nothing fits") << 0 << 0;
+    QTest::newRow("16 KiB comment, cut at 16 KiB") << 16384 << 16384;
+    QTest::newRow("40 KiB file, cut at 20 KiB") << 40000 << 20000;
 }
 
-void TestFormStorage::damagedFilesReadAsMissing() {
+void TestFormStorage::shortWriteIsSilentAndKeepsTheOldFile() {
+    if (!rbtest::FileSizeLimit::kSupported)
+        QSKIP("no file-size limit on this system");
+    QFETCH(int, foreignBytes);
+    QFETCH(int, limit);
+    const QByteArray before =
+        "; " + QByteArray(foreignBytes, 'x') + "\n[FormMain]\nEditPush_Text=12\n";
+    rbtest::writeFile(path(), before);
+    FormState state;
+    state.pushText = "99";
+    bool written = true;
+    {
+        const rbtest::FileSizeLimit full(limit);
+        written = save(state);
+    }
+    QVERIFY(!written);
+    QCOMPARE(rbtest::readFile(path()), before);
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"storage.cfg"});
+}
+
+void TestFormStorage::unusualFilesKeepEveryByte_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("pushText");   // as restored; null: not restored
+    QTest::addColumn<QByteArray>("foreign"); // bytes that must survive the run as they are
+    const QByteArray ours = "[FormMain]\nEditPush_Text=12\nCheckBoxOnTop_Checked=FALSE\n";
+    QTest::newRow("Latin-1 byte in a foreign key")
+        << "[Other]\nCaf\xe9=1\n\n" + ours << "12" << QByteArray("[Other]\nCaf\xe9=1\n");
+    QTest::newRow("Latin-1 byte in a foreign section")
+        << ours + "[R\xe9glages]\nA=b\n"
+        << "12" << QByteArray("[R\xe9glages]\nA=b\n");
+    QTest::newRow("NUL bytes in a foreign value")
+        << ours + QByteArray("[Other]\nBlob=a\0b\0\n", 18) << "12"
+        << QByteArray("[Other]\nBlob=a\0b\0\n", 18);
+    QTest::newRow("larger than 1 MiB") << ours + "[Other]\nBig=" + QByteArray(2 << 20, 'z') + "\n"
+                                       << "12"
+                                       << "[Other]\nBig=" + QByteArray(2 << 20, 'z') + "\n";
+    QTest::newRow("invalid UTF-8 in our own value")
+        << QByteArray("[FormMain]\nEditPush_Text=\xff\xfe\nMine=\xe9t\xe9\n") << QString()
+        << QByteArray("Mine=\xe9t\xe9\n");
+    QTest::newRow("cut inside a character")
+        << QByteArray("[FormMain]\nEditPush_Text=3\nMine=8\xef\xbb") << "3"
+        << QByteArray("Mine=8\xef\xbb");
+    QTest::newRow("binary garbage hides the header")
+        << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR[FormMain]\nEditPush_Text=1", 36) << QString()
+        << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR[FormMain]\nEditPush_Text=1", 36);
+    QTest::newRow("truncated header")
+        << QByteArray("[FormMa") << QString() << QByteArray("[FormMa");
+    QTest::newRow("header without ]")
+        << QByteArray("; mine\n[FormMain\nEditPush_Text=5\n") << QString()
+        << QByteArray("; mine\n[FormMain\nEditPush_Text=5\n");
+    QTest::newRow("truncated mid-line") << QByteArray("[Other]\nA=1\n[FormMain]\nEditPush_Text=3")
+                                        << "3" << QByteArray("[Other]\nA=1\n");
+    QTest::newRow("UTF-16 with a byte-order mark")
+        << rbtest::utf16File("[Other]\r\nA=é\r\n" + QString::fromLatin1(ours)) << "12"
+        << rbtest::utf16File("[Other]\r\nA=é\r\n").mid(2);
+}
+
+void TestFormStorage::unusualFilesKeepEveryByte() {
     QFETCH(QByteArray, file);
-    QFETCH(bool, pushRestored);
-    const RestoredFormState s = restore(file);
-    QCOMPARE(bool(s.pushText), pushRestored);
-    QVERIFY(!s.placement);
+    QFETCH(QString, pushText);
+    QFETCH(QByteArray, foreign);
+    const RestoredFormState restored = restore(file);
+    QCOMPARE(restored.pushText.value_or(QString()), pushText);
+    QCOMPARE(restored.pushText.has_value(), !pushText.isNull());
+    FormState state;
+    state.pushText = "35";
+    state.placement = {WindowPlacement::Show::Normal, QRect(0, 0, 634, 380), 96};
+    QVERIFY(save(state));
+    const QByteArray first = rbtest::readFile(path());
+    QVERIFY2(first.contains(foreign), first.left(300).toPercentEncoding().constData());
+    const RestoredFormState reread = readFormState(TAppIniStorage(path()));
+    QCOMPARE(reread.pushText, std::optional<QString>("35"));
+    QVERIFY(reread.placement);
+    QCOMPARE(reread.placement->normal, state.placement.normal);
+    // A second run without a change leaves the same bytes.
+    QVERIFY(save(state));
+    QCOMPARE(rbtest::readFile(path()), first);
+}
+
+void TestFormStorage::unreadableFileIsLeftAlone() {
+    QDir(dir_->path()).mkdir("prog");
+    const QString file = dir_->filePath("prog/storage.cfg");
+    const QByteArray before = "[FormMain]\nEditPush_Text=12\n";
+    rbtest::writeFile(file, before);
+    const QFile::Permissions all = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                   QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    QFile::setPermissions(dir_->path(), all);
+    QFile::setPermissions(dir_->filePath("prog"), all);
+    // Writable, but not readable: what it holds is unknown, so it is not ours to replace.
+    QFile::setPermissions(file, QFile::WriteOwner | QFile::WriteOther);
+    {
+        rbtest::AsUnprivilegedUser nobody;
+        TAppIniStorage storage(file);
+        QVERIFY(!storage.ReadString("FormMain", "EditPush_Text"));
+        writeFormState(storage, FormState{});
+        QVERIFY(!storage.Flush());
+    }
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+    QCOMPARE(rbtest::readFile(file), before);
+    QCOMPARE(QDir(dir_->filePath("prog")).entryList(QDir::Files | QDir::Hidden),
+             QStringList{"storage.cfg"});
 }
 
 void TestFormStorage::lastWriterWinsWholly() {

@@ -42,11 +42,28 @@ private slots:
     void writes();
     void failedWriteLeavesTheFileAsItWas_data();
     void failedWriteLeavesTheFileAsItWas();
+    void shortWriteFailsAndLeavesTheFile_data();
+    void shortWriteFailsAndLeavesTheFile();
+    void writeThatWouldNotReadBackFails_data();
+    void writeThatWouldNotReadBackFails();
 
 private:
     std::unique_ptr<QTemporaryDir> dir_;
     QString path() const { return dir_->filePath("Rangebok.ini"); }
+    // Writes the language; the error's text, or an empty string on success.
+    QString writeLanguage(const QString& section = "CurrentLang", const QString& key = "CurLang",
+                          const QString& value = "EnglishLng");
 };
+
+QString TestIniFile::writeLanguage(const QString& section, const QString& key,
+                                   const QString& value) {
+    try {
+        TIniFile(path()).WriteString(section, key, value);
+        return QString();
+    } catch (const EIniFileException& e) {
+        return e.message();
+    }
+}
 
 void TestIniFile::lookups_data() {
     QTest::addColumn<QByteArray>("file"); // null: no file
@@ -93,6 +110,33 @@ void TestIniFile::lookups_data() {
         << QByteArray("[CurrentLang]\nCurLang=\n") << "CurrentLang"
         << "CurLang"
         << "";
+    QTest::newRow("old-Mac line ends")
+        << QByteArray("[CurrentLang]\rCurLang=RussianLang\r[EnglishLng]\rC001=First\r")
+        << "EnglishLng"
+        << "C001"
+        << "First";
+    QTest::newRow("lone CR before a header")
+        << QByteArray("[CurrentLang]\nCurLang=RussianLang\r[EnglishLng]\nC001=First\n")
+        << "EnglishLng"
+        << "C001"
+        << "First";
+    QTest::newRow("a header without ] starts no section")
+        << QByteArray("[CurrentLang]\n[EnglishLng\nCurLang=EnglishLng\n") << "CurrentLang"
+        << "CurLang"
+        << "EnglishLng";
+    QTest::newRow("a key given twice reads as the last")
+        << QByteArray("[EnglishLng]\nC001=old\n[RussianLang]\n[englishlng]\nc001 = new \n")
+        << "EnglishLng"
+        << "C001"
+        << "new";
+    for (const bool bigEndian : {false, true}) {
+        const QString text = "[CurrentLang]\r\nCurLang=RussianLang\r\n[RussianLang]\r\n"
+                             "C001=Первая 😀\r\n";
+        QTest::addRow("UTF-16 %s", bigEndian ? "BE" : "LE")
+            << rbtest::utf16File(text, bigEndian) << "RussianLang"
+            << "C001"
+            << "Первая 😀";
+    }
     static const char garbage[] = "\x00\xff\xfe[\x01\n=\n";
     QTest::newRow("binary garbage") << QByteArray(garbage, sizeof garbage - 1) << "RussianLang"
                                     << "C001"
@@ -177,15 +221,45 @@ void TestIniFile::writes_data() {
     QTest::newRow("a key in another section is not touched")
         << QByteArray("[Other]\nCurLang=x\n")
         << QByteArray("[Other]\nCurLang=x\n\n[CurrentLang]\nCurLang=EnglishLng\n");
+    QTest::newRow("old-Mac line ends")
+        << QByteArray("[CurrentLang]\rCurLang=RussianLang\r[RussianLang]\rC001=Первая\r")
+        << QByteArray("[CurrentLang]\rCurLang=EnglishLng\r[RussianLang]\rC001=Первая\r");
+    QTest::newRow("old-Mac line ends, key added")
+        << QByteArray("[CurrentLang]\r[RussianLang]\rC001=Первая\r")
+        << QByteArray("[CurrentLang]\rCurLang=EnglishLng\r[RussianLang]\rC001=Первая\r");
+    QTest::newRow("lone CR before a header")
+        << QByteArray("[CurrentLang]\nCurLang=RussianLang\r[RussianLang]\nC001=Первая\n")
+        << QByteArray("[CurrentLang]\nCurLang=EnglishLng\r[RussianLang]\nC001=Первая\n");
+    QTest::newRow("a header without ] is no section")
+        << QByteArray("[CurrentLang\nCurLang=RussianLang\n")
+        << QByteArray("[CurrentLang\nCurLang=RussianLang\n\n[CurrentLang]\nCurLang=EnglishLng\n");
+    QTest::newRow("the key below a header without ]")
+        << QByteArray("[CurrentLang]\n[RussianLang\nCurLang=RussianLang\n")
+        << QByteArray("[CurrentLang]\n[RussianLang\nCurLang=EnglishLng\n");
+    QTest::newRow("bytes that are not UTF-8 are kept")
+        << QByteArray("[RussianLang]\nC001=\xcf\xe5\xf0\xe2\n[CurrentLang]\nCurLang=RussianLang\n")
+        << QByteArray("[RussianLang]\nC001=\xcf\xe5\xf0\xe2\n[CurrentLang]\nCurLang=EnglishLng\n");
+    for (const bool bigEndian : {false, true}) {
+        const char* order = bigEndian ? "BE" : "LE";
+        const QString notes = "[RussianLang]\r\nC001=Первая 😀\r\n";
+        QTest::addRow("UTF-16 %s", order)
+            << rbtest::utf16File("[CurrentLang]\r\nCurLang=RussianLang\r\n" + notes, bigEndian)
+            << rbtest::utf16File("[CurrentLang]\r\nCurLang=EnglishLng\r\n" + notes, bigEndian);
+        QTest::addRow("UTF-16 %s, section added", order)
+            << rbtest::utf16File(notes, bigEndian)
+            << rbtest::utf16File(notes + "\r\n[CurrentLang]\r\nCurLang=EnglishLng\r\n", bigEndian);
+    }
 }
 
 void TestIniFile::writes() {
     QFETCH(QByteArray, before);
     rbtest::writeFile(path(), before);
     TIniFile ini(path());
+    const QString note = ini.ReadString("RussianLang", "C001", "none");
     ini.WriteString("CurrentLang", "CurLang", "EnglishLng");
     QTEST(rbtest::readFile(path()), "after");
     QCOMPARE(ini.ReadString("CurrentLang", "CurLang", ""), QString("EnglishLng"));
+    QCOMPARE(ini.ReadString("RussianLang", "C001", "none"), note);
 }
 
 void TestIniFile::failedWriteLeavesTheFileAsItWas_data() {
@@ -224,6 +298,92 @@ void TestIniFile::failedWriteLeavesTheFileAsItWas() {
     QCOMPARE(rbtest::readFile(dir_->filePath("prog/Rangebok.ini")), before);
     QCOMPARE(QDir(dir_->filePath("prog")).entryList(QDir::Files | QDir::Hidden),
              QStringList{"Rangebok.ini"});
+}
+
+void TestIniFile::shortWriteFailsAndLeavesTheFile_data() {
+    // Sizes around the 16 KiB a buffered file keeps before it writes.
+    QTest::addColumn<int>("size"); // of the file the write makes
+    QTest::addColumn<int>("limit");
+    QTest::newRow("1000 bytes, half fit") << 1000 << 500;
+    QTest::newRow("1000 bytes, last byte missing") << 1000 << 999;
+    QTest::newRow("1000 bytes, none fit") << 1000 << 0;
+    QTest::newRow("16 KiB - 1, last byte missing") << 16383 << 16382;
+    QTest::newRow("16 KiB, last byte missing") << 16384 << 16383;
+    QTest::newRow("16 KiB + 1, last byte missing") << 16385 << 16384;
+    QTest::newRow("48 KiB, cut in the second 16 KiB") << 49152 << 20000;
+}
+
+void TestIniFile::shortWriteFailsAndLeavesTheFile() {
+    if (!rbtest::FileSizeLimit::kSupported)
+        QSKIP("no file-size limit on this system");
+    QFETCH(int, size);
+    QFETCH(int, limit);
+    const QByteArray head = "[CurrentLang]\nCurLang=EnglishLng\n[EnglishLng]\nC001=";
+    const QByteArray after = head + QByteArray(size - head.size() - 1, 'x') + "\n";
+    QByteArray before = after;
+    before.replace("CurLang=EnglishLng", "CurLang=RussianLang");
+    rbtest::writeFile(path(), before);
+    QString error;
+    {
+        const rbtest::FileSizeLimit full(limit);
+        error = writeLanguage();
+    }
+    QCOMPARE(error, "Unable to write to " + QDir::toNativeSeparators(path()));
+    QCOMPARE(rbtest::readFile(path()), before);
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Rangebok.ini"});
+    // Without the limit the same write goes through.
+    QCOMPARE(writeLanguage(), QString());
+    QCOMPARE(rbtest::readFile(path()), after);
+}
+
+void TestIniFile::writeThatWouldNotReadBackFails_data() {
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("line feed in the value") << "CurrentLang"
+                                            << "CurLang"
+                                            << "English\nLng";
+    QTest::newRow("carriage return in the value") << "CurrentLang"
+                                                  << "CurLang"
+                                                  << "English\rLng";
+    QTest::newRow("blank at the value's start") << "CurrentLang"
+                                                << "CurLang"
+                                                << " EnglishLng";
+    QTest::newRow("tab at the value's end") << "CurrentLang"
+                                            << "CurLang"
+                                            << "EnglishLng\t";
+    QTest::newRow("value longer than a lookup gives")
+        << "CurrentLang"
+        << "CurLang" << QString(TIniFile::kMaxValueLength + 1, u'x');
+    QTest::newRow("= in the key") << "CurrentLang"
+                                  << "Cur=Lang"
+                                  << "EnglishLng";
+    QTest::newRow("key read as a comment") << "CurrentLang"
+                                           << ";CurLang"
+                                           << "EnglishLng";
+    QTest::newRow("] in the section") << "Current]Lang"
+                                      << "CurLang"
+                                      << "EnglishLng";
+    QTest::newRow("line feed in the section") << "Current\nLang"
+                                              << "CurLang"
+                                              << "EnglishLng";
+    QTest::newRow("empty section") << ""
+                                   << "CurLang"
+                                   << "EnglishLng";
+    QTest::newRow("empty key") << "CurrentLang"
+                               << ""
+                               << "EnglishLng";
+}
+
+void TestIniFile::writeThatWouldNotReadBackFails() {
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    const QByteArray before = allNotes();
+    rbtest::writeFile(path(), before);
+    QCOMPARE(writeLanguage(section, key, value),
+             "Unable to write to " + QDir::toNativeSeparators(path()));
+    QCOMPARE(rbtest::readFile(path()), before);
 }
 
 QTEST_GUILESS_MAIN(TestIniFile)

@@ -1,9 +1,12 @@
-// The shipped notes file: every chart has a one-line note in both languages.
+// The shipped notes file: every chart has a one-line note in both languages,
+// and the notes and the language command survive other editors' ways of
+// saving it.
 
 #include "TestSupport.h"
 #include "core/IniFile.h"
 
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace rb;
@@ -14,6 +17,17 @@ const QString kNotesPath = QStringLiteral(RB_SOURCE_DIR "/data/Rangebok.ini");
 
 QString key(int k) {
     return QStringLiteral("C%1").arg(k, 3, 10, QChar(u'0'));
+}
+
+// The file as another editor saves it.
+QByteArray savedAs(QByteArray utf8, const QString& how) {
+    if (how == "UTF-16 LE" || how == "UTF-16 BE")
+        return rbtest::utf16File(QString::fromUtf8(utf8), how.endsWith("BE"));
+    if (how == "Windows line ends")
+        return utf8.replace("\n", "\r\n");
+    if (how == "old-Mac line ends")
+        return utf8.replace("\n", "\r");
+    return "\xEF\xBB\xBF" + utf8;
 }
 
 bool hasCyrillic(const QString& text) {
@@ -31,6 +45,12 @@ private slots:
     void everyKeyOnceInEachLanguage();
     void agreedWording_data();
     void agreedWording();
+    void savedByAnotherEditor_data();
+    void savedByAnotherEditor();
+
+private:
+    // Every note of `copy` reads as in the shipped file.
+    void sameNotesAsShipped(const TIniFile& copy);
 };
 
 void TestNotes::languageIsRussianByDefault() {
@@ -119,6 +139,42 @@ void TestNotes::agreedWording() {
     }
     const QString note = notes.ReadString(section, noteKey, QString());
     QVERIFY2(note.contains(right, Qt::CaseInsensitive), qPrintable(noteKey + ": " + note));
+}
+
+void TestNotes::sameNotesAsShipped(const TIniFile& copy) {
+    const TIniFile shipped(kNotesPath);
+    for (const char* section : {"RussianLang", "EnglishLng"}) {
+        for (int k = 1; k <= 70; ++k)
+            QCOMPARE(copy.ReadString(section, key(k), "missing"),
+                     shipped.ReadString(section, key(k), "missing"));
+    }
+}
+
+void TestNotes::savedByAnotherEditor_data() {
+    QTest::addColumn<QString>("how");
+    for (const char* how : {"UTF-16 LE", "UTF-16 BE", "Windows line ends", "old-Mac line ends",
+                            "UTF-8 byte-order mark"})
+        QTest::newRow(how) << how;
+}
+
+void TestNotes::savedByAnotherEditor() {
+    QFETCH(QString, how);
+    const QByteArray shipped = rbtest::readFile(kNotesPath);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Rangebok.ini");
+    rbtest::writeFile(path, savedAs(shipped, how));
+    TIniFile copy(path);
+    sameNotesAsShipped(copy);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(copy.ReadString("CurrentLang", "CurLang", ""), QString("RussianLang"));
+    copy.WriteString("CurrentLang", "CurLang", "EnglishLng");
+    // The language line changed, in the editor's own way of saving; nothing else.
+    QByteArray expected = shipped;
+    expected.replace("CurLang=RussianLang", "CurLang=EnglishLng");
+    QCOMPARE(rbtest::readFile(path), savedAs(expected, how));
+    QCOMPARE(copy.ReadString("CurrentLang", "CurLang", ""), QString("EnglishLng"));
+    sameNotesAsShipped(copy);
 }
 
 QTEST_GUILESS_MAIN(TestNotes)

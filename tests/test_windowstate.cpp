@@ -21,7 +21,8 @@ struct Seen {
     QString pushText;
     bool resizeBox = false;
     rb::FitSettings chart;
-    QRect geometry;
+    QRect geometry; // the window's own area
+    QRect frame;    // with the frame around it
     bool minimized = false;
 };
 
@@ -37,6 +38,9 @@ private slots:
     void unknownKeysAndSectionsSurvive();
     void placement_data();
     void placement();
+    void cornerAtTheDesignSizeIsAPlaceLikeAnyOther();
+    void foreignBytesSurviveEveryRun_data();
+    void foreignBytesSurviveEveryRun();
     void minimisedAtCloseComesBackMinimised();
     void readOnlyFileIsUnchanged();
     void damagedFilesNeverCrash_data();
@@ -69,6 +73,7 @@ Seen TestWindowState::run(const std::function<void(TFormMain&)>& during) {
     seen.resizeBox = window->CheckBoxResize->isChecked();
     seen.chart = window->cxImageChart->Properties();
     seen.geometry = window->geometry();
+    seen.frame = window->frameGeometry();
     seen.minimized = window->isMinimized();
     if (during)
         during(*window);
@@ -184,14 +189,57 @@ void TestWindowState::placement() {
     writeFile(storagePath(),
               "[FormMain]\n" + placement + "CheckBoxOnTop_Checked=FALSE\nEditPush_Text=9\n");
     const Seen seen = run();
+    // The stored corner is the frame's.
     if (applied)
-        QCOMPARE(seen.geometry, QRect(40, 30, 700, 500));
+        QCOMPARE(QRect(seen.frame.topLeft(), seen.geometry.size()), QRect(40, 30, 700, 500));
     else
         QVERIFY2(seen.geometry.size() != QSize(700, 500),
                  qPrintable(QString::number(seen.geometry.width())));
     // The options are restored either way.
     QVERIFY(!seen.onTop);
     QCOMPARE(seen.pushText, QString("9"));
+}
+
+void TestWindowState::cornerAtTheDesignSizeIsAPlaceLikeAnyOther() {
+    const QSize design = run().geometry.size();
+    const int ppi = qRound(QGuiApplication::primaryScreen()->logicalDotsPerInch());
+    writeFile(storagePath(), QString("[FormMain]\nNormalLeft=0\nNormalTop=0\nNormalRight=%1\n"
+                                     "NormalBottom=%2\nPixelsPerInch=%3\n")
+                                 .arg(design.width())
+                                 .arg(design.height())
+                                 .arg(ppi)
+                                 .toLatin1());
+    const Seen seen = run();
+    QCOMPARE(seen.frame.topLeft(), QPoint(0, 0));
+    QCOMPARE(seen.geometry.size(), design);
+    const QByteArray saved = readFile(storagePath());
+    QVERIFY2(saved.contains("NormalLeft=0\nNormalTop=0\n"), saved.constData());
+}
+
+void TestWindowState::foreignBytesSurviveEveryRun_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QByteArray>("foreign"); // kept byte for byte
+    QTest::addColumn<bool>("onTop");
+    const QByteArray ours = "[FormMain]\nCheckBoxOnTop_Checked=FALSE\n";
+    const QByteArray latin1 = "[Other]\nCaf\xe9=1\n\n";
+    const QByteArray nul("[Other]\nBlob=\0\n", 15);
+    const QByteArray unclosed = "[FormMain\nCheckBoxOnTop_Checked=FALSE\n";
+    QTest::newRow("Latin-1 byte in a foreign key") << latin1 + ours << latin1 << false;
+    QTest::newRow("NUL byte in a foreign value") << ours + nul << nul << false;
+    QTest::newRow("header without ]") << unclosed << unclosed << true;
+}
+
+void TestWindowState::foreignBytesSurviveEveryRun() {
+    QFETCH(QByteArray, file);
+    QFETCH(QByteArray, foreign);
+    QFETCH(bool, onTop);
+    writeFile(storagePath(), file);
+    QCOMPARE(run().onTop, onTop);
+    const QByteArray first = readFile(storagePath());
+    QVERIFY2(first.contains(foreign), first.constData());
+    // A second run without a change leaves the same bytes.
+    QCOMPARE(run().onTop, onTop);
+    QCOMPARE(readFile(storagePath()), first);
 }
 
 void TestWindowState::minimisedAtCloseComesBackMinimised() {
@@ -228,7 +276,7 @@ void TestWindowState::damagedFilesNeverCrash() {
     const Seen seen = run();
     QVERIFY(seen.onTop);
     QVERIFY(seen.geometry.width() < 10000);
-    // The file is replaced by a clean one at the end of the run.
+    // The program's own keys are written at the end of the run.
     QVERIFY(readFile(storagePath()).contains("EditPush_Text="));
 }
 

@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QScreen>
+#include <QWindow>
 
 #include <vector>
 
@@ -66,7 +67,13 @@ void TFormStorage::Restore() {
 void TFormStorage::restorePlacement(const rb::WindowPlacement& placement) {
     if (!rb::placementFitsScreens(placement, pixelsPerInch(form_), screenRects()))
         return;
-    form_.setGeometry(placement.normal);
+    form_.resize(placement.normal.size());
+    // The stored corner is the frame's, and a place equal to the one the
+    // window has before it is first shown is still a chosen place: told to
+    // the window itself, neither is left to the window manager.
+    form_.move(placement.normal.topLeft());
+    if (QWindow* window = form_.windowHandle())
+        window->setFramePosition(placement.normal.topLeft());
     if (placement.show == rb::WindowPlacement::Show::Minimized)
         form_.setWindowState(form_.windowState() | Qt::WindowMinimized);
     else if (placement.show == rb::WindowPlacement::Show::Maximized)
@@ -79,8 +86,11 @@ rb::WindowPlacement TFormStorage::currentPlacement() const {
         placement.show = rb::WindowPlacement::Show::Minimized;
     else if (form_.isMaximized())
         placement.show = rb::WindowPlacement::Show::Maximized;
-    const QRect normal = form_.normalGeometry();
-    placement.normal = normal.isValid() ? normal : form_.geometry();
+    const QRect normal =
+        form_.normalGeometry().isValid() ? form_.normalGeometry() : form_.geometry();
+    // pos() is the frame's corner; the frame's edges are the same in every state.
+    const QPoint frame = form_.geometry().topLeft() - form_.pos();
+    placement.normal = QRect(normal.topLeft() - frame, normal.size());
     placement.pixelsPerInch = pixelsPerInch(form_);
     return placement;
 }

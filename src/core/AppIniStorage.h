@@ -1,11 +1,14 @@
 #pragma once
 // The window's persisted state file "storage.cfg", held in memory: read once
 // when the window is created, written to disk once when the program ends.
-// Keys the program does not know are kept and written back unchanged.
+// Whatever the program does not know (other keys and sections, comments,
+// bytes that are not UTF-8, damaged lines) is written back byte for byte;
+// only the program's own values change.
+
+#include "core/IniDocument.h"
 
 #include <QString>
 
-#include <memory>
 #include <optional>
 
 namespace rb {
@@ -14,31 +17,31 @@ namespace rb {
 class TAppIniStorage {
 public:
     static inline const QString kFileName = QStringLiteral("storage.cfg");
-    // Larger files are not ours to read: they are treated as missing.
-    static constexpr qint64 kMaxFileSize = 1 << 20;
+    // Larger files are not read, and so never written over.
+    static constexpr qint64 kMaxFileSize = qint64(64) << 20;
 
-    // Reads the file now; a missing, oversized or unreadable file (not text:
-    // NUL bytes or invalid UTF-8) gives an empty storage.
+    // Reads the file now. A missing file gives an empty storage; so does a
+    // file that exists but cannot be read, which is then left as it is.
     explicit TAppIniStorage(QString path);
-    ~TAppIniStorage();
 
     TAppIniStorage(const TAppIniStorage&) = delete;
     TAppIniStorage& operator=(const TAppIniStorage&) = delete;
 
     const QString& FileName() const { return path_; }
+    // Nothing for a missing key, and for a value that is not valid text.
     std::optional<QString> ReadString(const QString& section, const QString& key) const;
     bool SectionExists(const QString& section) const;
     void WriteString(const QString& section, const QString& key, const QString& value);
 
     // Replaces the file with the whole in-memory copy, atomically. A file
-    // marked read-only is never written; any failure leaves the old file
-    // and is reported only by the result.
+    // marked read-only, or one that could not be read, is never written; any
+    // failure leaves the old file and is reported only by the result.
     bool Flush() const;
 
 private:
-    struct Impl;
     QString path_;
-    std::unique_ptr<Impl> impl_;
+    IniDocument document_;
+    bool unreadable_ = false;
 };
 
 } // namespace rb

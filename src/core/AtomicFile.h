@@ -3,13 +3,23 @@
 #include <QByteArray>
 #include <QString>
 
+#include <limits>
+#include <optional>
+
 namespace rb {
 
 // Replaces the file at `path` with `contents`: the bytes go to a temporary
-// file in the same folder, which is then renamed over the old file, so the
-// file on disk is always either the old or the new one, never a torn mix.
-// Returns false (and leaves the old file untouched) on any failure.
+// file in the same folder, which is checked to hold every byte, synced to
+// the disk and only then renamed over the old file, so the file on disk is
+// always either the old or the new one, never a torn or short mix. Returns
+// false (and leaves the old file untouched) on any failure: a full disk, a
+// size limit, a folder without write access.
 bool writeFileAtomically(const QString& path, const QByteArray& contents);
+
+// The whole file: an empty array when there is no file; nothing when it
+// exists but cannot be read to its end, or is larger than `maxSize` bytes.
+std::optional<QByteArray> readWholeFile(const QString& path,
+                                        qint64 maxSize = std::numeric_limits<qint64>::max());
 
 // True when the file exists and has no write permission bit at all: the
 // user's way of saying "keep this as it is", even to a program running with

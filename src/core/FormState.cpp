@@ -2,7 +2,6 @@
 
 #include "core/AtomicFile.h"
 #include "core/Errors.h"
-#include "core/SimpleIniConfig.h"
 #include "core/StrToInt.h"
 
 #include <QFile>

@@ -24,13 +24,16 @@ QString storedBool(bool value);
 struct WindowPlacement {
     enum class Show { Normal, Minimized, Maximized };
     Show show = Show::Normal;
-    QRect normal;          // the window's rectangle when neither minimised nor maximised
+    // The window when neither minimised nor maximised, as Qt counts a window's
+    // pos() and size(): the top-left corner is its frame's (the title bar
+    // lies below it), the size that of the window without its frame.
+    QRect normal;
     int pixelsPerInch = 0; // of the screen when saved
 };
 
 // Whether a stored placement may be applied: saved at the current screen
-// resolution, with its top-left corner and the point one pixel inside its
-// bottom-right corner both on a screen.
+// resolution, with the frame's top-left corner (so the title bar) and the
+// point one pixel inside the bottom-right corner both on a screen.
 bool placementFitsScreens(const WindowPlacement& placement, int currentPixelsPerInch,
                           std::span<const QRect> screens);
 

@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the window-state restore path: the file is read
 // into memory, every stored value decoded, the placement checked against a
-// screen layout, and a new state written back.
+// screen layout, and a new state written back; a second run without a
+// change must leave the same bytes.
 
 #include "core/FormState.h"
 
@@ -27,6 +28,11 @@ rb::FormState stateAfterRestore(const rb::RestoredFormState& restored) {
     return state;
 }
 
+QByteArray bytesOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -43,10 +49,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     rb::TAppIniStorage storage(path);
     const rb::FormState state = stateAfterRestore(rb::readFormState(storage));
     rb::writeFormState(storage, state);
-    storage.Flush();
+    if (!storage.Flush())
+        __builtin_trap();
     // What was written must read back as what was saved.
-    const rb::RestoredFormState reread = rb::readFormState(rb::TAppIniStorage(path));
-    if (reread.pushText != state.pushText)
+    const rb::TAppIniStorage reread(path);
+    if (rb::readFormState(reread).pushText != state.pushText)
+        __builtin_trap();
+    // A second run without a change leaves the same bytes.
+    const QByteArray first = bytesOf(path);
+    rb::TAppIniStorage again(path);
+    rb::writeFormState(again, state);
+    if (!again.Flush() || bytesOf(path) != first)
         __builtin_trap();
     return 0;
 }
