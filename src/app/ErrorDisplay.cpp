@@ -69,9 +69,18 @@ QString errorBoxText(const QString& message) {
 }
 
 void showCurrentException() noexcept {
+    QString message;
+    try {
+        message = currentExceptionMessage();
+    } catch (...) {
+    }
+    showErrorBox(message);
+}
+
+void showErrorBox(const QString& message) noexcept {
     try {
         const MessageBoxRequest request{BoxIcon::Critical, applicationTitle(),
-                                        errorBoxText(currentExceptionMessage()), false};
+                                        errorBoxText(message), false};
         showMessageBox(QApplication::activeWindow(), request);
     } catch (...) {
         // Nothing is left that could tell the player; the program goes on.

@@ -42,6 +42,8 @@ QString errorBoxText(const QString& message);
 // Shows the error box for the exception now being handled. Call it only
 // from inside a catch block.
 void showCurrentException() noexcept;
+// Shows the error box for an error reported as a message, not raised.
+void showErrorBox(const QString& message) noexcept;
 
 // Runs one handler: an error raised inside ends the handler and is shown in
 // the error box, and the program goes on.

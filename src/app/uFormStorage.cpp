@@ -1,6 +1,7 @@
 #include "app/uFormStorage.h"
 
 #include "app/ChartImage.h"
+#include "app/ExactPushFoldMode.h"
 #include "app/uMain.h"
 
 #include <QCheckBox>
@@ -62,6 +63,12 @@ void TFormStorage::Restore() {
     form_.cxImageChart->setProperties(settings);
     if (stored.resize)
         form_.CheckBoxResize->setChecked(*stored.resize);
+    if (stored.exactPushFold)
+        form_.exactPushFold()->setOn(*stored.exactPushFold);
+    const auto ante =
+        stored.pushFoldAnte ? rb::poker::anteByName(*stored.pushFoldAnte) : std::nullopt;
+    if (ante)
+        form_.exactPushFold()->setAnte(*ante);
 }
 
 void TFormStorage::restorePlacement(const rb::WindowPlacement& placement) {
@@ -102,6 +109,8 @@ void TFormStorage::Save() {
     state.pushText = form_.EditPush->text();
     state.chartSettings = form_.cxImageChart->Properties();
     state.resize = form_.CheckBoxResize->isChecked();
+    state.exactPushFold = form_.exactPushFold()->isOn();
+    state.pushFoldAnte = rb::poker::anteName(form_.exactPushFold()->ante());
     rb::writeFormState(storage_, state);
     saved_ = true;
 }

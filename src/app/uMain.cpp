@@ -2,6 +2,7 @@
 
 #include "app/ChartImage.h"
 #include "app/ErrorDisplay.h"
+#include "app/ExactPushFoldMode.h"
 #include "app/RadioGroup.h"
 #include "app/SituationTree.h"
 #include "app/uFormStorage.h"
@@ -12,6 +13,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFocusFrame>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -42,6 +44,11 @@ void TFormMain::connectHandlers() {
     onEvent(mRussianLang, &QAction::triggered, &TFormMain::mRussianLangClick);
     onEvent(mEnglishLang, &QAction::triggered, &TFormMain::mEnglishLangClick);
     onEvent(mExit, &QAction::triggered, &TFormMain::mExitClick);
+    connect(exactPushFold_, &TExactPushFoldMode::chartReady, this,
+            [this](const QImage& picture, const QString& caption) {
+                rbapp::runGuarded([&] { showExactChart(picture, caption); });
+            });
+    connect(exactPushFold_, &TExactPushFoldMode::failed, this, &rbapp::showErrorBox);
     connect(TreeViewAction, &TSituationTree::selectionMoved, this, [this](QTreeWidgetItem* node) {
         rbapp::runGuarded([&] { TreeViewActionChanging(node); });
     });
@@ -136,8 +143,12 @@ void TFormMain::TimerRndTimer() {
 
 void TFormMain::showChartAndNote() {
     PockerObject->LoadPngFromRes(*cxImageChart, PockerObject->pFileName());
+    showNote(PockerObject->pComment());
+}
+
+void TFormMain::showNote(const QString& note) {
     MemoNote->clear();
-    MemoNote->appendPlainText(PockerObject->pComment());
+    MemoNote->appendPlainText(note);
     // Appending leaves a long note scrolled to its end; it is read from its
     // first line.
     MemoNote->moveCursor(QTextCursor::Start);
@@ -154,6 +165,7 @@ void TFormMain::ShowCurrentChart() {
 // ---- Situation tree ----
 
 void TFormMain::TreeViewActionChanging(QTreeWidgetItem* Node) {
+    exactPushFold_->forgetPending();
     ShowRandomNumber();
     PockerObject->SelectNode(rb::TNodeView{Node->text(0), TSituationTree::nodeId(Node)});
     // A node without a chart loads nothing and leaves the picture, but its
@@ -228,13 +240,37 @@ void TFormMain::Button4betClick() {
 // ---- Push controls ----
 
 void TFormMain::ShowPushChart() {
+    if (wantsExactChart())
+        return askExactChart(true);
+    exactPushFold_->forgetPending();
     PockerObject->Push(EditPush->text());
     ShowCurrentChart();
 }
 
 void TFormMain::ShowCallOnPushChart() {
+    if (wantsExactChart())
+        return askExactChart(false);
+    exactPushFold_->forgetPending();
     PockerObject->CallOnPush(EditPush->text());
     ShowCurrentChart();
+}
+
+// ---- Exact push/fold ----
+
+bool TFormMain::wantsExactChart() const {
+    return exactPushFold_->isOn() || QGuiApplication::keyboardModifiers() & Qt::ShiftModifier;
+}
+
+void TFormMain::askExactChart(bool push) {
+    // A stack that does not read ends here, before anything on screen changes.
+    exactPushFold_->ask(EditPush->text(), push ? rb::poker::PushFoldSide::SmallBlindShove
+                                               : rb::poker::PushFoldSide::BigBlindCall);
+    ShowRandomNumber();
+}
+
+void TFormMain::showExactChart(const QImage& picture, const QString& caption) {
+    cxImageChart->setPicture(picture);
+    showNote(caption);
 }
 
 void TFormMain::ButtonPushClick() {

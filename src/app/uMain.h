@@ -22,6 +22,7 @@ class QTimer;
 class QTreeWidgetItem;
 class TAnchoredArea;
 class TChartImage;
+class TExactPushFoldMode;
 class TFormStorage;
 class TRadioGroup;
 class TSituationTree;
@@ -44,6 +45,8 @@ public:
     // The folder the engine was created for, with a delimiter at its end.
     const QString& ProgramFolder() const { return programFolder_; }
     TAnchoredArea* ClientArea() const { return clientArea_; }
+    // Push and Call for the exact stack typed, and its menu.
+    TExactPushFoldMode* exactPushFold() const { return exactPushFold_; }
 
     // Controls and components, in creation order.
     QLabel* LabelRnd;
@@ -135,6 +138,10 @@ private:
     void onEvent(Sender* sender, Signal signal, void (TFormMain::*handler)());
 
     void setStayOnTop(bool onTop);
+    bool wantsExactChart() const;
+    void askExactChart(bool push);
+    void showExactChart(const QImage& picture, const QString& caption);
+    void showNote(const QString& note);
     void chooseLanguage(const QString& language, const QString& text, const QString& caption);
     void showChartAndNote();
     void releaseEngine();
@@ -142,6 +149,7 @@ private:
     QString programFolder_;
     TAnchoredArea* clientArea_;
     QFocusFrame* chartFocusFrame_;
+    TExactPushFoldMode* exactPushFold_ = nullptr;
     bool shown_ = false;
 };
 

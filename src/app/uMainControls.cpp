@@ -5,6 +5,7 @@
 
 #include "app/AnchoredArea.h"
 #include "app/ChartImage.h"
+#include "app/ExactPushFoldMode.h"
 #include "app/RadioGroup.h"
 #include "app/SituationTree.h"
 #include "app/uFormStorage.h"
@@ -28,6 +29,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 namespace {
@@ -75,12 +77,14 @@ bool isDigits(const QString& text) {
     return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
-// Typing puts digits into the field and nothing else, whatever the field
-// already holds; text that arrives another way (pasted, dropped, restored
-// from the window state) goes in as it is, and Push judges it.
+// Typing puts digits into the field and nothing else (a decimal point or
+// comma too while decimals are allowed), whatever the field already holds;
+// text that arrives another way (pasted, dropped, restored from the window
+// state) goes in as it is, and Push judges it.
 class TDigitsOnlyTyping : public QObject {
 public:
-    using QObject::QObject;
+    TDigitsOnlyTyping(std::function<bool()> decimalsAllowed, QObject* parent)
+        : QObject(parent), decimalsAllowed_(std::move(decimalsAllowed)) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -88,7 +92,7 @@ protected:
             const auto* key = static_cast<QKeyEvent*>(event);
             const bool typesText = !key->text().isEmpty() && key->text().front().isPrint() &&
                                    !key->matches(QKeySequence::Paste);
-            if (typesText && !isDigits(key->text()))
+            if (typesText && !isDigits(key->text()) && !isDecimalSeparator(key->text()))
                 return true;
         } else if (event->type() == QEvent::InputMethod) {
             auto* input = static_cast<QInputMethodEvent*>(event);
@@ -97,6 +101,13 @@ protected:
         }
         return QObject::eventFilter(watched, event);
     }
+
+private:
+    bool isDecimalSeparator(const QString& text) const {
+        return (text == u"." || text == u",") && decimalsAllowed_();
+    }
+
+    std::function<bool()> decimalsAllowed_;
 };
 
 QPushButton* newButton(const QString& text, QWidget* parent) {
@@ -228,7 +239,8 @@ void TFormMain::createPushControls() {
     EditPush = new QLineEdit(QStringLiteral("20"), area);
     EditPush->setFont(windowFont(13, true));
     EditPush->setAlignment(Qt::AlignCenter);
-    EditPush->installEventFilter(new TDigitsOnlyTyping(EditPush));
+    EditPush->installEventFilter(new TDigitsOnlyTyping(
+        [this] { return exactPushFold_ && exactPushFold_->isOn(); }, EditPush));
     area->place(EditPush, {224, 316, 49, 24}, kAnchorLeftTop);
 
     ButtonPush = newButton(QStringLiteral("Push"), area);
@@ -246,6 +258,7 @@ void TFormMain::createMenu() {
     mEnglishLang = mRangebook->addAction(QStringLiteral(u"\u0421omments in English"));
     N1 = mRangebook->addSeparator();
     mExit = mRangebook->addAction(QStringLiteral("Exit"));
+    exactPushFold_ = new TExactPushFoldMode(*MainMenu1, this);
     // F10 opens the menu from the keyboard, as on Windows.
     connect(new QShortcut(QKeySequence(Qt::Key_F10), this), &QShortcut::activated, this,
             [this] { MainMenu1->setActiveAction(mRangebook->menuAction()); });

@@ -17,6 +17,8 @@ const QString kChartSection = QStringLiteral("FormMain\\cxImageChart_Properties"
 const QString kOnTopKey = QStringLiteral("CheckBoxOnTop_Checked");
 const QString kPushKey = QStringLiteral("EditPush_Text");
 const QString kResizeKey = QStringLiteral("CheckBoxResize_Checked");
+const QString kExactKey = QStringLiteral("ExactPushFold");
+const QString kAnteKey = QStringLiteral("PushFoldAnte");
 const QString kShowKey = QStringLiteral("WindowState");
 const QString kLeftKey = QStringLiteral("NormalLeft");
 const QString kTopKey = QStringLiteral("NormalTop");
@@ -117,6 +119,8 @@ RestoredFormState readFormState(const TAppIniStorage& storage) {
     state.proportional = readBool(storage, kChartSection, QStringLiteral("Proportional"));
     state.stretch = readBool(storage, kChartSection, QStringLiteral("Stretch"));
     state.resize = readBool(storage, kSection, kResizeKey);
+    state.exactPushFold = readBool(storage, kSection, kExactKey);
+    state.pushFoldAnte = storage.ReadString(kSection, kAnteKey);
     return state;
 }
 
@@ -139,6 +143,8 @@ void writeFormState(TAppIniStorage& storage, const FormState& state) {
     storage.WriteString(kChartSection, QStringLiteral("Stretch"),
                         storedBool(state.chartSettings.Stretch));
     storage.WriteString(kSection, kResizeKey, storedBool(state.resize));
+    storage.WriteString(kSection, kExactKey, storedBool(state.exactPushFold));
+    storage.WriteString(kSection, kAnteKey, state.pushFoldAnte);
 }
 
 } // namespace rb

@@ -44,6 +44,10 @@ struct FormState {
     QString pushText = QStringLiteral("20");
     FitSettings chartSettings;
     bool resize = false;
+    // Push and Call solve the typed stack exactly, with this ante (its name,
+    // "none", "10%", "12.5%" or "bb").
+    bool exactPushFold = false;
+    QString pushFoldAnte = QStringLiteral("none");
 };
 
 // What a storage holds for the window: each part only when its key (for the
@@ -56,6 +60,8 @@ struct RestoredFormState {
     std::optional<bool> proportional;
     std::optional<bool> stretch;
     std::optional<bool> resize;
+    std::optional<bool> exactPushFold;
+    std::optional<QString> pushFoldAnte;
 };
 
 RestoredFormState readFormState(const TAppIniStorage& storage);
