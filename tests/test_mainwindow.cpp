@@ -217,7 +217,8 @@ void TestMainWindow::menuHoldsTheLanguageCommandsAndExit() {
     WindowFixture fixture;
     TFormMain& w = fixture.w();
     QCOMPARE(w.menuBar(), w.MainMenu1);
-    QCOMPARE(w.MainMenu1->actions(), QList<QAction*>{w.mRangebook->menuAction()});
+    // The design's menu comes first (the Chart menu follows it, test_chartask).
+    QCOMPARE(w.MainMenu1->actions().first(), w.mRangebook->menuAction());
     QCOMPARE(w.mRangebook->title(), QStringLiteral("Rangebook"));
     QCOMPARE(w.mRangebook->actions(),
              (QList<QAction*>{w.mRussianLang, w.mEnglishLang, w.N1, w.mExit}));

@@ -1,5 +1,6 @@
 #include "app/uMain.h"
 
+#include "app/ChartAsk.h"
 #include "app/ChartImage.h"
 #include "app/ErrorDisplay.h"
 #include "app/RadioGroup.h"
@@ -128,6 +129,7 @@ void TFormMain::mExitClick() {
 
 void TFormMain::ShowRandomNumber() {
     LabelRnd->setText(QString::number(PockerObject->RndNum()));
+    chartAsk_->randomNumberShown();
 }
 
 void TFormMain::TimerRndTimer() {
@@ -136,6 +138,7 @@ void TFormMain::TimerRndTimer() {
 
 void TFormMain::showChartAndNote() {
     PockerObject->LoadPngFromRes(*cxImageChart, PockerObject->pFileName());
+    chartAsk_->chartShown(PockerObject->pFileName());
     MemoNote->clear();
     MemoNote->appendPlainText(PockerObject->pComment());
 }

@@ -21,6 +21,7 @@ class QPushButton;
 class QTimer;
 class QTreeWidgetItem;
 class TAnchoredArea;
+class TChartAsk;
 class TChartImage;
 class TFormStorage;
 class TRadioGroup;
@@ -44,6 +45,9 @@ public:
     // The folder the engine was created for, with a delimiter at its end.
     const QString& ProgramFolder() const { return programFolder_; }
     TAnchoredArea* ClientArea() const { return clientArea_; }
+    // Asks the shown chart about a hand: the Chart menu, the tooltips and the
+    // mark on the picture.
+    TChartAsk* chartAsk() const { return chartAsk_; }
 
     // Controls and components, in creation order.
     QLabel* LabelRnd;
@@ -142,6 +146,7 @@ private:
     QString programFolder_;
     TAnchoredArea* clientArea_;
     QFocusFrame* chartFocusFrame_;
+    TChartAsk* chartAsk_;
     bool shown_ = false;
 };
 

@@ -4,6 +4,7 @@
 #include "app/uMain.h"
 
 #include "app/AnchoredArea.h"
+#include "app/ChartAsk.h"
 #include "app/ChartImage.h"
 #include "app/RadioGroup.h"
 #include "app/SituationTree.h"
@@ -99,6 +100,7 @@ TFormMain::TFormMain(const QString& programFolder)
     setCentralWidget(clientArea_);
     createControls();
     createMenu();
+    chartAsk_ = new TChartAsk(*this);
     nameComponents();
     resize(kDesignClientSize + QSize(0, MainMenu1->sizeHint().height()));
     setTabOrderOfControls();

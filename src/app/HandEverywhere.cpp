@@ -1,0 +1,103 @@
+#include "app/HandEverywhere.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kNodeRole = Qt::UserRole;
+constexpr QSize kSize{430, 470};
+
+} // namespace
+
+THandEverywhere::THandEverywhere(QWidget* parent)
+    : QDialog(parent), hand_(new QLineEdit(this)), message_(new QLabel(this)),
+      list_(new QTreeWidget(this)) {
+    setObjectName(QStringLiteral("handEverywhere"));
+    setWindowTitle(QStringLiteral("Hand in Every Situation"));
+    setModal(false);
+    resize(kSize);
+    hand_->setObjectName(QStringLiteral("handEverywhereEdit"));
+    hand_->setPlaceholderText(QStringLiteral("Hand: AJo, AJs, TT, AJ, AhJd"));
+    hand_->installEventFilter(this);
+    message_->setObjectName(QStringLiteral("handEverywhereMessage"));
+    list_->setObjectName(QStringLiteral("handEverywhereList"));
+    list_->setRootIsDecorated(false);
+    list_->setUniformRowHeights(true);
+    list_->setAlternatingRowColors(true);
+    list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list_->header()->setStretchLastSection(false);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(hand_);
+    layout->addWidget(message_);
+    layout->addWidget(list_);
+    connect(hand_, &QLineEdit::textEdited, this, &THandEverywhere::handEdited);
+    connect(list_, &QTreeWidget::itemActivated, this,
+            [this](QTreeWidgetItem* row) { emit chosen(row->data(0, kNodeRole).toInt()); });
+}
+
+void THandEverywhere::showRows(const QString& handText, const std::vector<int>& hands,
+                               const std::vector<rb::SituationAnswer>& rows) {
+    if (hand_->text() != handText)
+        hand_->setText(handText);
+    message_->setText(QStringLiteral("What the charts do with it, situation by situation"));
+    const int current = list_->currentItem() ? list_->currentItem()->data(0, kNodeRole).toInt() : 0;
+    QStringList headers{QStringLiteral("Situation")};
+    for (const int hand : hands)
+        headers << rb::handName(hand);
+    list_->clear();
+    list_->setColumnCount(int(headers.size()));
+    list_->setHeaderLabels(headers);
+    QList<QTreeWidgetItem*> items;
+    items.reserve(qsizetype(rows.size()));
+    for (const rb::SituationAnswer& row : rows) {
+        QStringList texts{row.path};
+        for (const rb::HandAnswer& answer : row.answers)
+            texts << rb::shortActionText(answer);
+        auto* item = new QTreeWidgetItem(texts);
+        item->setData(0, kNodeRole, row.nodeId);
+        items << item;
+    }
+    list_->addTopLevelItems(items);
+    list_->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int column = 1; column < list_->columnCount(); ++column)
+        list_->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    setCurrentNode(current);
+    if (!list_->currentItem() && list_->topLevelItemCount() > 0)
+        list_->setCurrentItem(list_->topLevelItem(0));
+}
+
+void THandEverywhere::setCurrentNode(int nodeId) {
+    for (int row = 0; row < list_->topLevelItemCount(); ++row) {
+        if (rowNode(row) == nodeId) {
+            list_->setCurrentItem(list_->topLevelItem(row));
+            list_->scrollToItem(list_->topLevelItem(row));
+        }
+    }
+}
+
+int THandEverywhere::rowNode(int row) const {
+    const QTreeWidgetItem* item = list_->topLevelItem(row);
+    return item ? item->data(0, kNodeRole).toInt() : 0;
+}
+
+void THandEverywhere::refuse(const QString& message) {
+    message_->setText(message);
+}
+
+bool THandEverywhere::eventFilter(QObject* watched, QEvent* event) {
+    // From the hand field, the down arrow and Enter go on into the list.
+    if (watched == hand_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Down || key == Qt::Key_Return || key == Qt::Key_Enter) {
+            list_->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
