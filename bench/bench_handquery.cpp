@@ -7,8 +7,9 @@
 // answer text, no widget) is measured beside it.
 //
 // The hand in every situation: the answers for all situations of the tree
-// for one hand, and the same with the open list filled and painted. Goal:
-// under 5 ms.
+// for one hand, and the same with the list filled and painted. Goal: under
+// 5 ms. Beside it, asking with the list open (ring, answer, list, and both
+// windows painted).
 //
 //   QT_QPA_PLATFORM=offscreen build-bench/bin/bench_handquery
 
@@ -24,10 +25,12 @@
 #include "charts/HandQuery.h"
 #include "core/ChartFit.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QHelpEvent>
 #include <QTest>
 #include <QToolTip>
+#include <QTreeWidget>
 
 #include <benchmark/benchmark.h>
 
@@ -112,9 +115,29 @@ void everywhereAnswers(benchmark::State& state) {
     }
 }
 
-// Asking with the list open: the hand read, its ring on the chart, and the
-// list filled anew and painted.
-void everywhereListShown(benchmark::State& state) {
+// The list for one hand: its answers in every situation, the list filled
+// with them, and painted.
+void everywhereListFilled(benchmark::State& state) {
+    const rb::ChartAnswers answers = builtInAnswers();
+    THandEverywhere list(nullptr);
+    list.show();
+    if (!QTest::qWaitForWindowExposed(&list))
+        return state.SkipWithError("the list was not shown");
+    int hand = 0;
+    for (auto _ : state) {
+        const std::vector<int> hands{hand};
+        list.showRows(rb::handName(hand), hands, answers.everywhere(hands));
+        hand = (hand + 1) % rb::kHandClassCount;
+        QCoreApplication::processEvents();
+    }
+    if (list.list()->topLevelItemCount() != int(answers.everywhere(std::vector<int>{0}).size()))
+        state.SkipWithError("the list does not hold every situation");
+}
+
+// Asking with the list open, from the typed text: the hand read, its ring
+// and answer on the chart, the list filled anew, and the window and the
+// list painted.
+void askWithListOpen(benchmark::State& state) {
     TFormMain window;
     window.show();
     if (!QTest::qWaitForWindowExposed(&window))
@@ -146,7 +169,8 @@ BENCHMARK(hoverAcrossPicture)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(hoverLookup)->Unit(benchmark::kMicrosecond);
 BENCHMARK(everywhereAnswers)->Unit(benchmark::kMicrosecond);
-BENCHMARK(everywhereListShown)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(everywhereListFilled)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(askWithListOpen)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -4,8 +4,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -46,30 +49,57 @@ void THandEverywhere::showRows(const QString& handText, const std::vector<int>& 
     if (hand_->text() != handText)
         hand_->setText(handText);
     message_->setText(QStringLiteral("What the charts do with it, situation by situation"));
-    const int current = list_->currentItem() ? list_->currentItem()->data(0, kNodeRole).toInt() : 0;
     QStringList headers{QStringLiteral("Situation")};
     for (const int hand : hands)
         headers << rb::handName(hand);
-    list_->clear();
     list_->setColumnCount(int(headers.size()));
     list_->setHeaderLabels(headers);
-    QList<QTreeWidgetItem*> items;
-    items.reserve(qsizetype(rows.size()));
-    for (const rb::SituationAnswer& row : rows) {
-        QStringList texts{row.path};
-        for (const rb::HandAnswer& answer : row.answers)
-            texts << rb::shortActionText(answer);
-        auto* item = new QTreeWidgetItem(texts);
-        item->setData(0, kNodeRole, row.nodeId);
-        items << item;
-    }
-    list_->addTopLevelItems(items);
-    list_->header()->setSectionResizeMode(0, QHeaderView::Stretch);
-    for (int column = 1; column < list_->columnCount(); ++column)
-        list_->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
-    setCurrentNode(current);
+    fillRows(rows);
+    fitColumns();
     if (!list_->currentItem() && list_->topLevelItemCount() > 0)
         list_->setCurrentItem(list_->topLevelItem(0));
+}
+
+// The rows stand for the same situations whatever the hand: they are kept,
+// and only their texts change.
+void THandEverywhere::fillRows(const std::vector<rb::SituationAnswer>& rows) {
+    while (list_->topLevelItemCount() > int(rows.size()))
+        delete list_->takeTopLevelItem(list_->topLevelItemCount() - 1);
+    QList<QTreeWidgetItem*> added;
+    for (int i = 0; i < int(rows.size()); ++i) {
+        const rb::SituationAnswer& row = rows[size_t(i)];
+        QTreeWidgetItem* item =
+            i < list_->topLevelItemCount() ? list_->topLevelItem(i) : new QTreeWidgetItem();
+        if (item->text(0) != row.path) {
+            item->setText(0, row.path);
+            item->setData(0, kNodeRole, row.nodeId);
+        }
+        for (int column = 0; column < int(row.answers.size()); ++column) {
+            const QString text = rb::shortActionText(row.answers[size_t(column)]);
+            if (item->text(column + 1) != text)
+                item->setText(column + 1, text);
+        }
+        if (!item->treeWidget())
+            added << item;
+    }
+    list_->addTopLevelItems(added);
+}
+
+// The answer columns as wide as their longest text, the situations taking
+// the rest; measured once per fill rather than at every layout.
+void THandEverywhere::fitColumns() {
+    QHeaderView& header = *list_->header();
+    const QFontMetrics metrics(list_->font());
+    const int padding = 2 * list_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 12;
+    for (int column = 1; column < list_->columnCount(); ++column) {
+        int width = header.fontMetrics().horizontalAdvance(list_->headerItem()->text(column));
+        for (int row = 0; row < list_->topLevelItemCount(); ++row)
+            width =
+                std::max(width, metrics.horizontalAdvance(list_->topLevelItem(row)->text(column)));
+        header.setSectionResizeMode(column, QHeaderView::Fixed);
+        header.resizeSection(column, width + padding);
+    }
+    header.setSectionResizeMode(0, QHeaderView::Stretch);
 }
 
 void THandEverywhere::setCurrentNode(int nodeId) {

@@ -44,6 +44,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void fillRows(const std::vector<rb::SituationAnswer>& rows);
+    void fitColumns();
+
     QLineEdit* hand_;
     QLabel* message_;
     QTreeWidget* list_;
