@@ -19,8 +19,9 @@
 #include <QTreeWidget>
 
 TChartAsk::TChartAsk(TFormMain& form)
-    : QObject(form.cxImageChart), form_(form), ranges_(rb::builtInRanges()),
-      mark_(new THandMark(*form.cxImageChart)), field_(new THandField(*form.cxImageChart)) {
+    : QObject(form.cxImageChart), form_(form), image_(*form.cxImageChart),
+      ranges_(rb::builtInRanges()), mark_(new THandMark(*form.cxImageChart)),
+      field_(new THandField(*form.cxImageChart)) {
     // A child of the picture area, so that it goes before the mark and the
     // field it looks after.
     setObjectName(QStringLiteral("chartAsk"));
@@ -121,7 +122,7 @@ QStringList TChartAsk::answerLinesFor(const std::vector<int>& hands) {
 }
 
 int TChartAsk::cellAt(const QPoint& areaPoint) {
-    const TChartImage& image = *form_.cxImageChart;
+    const TChartImage& image = image_;
     if (chart_.isEmpty() || image.picture().isNull())
         return -1;
     return rb::cellAtAreaPoint(cells(), areaPoint, image.drawnRect(), image.picture().size());
@@ -231,21 +232,20 @@ bool TChartAsk::showTooltip(const QPoint& areaPoint, const QPoint& globalPoint) 
     const int cell = cellAt(areaPoint);
     if (cell < 0)
         return false;
-    const TChartImage& image = *form_.cxImageChart;
+    const TChartImage& image = image_;
     const QRect cellRect =
         rb::areaRectOf(cells().cell(cell), image.drawnRect(), image.picture().size())
             .toAlignedRect();
-    QToolTip::showText(globalPoint, answerLinesFor({cell}).join(u'\n'), form_.cxImageChart,
-                       cellRect);
+    QToolTip::showText(globalPoint, answerLinesFor({cell}).join(u'\n'), &image_, cellRect);
     return true;
 }
 
 bool TChartAsk::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != form_.cxImageChart)
+    if (watched != &image_)
         return QObject::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::Resize:
-        mark_->setGeometry(form_.cxImageChart->rect());
+        mark_->setGeometry(image_.rect());
         break;
     case QEvent::ToolTip: {
         const auto* help = static_cast<QHelpEvent*>(event);

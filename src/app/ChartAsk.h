@@ -24,6 +24,7 @@
 class QAction;
 class QMenu;
 class QPoint;
+class TChartImage;
 class TFormMain;
 class THandEverywhere;
 class THandField;
@@ -86,6 +87,8 @@ private:
     int typedDepth() const;
 
     TFormMain& form_;
+    // The picture area, watched also while the window is being destroyed.
+    TChartImage& image_;
     rb::RangeSource ranges_;
     std::unique_ptr<rb::ChartAnswers> answers_; // made at the first question
     QString chart_;
