@@ -240,6 +240,19 @@ bool TChartAsk::showTooltip(const QPoint& areaPoint, const QPoint& globalPoint) 
     return true;
 }
 
+// A click on a cell asks about its hand; a click beside the cells takes the
+// mark away.
+void TChartAsk::askClickedCell(const QPoint& areaPoint) {
+    const int cell = cellAt(areaPoint);
+    if (cell < 0) {
+        clearMark();
+        return;
+    }
+    askedText_ = rb::handName(cell);
+    asked_ = {cell};
+    markAsked();
+}
+
 bool TChartAsk::eventFilter(QObject* watched, QEvent* event) {
     if (watched != &image_)
         return QObject::eventFilter(watched, event);
@@ -259,16 +272,7 @@ bool TChartAsk::eventFilter(QObject* watched, QEvent* event) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() != Qt::LeftButton)
             break;
-        rbapp::runGuarded([&] {
-            const int cell = cellAt(mouse->position().toPoint());
-            if (cell < 0) {
-                clearMark();
-                return;
-            }
-            askedText_ = rb::handName(cell);
-            asked_ = {cell};
-            markAsked();
-        });
+        rbapp::runGuarded([&] { askClickedCell(mouse->position().toPoint()); });
         break;
     }
     default:

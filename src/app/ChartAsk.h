@@ -83,6 +83,7 @@ private:
     void showEverywhere(const QString& handText);
     void chooseSituation(int nodeId);
     bool showTooltip(const QPoint& areaPoint, const QPoint& globalPoint);
+    void askClickedCell(const QPoint& areaPoint);
     int randomNumber() const;
     int typedDepth() const;
 
