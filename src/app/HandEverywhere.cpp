@@ -52,8 +52,12 @@ void THandEverywhere::showRows(const QString& handText, const std::vector<int>& 
     QStringList headers{QStringLiteral("Situation")};
     for (const int hand : hands)
         headers << rb::handName(hand);
-    list_->setColumnCount(int(headers.size()));
-    list_->setHeaderLabels(headers);
+    if (list_->columnCount() != int(headers.size()))
+        list_->setColumnCount(int(headers.size()));
+    for (int column = 0; column < int(headers.size()); ++column) {
+        if (list_->headerItem()->text(column) != headers[column])
+            list_->headerItem()->setText(column, headers[column]);
+    }
     fillRows(rows);
     fitColumns();
     if (!list_->currentItem() && list_->topLevelItemCount() > 0)
@@ -96,10 +100,13 @@ void THandEverywhere::fitColumns() {
         for (int row = 0; row < list_->topLevelItemCount(); ++row)
             width =
                 std::max(width, metrics.horizontalAdvance(list_->topLevelItem(row)->text(column)));
-        header.setSectionResizeMode(column, QHeaderView::Fixed);
-        header.resizeSection(column, width + padding);
+        if (header.sectionResizeMode(column) != QHeaderView::Fixed)
+            header.setSectionResizeMode(column, QHeaderView::Fixed);
+        if (header.sectionSize(column) != width + padding)
+            header.resizeSection(column, width + padding);
     }
-    header.setSectionResizeMode(0, QHeaderView::Stretch);
+    if (header.sectionResizeMode(0) != QHeaderView::Stretch)
+        header.setSectionResizeMode(0, QHeaderView::Stretch);
 }
 
 void THandEverywhere::setCurrentNode(int nodeId) {
