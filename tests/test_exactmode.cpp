@@ -61,7 +61,7 @@ void TestExactMode::menuFollowsTheDesignMenu() {
     TFormMain& w = fixture.w();
     const QList<QAction*> menus = w.MainMenu1->actions();
     QCOMPARE(menus.first(), w.mRangebook->menuAction());
-    QVERIFY(menus.contains(w.exactPushFold()->menu()->menuAction()));
+    QCOMPARE(menus.last(), w.exactPushFold()->menu()->menuAction());
     QVERIFY(!w.exactPushFold()->isOn());
     QCOMPARE(w.exactPushFold()->ante(), Ante::None);
     for (const rb::poker::AnteRule& rule : rb::poker::kAnteRules)

@@ -1,5 +1,6 @@
 #include "app/uMain.h"
 
+#include "app/ChartAsk.h"
 #include "app/ChartImage.h"
 #include "app/ErrorDisplay.h"
 #include "app/ExactPushFoldMode.h"
@@ -135,6 +136,7 @@ void TFormMain::mExitClick() {
 
 void TFormMain::ShowRandomNumber() {
     LabelRnd->setText(QString::number(PockerObject->RndNum()));
+    chartAsk_->randomNumberShown();
 }
 
 void TFormMain::TimerRndTimer() {
@@ -143,6 +145,7 @@ void TFormMain::TimerRndTimer() {
 
 void TFormMain::showChartAndNote() {
     PockerObject->LoadPngFromRes(*cxImageChart, PockerObject->pFileName());
+    chartAsk_->chartShown(PockerObject->pFileName());
     showNote(PockerObject->pComment());
 }
 
@@ -270,6 +273,7 @@ void TFormMain::askExactChart(bool push) {
 
 void TFormMain::showExactChart(const QImage& picture, const QString& caption) {
     cxImageChart->setPicture(picture);
+    chartAsk_->otherPictureShown();
     showNote(caption);
 }
 

@@ -21,6 +21,7 @@ class QPushButton;
 class QTimer;
 class QTreeWidgetItem;
 class TAnchoredArea;
+class TChartAsk;
 class TChartImage;
 class TExactPushFoldMode;
 class TFormStorage;
@@ -47,6 +48,9 @@ public:
     TAnchoredArea* ClientArea() const { return clientArea_; }
     // Push and Call for the exact stack typed, and its menu.
     TExactPushFoldMode* exactPushFold() const { return exactPushFold_; }
+    // Asks the shown chart about a hand: the Chart menu, the tooltips and the
+    // mark on the picture.
+    TChartAsk* chartAsk() const { return chartAsk_; }
 
     // Controls and components, in creation order.
     QLabel* LabelRnd;
@@ -150,6 +154,7 @@ private:
     TAnchoredArea* clientArea_;
     QFocusFrame* chartFocusFrame_;
     TExactPushFoldMode* exactPushFold_ = nullptr;
+    TChartAsk* chartAsk_;
     bool shown_ = false;
 };
 

@@ -4,6 +4,7 @@
 #include "app/uMain.h"
 
 #include "app/AnchoredArea.h"
+#include "app/ChartAsk.h"
 #include "app/ChartImage.h"
 #include "app/ExactPushFoldMode.h"
 #include "app/RadioGroup.h"
@@ -129,6 +130,8 @@ TFormMain::TFormMain(const QString& programFolder)
     setCentralWidget(clientArea_);
     createControls();
     createMenu();
+    chartAsk_ = new TChartAsk(*this);
+    exactPushFold_ = new TExactPushFoldMode(*MainMenu1, this);
     nameComponents();
     resize(kDesignClientSize + QSize(0, MainMenu1->sizeHint().height()));
     setTabOrderOfControls();
@@ -258,7 +261,6 @@ void TFormMain::createMenu() {
     mEnglishLang = mRangebook->addAction(QStringLiteral(u"\u0421omments in English"));
     N1 = mRangebook->addSeparator();
     mExit = mRangebook->addAction(QStringLiteral("Exit"));
-    exactPushFold_ = new TExactPushFoldMode(*MainMenu1, this);
     // F10 opens the menu from the keyboard, as on Windows.
     connect(new QShortcut(QKeySequence(Qt::Key_F10), this), &QShortcut::activated, this,
             [this] { MainMenu1->setActiveAction(mRangebook->menuAction()); });

@@ -1,0 +1,288 @@
+#include "app/ChartAsk.h"
+
+#include "app/ChartImage.h"
+#include "app/ErrorDisplay.h"
+#include "app/HandEverywhere.h"
+#include "app/HandField.h"
+#include "app/HandMark.h"
+#include "app/SituationTree.h"
+#include "app/uMain.h"
+#include "charts/ChartBook.h"
+
+#include <QHelpEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QToolTip>
+#include <QTreeWidget>
+
+TChartAsk::TChartAsk(TFormMain& form)
+    : QObject(form.cxImageChart), form_(form), image_(*form.cxImageChart),
+      ranges_(rb::builtInRanges()), mark_(new THandMark(*form.cxImageChart)),
+      field_(new THandField(*form.cxImageChart)) {
+    // A child of the picture area, so that it goes before the mark and the
+    // field it looks after.
+    setObjectName(QStringLiteral("chartAsk"));
+    form.cxImageChart->installEventFilter(this);
+    createMenu();
+    connect(field_, &THandField::asked, this,
+            [this](const QString& text) { rbapp::runGuarded([&] { askFromField(text); }); });
+    connect(form.EditPush, &QLineEdit::textChanged, this,
+            [this] { rbapp::runGuarded([&] { refreshAnswers(); }); });
+}
+
+TChartAsk::~TChartAsk() = default;
+
+THandEverywhere* TChartAsk::everywhere() const {
+    return everywhere_;
+}
+
+void TChartAsk::createMenu() {
+    mChart = form_.MainMenu1->addMenu(QStringLiteral("Chart"));
+    mChart->setObjectName(QStringLiteral("mChart"));
+    mAskHand = mChart->addAction(QStringLiteral("Ask a Hand..."));
+    mAskHand->setObjectName(QStringLiteral("mAskHand"));
+    mAskHand->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    mHandEverywhere = mChart->addAction(QStringLiteral("Hand in Every Situation..."));
+    mHandEverywhere->setObjectName(QStringLiteral("mHandEverywhere"));
+    mHandEverywhere->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
+    mChart->addSeparator();
+    mClearMark = mChart->addAction(QStringLiteral("Clear the Mark"));
+    mClearMark->setObjectName(QStringLiteral("mClearMark"));
+    connect(mAskHand, &QAction::triggered, this, [this] { openHandField(); });
+    connect(mHandEverywhere, &QAction::triggered, this,
+            [this] { rbapp::runGuarded([&] { openEverywhere(); }); });
+    connect(mClearMark, &QAction::triggered, this, &TChartAsk::clearMark);
+}
+
+void TChartAsk::setRangeSource(rb::RangeSource ranges) {
+    ranges_ = std::move(ranges);
+    answers_.reset();
+    cells_.reset();
+    refreshAnswers();
+}
+
+const rb::ChartAnswers& TChartAsk::answers() {
+    if (!answers_)
+        answers_ = std::make_unique<rb::ChartAnswers>(ranges_, rb::ChartBook::builtIn().pushFold());
+    return *answers_;
+}
+
+const rb::ChartCells& TChartAsk::cells() {
+    if (!cells_)
+        cells_ = std::make_unique<rb::ChartCells>(rb::ChartCells::forChart(answers(), chart_));
+    return *cells_;
+}
+
+// ---- What the window tells ----
+
+void TChartAsk::chartShown(const QString& chart) {
+    if (!chart.isEmpty() && chart != chart_) {
+        chart_ = chart;
+        cells_.reset();
+    }
+    clearMark();
+}
+
+void TChartAsk::otherPictureShown() {
+    chart_.clear();
+    cells_.reset();
+    clearMark();
+}
+
+void TChartAsk::randomNumberShown() {
+    refreshAnswers();
+}
+
+int TChartAsk::randomNumber() const {
+    bool ok = false;
+    const int number = form_.LabelRnd->text().toInt(&ok);
+    return ok ? number : 0;
+}
+
+int TChartAsk::typedDepth() const {
+    bool ok = false;
+    const int depth = form_.EditPush->text().toInt(&ok);
+    return ok ? depth : 0;
+}
+
+// ---- Answers ----
+
+std::vector<rb::HandAnswer> TChartAsk::answersFor(const std::vector<int>& hands) {
+    std::vector<rb::HandAnswer> out;
+    for (const int hand : hands)
+        out.push_back(answers().answer(chart_, hand));
+    return out;
+}
+
+QStringList TChartAsk::answerLinesFor(const std::vector<int>& hands) {
+    if (chart_.isEmpty()) {
+        QStringList lines;
+        for (const int hand : hands)
+            lines << rb::handName(hand) + QStringLiteral(": no chart is shown yet");
+        return lines;
+    }
+    return rb::answerLines(answersFor(hands), randomNumber(), typedDepth());
+}
+
+int TChartAsk::cellAt(const QPoint& areaPoint) {
+    const TChartImage& image = image_;
+    if (chart_.isEmpty() || image.picture().isNull())
+        return -1;
+    return rb::cellAtAreaPoint(cells(), areaPoint, image.drawnRect(), image.picture().size());
+}
+
+QString TChartAsk::answerAt(const QPoint& areaPoint) {
+    const int cell = cellAt(areaPoint);
+    return cell < 0 ? QString() : answerLinesFor({cell}).join(u'\n');
+}
+
+// ---- The mark ----
+
+void TChartAsk::ask(const QString& handText) {
+    std::vector<int> hands = rb::parseHandText(handText);
+    askedText_ = handText.trimmed();
+    asked_ = std::move(hands);
+    markAsked();
+    if (everywhere_ && everywhere_->isVisible())
+        showEverywhere(askedText_);
+}
+
+void TChartAsk::markAsked() {
+    if (asked_.empty())
+        return;
+    std::vector<QRect> rings;
+    if (!chart_.isEmpty() && !cells().isEmpty()) {
+        for (const int hand : asked_)
+            rings.push_back(cells().cell(hand));
+    }
+    mark_->setMark(rings, answerLinesFor(asked_));
+}
+
+void TChartAsk::refreshAnswers() {
+    if (mark_->isMarked())
+        markAsked();
+}
+
+void TChartAsk::clearMark() {
+    mark_->clearMark();
+}
+
+// ---- The hand field ----
+
+void TChartAsk::openHandField() {
+    field_->edit()->setText(askedText_);
+    field_->open();
+}
+
+void TChartAsk::askFromField(const QString& text) {
+    try {
+        ask(text);
+        field_->close();
+    } catch (const rb::HandTextError& e) {
+        field_->refuse(e.message());
+    }
+}
+
+// ---- The hand in every situation ----
+
+void TChartAsk::openEverywhere() {
+    if (!everywhere_) {
+        everywhere_ = new THandEverywhere(&form_);
+        connect(everywhere_, &THandEverywhere::handEdited, this, [this](const QString& text) {
+            rbapp::runGuarded([&] {
+                try {
+                    showEverywhere(text);
+                } catch (const rb::HandTextError& e) {
+                    everywhere_->refuse(e.message());
+                }
+            });
+        });
+        connect(everywhere_, &THandEverywhere::chosen, this,
+                [this](int nodeId) { rbapp::runGuarded([&] { chooseSituation(nodeId); }); });
+    }
+    if (!askedText_.isEmpty())
+        showEverywhere(askedText_);
+    if (const QTreeWidgetItem* node = form_.TreeViewAction->selectedNode())
+        everywhere_->setCurrentNode(TSituationTree::nodeId(node));
+    everywhere_->show();
+    everywhere_->raise();
+    everywhere_->activateWindow();
+    if (askedText_.isEmpty())
+        everywhere_->handEdit()->setFocus(Qt::OtherFocusReason);
+    else
+        everywhere_->list()->setFocus(Qt::OtherFocusReason);
+}
+
+void TChartAsk::showEverywhere(const QString& handText) {
+    const std::vector<int> hands = rb::parseHandText(handText);
+    everywhere_->showRows(handText, hands, answers().everywhere(hands));
+}
+
+// The chosen situation is shown as the tree shows it, then its chart is
+// asked about the list's hand.
+void TChartAsk::chooseSituation(int nodeId) {
+    const QString handText = everywhere_->handEdit()->text();
+    std::vector<int> hands = rb::parseHandText(handText);
+    form_.SelectNodeById(nodeId);
+    askedText_ = handText.trimmed();
+    asked_ = std::move(hands);
+    markAsked();
+}
+
+// ---- The picture area's events ----
+
+bool TChartAsk::showTooltip(const QPoint& areaPoint, const QPoint& globalPoint) {
+    const int cell = cellAt(areaPoint);
+    if (cell < 0)
+        return false;
+    const TChartImage& image = image_;
+    const QRect cellRect =
+        rb::areaRectOf(cells().cell(cell), image.drawnRect(), image.picture().size())
+            .toAlignedRect();
+    QToolTip::showText(globalPoint, answerLinesFor({cell}).join(u'\n'), &image_, cellRect);
+    return true;
+}
+
+// A click on a cell asks about its hand; a click beside the cells takes the
+// mark away.
+void TChartAsk::askClickedCell(const QPoint& areaPoint) {
+    const int cell = cellAt(areaPoint);
+    if (cell < 0) {
+        clearMark();
+        return;
+    }
+    askedText_ = rb::handName(cell);
+    asked_ = {cell};
+    markAsked();
+}
+
+bool TChartAsk::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != &image_)
+        return QObject::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::Resize:
+        mark_->setGeometry(image_.rect());
+        break;
+    case QEvent::ToolTip: {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        bool shown = false;
+        rbapp::runGuarded([&] { shown = showTooltip(help->pos(), help->globalPos()); });
+        if (!shown)
+            QToolTip::hideText();
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() != Qt::LeftButton)
+            break;
+        rbapp::runGuarded([&] { askClickedCell(mouse->position().toPoint()); });
+        break;
+    }
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}

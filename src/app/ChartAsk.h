@@ -1,0 +1,105 @@
+#pragma once
+// Asking the shown chart about a hand, by mouse and by keyboard. Hovering a
+// cell of a hand grid or a stack table shows the hand's answer in a tooltip;
+// clicking it, or typing the hand (Chart > Ask a Hand, Ctrl+F), rings its
+// cell and shows the answer beside it until the next selection. The answer
+// follows the random number and the typed stack depth. Chart > Hand in Every
+// Situation (Ctrl+Shift+F) lists the hand's answer in each situation of the
+// tree; choosing a row selects that node of the tree.
+//
+// The window tells it two things: which chart it has shown (chartShown) and
+// that it has drawn a new random number (randomNumberShown).
+
+#include "charts/ChartCells.h"
+#include "charts/HandQuery.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+class QAction;
+class QMenu;
+class QPoint;
+class TChartImage;
+class TFormMain;
+class THandEverywhere;
+class THandField;
+class THandMark;
+
+class TChartAsk : public QObject {
+    Q_OBJECT
+public:
+    explicit TChartAsk(TFormMain& form);
+    ~TChartAsk() override;
+
+    // Where the hand-grid ranges are read; the built-in book by default.
+    void setRangeSource(rb::RangeSource ranges);
+
+    // The window has shown this chart (empty: the selection had none, and
+    // the picture stays). Either way a mark goes.
+    void chartShown(const QString& chart);
+    // The window shows a picture that is no chart of the book (an exact
+    // push/fold chart): nothing is answered for it.
+    void otherPictureShown();
+    void randomNumberShown();
+
+    // Asks the shown chart about a typed hand: rings it and shows the
+    // answer. Throws rb::HandTextError for a text that is no hand.
+    void ask(const QString& handText);
+    void clearMark();
+
+    // The answer for the cell under a point of the picture area, as the
+    // tooltip shows it; empty where there is no cell.
+    QString answerAt(const QPoint& areaPoint);
+    // The hand classes under a point of the picture area, -1 for none.
+    int cellAt(const QPoint& areaPoint);
+
+    void openHandField();
+    void openEverywhere();
+
+    const QString& shownChart() const { return chart_; }
+    THandMark* mark() const { return mark_; }
+    THandField* handField() const { return field_; }
+    THandEverywhere* everywhere() const;
+
+    QMenu* mChart;
+    QAction* mAskHand;
+    QAction* mHandEverywhere;
+    QAction* mClearMark;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void createMenu();
+    const rb::ChartAnswers& answers();
+    const rb::ChartCells& cells();
+    std::vector<rb::HandAnswer> answersFor(const std::vector<int>& hands);
+    QStringList answerLinesFor(const std::vector<int>& hands);
+    void markAsked();
+    void refreshAnswers();
+    void askFromField(const QString& text);
+    void showEverywhere(const QString& handText);
+    void chooseSituation(int nodeId);
+    bool showTooltip(const QPoint& areaPoint, const QPoint& globalPoint);
+    void askClickedCell(const QPoint& areaPoint);
+    int randomNumber() const;
+    int typedDepth() const;
+
+    TFormMain& form_;
+    // The picture area, watched also while the window is being destroyed.
+    TChartImage& image_;
+    rb::RangeSource ranges_;
+    std::unique_ptr<rb::ChartAnswers> answers_; // made at the first question
+    QString chart_;
+    std::unique_ptr<rb::ChartCells> cells_; // of chart_, made at the first question
+    QString askedText_;
+    std::vector<int> asked_;
+    THandMark* mark_;
+    THandField* field_;
+    QPointer<THandEverywhere> everywhere_;
+};

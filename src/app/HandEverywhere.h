@@ -1,0 +1,53 @@
+#pragma once
+// The asked hand in every situation of the tree: one row per situation with
+// a chart, its action and frequency for each class of the hand (on the two
+// stack tables the depths it is pushed or called to). The arrows walk the
+// rows; Enter or a double click chooses one, which shows that situation's
+// chart as choosing it in the tree does. Escape closes the list.
+
+#include "charts/HandQuery.h"
+
+#include <QDialog>
+
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QTreeWidget;
+
+class THandEverywhere : public QDialog {
+    Q_OBJECT
+public:
+    explicit THandEverywhere(QWidget* parent);
+
+    // Shows the rows for the classes of a hand, typed as text.
+    void showRows(const QString& handText, const std::vector<int>& hands,
+                  const std::vector<rb::SituationAnswer>& rows);
+    // Makes the row of a node the current one, if the list has it.
+    void setCurrentNode(int nodeId);
+
+    QLineEdit* handEdit() const { return hand_; }
+    QLabel* message() const { return message_; }
+    QTreeWidget* list() const { return list_; }
+    // The node id of each row, top to bottom.
+    int rowNode(int row) const;
+
+signals:
+    // The text of the hand field changed (the list is to follow it).
+    void handEdited(const QString& text);
+    void chosen(int nodeId);
+
+public slots:
+    void refuse(const QString& message);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void fillRows(const std::vector<rb::SituationAnswer>& rows);
+    void fitColumns();
+
+    QLineEdit* hand_;
+    QLabel* message_;
+    QTreeWidget* list_;
+};

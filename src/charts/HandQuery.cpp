@@ -1,0 +1,268 @@
+#include "charts/HandQuery.h"
+
+#include "charts/ChartBook.h"
+#include "charts/HandGridRenderer.h"
+#include "core/Tables.h"
+
+#include <algorithm>
+
+namespace rb {
+namespace {
+
+constexpr double kTolerance = 1e-9;
+const QString kTableTop = QStringLiteral("20+");
+
+bool isSuit(QChar c) {
+    return QStringLiteral("cdhs").contains(c.toLower());
+}
+
+int rankOf(QChar c) {
+    const char* end = kRankChars + kRankCount;
+    const char* found = std::find(kRankChars, end, c.toUpper().toLatin1());
+    return found == end ? -1 : int(found - kRankChars);
+}
+
+[[noreturn]] void refuse(const QString& text) {
+    throw HandTextError(QStringLiteral("'%1' is not a hand").arg(text.trimmed()));
+}
+
+int classOrRefuse(const QString& name, const QString& text) {
+    const int index = handIndexByName(name);
+    if (index < 0)
+        refuse(text);
+    return index;
+}
+
+// "AhJd": the class two cards make; the same card twice is no hand.
+int classOfCards(const QString& cards, const QString& text) {
+    const QChar suit1 = cards[1].toLower(), suit2 = cards[3].toLower();
+    if (rankOf(cards[0]) == rankOf(cards[2]) && suit1 == suit2)
+        refuse(text);
+    QString name = QString(cards[0]) + cards[2];
+    if (rankOf(cards[0]) != rankOf(cards[2]))
+        name += suit1 == suit2 ? u's' : u'o';
+    return classOrRefuse(name, text);
+}
+
+// "AJ", "JA", "TT": a pair, or both classes of two ranks, suited first.
+std::vector<int> classesOfRanks(const QString& ranks, const QString& text) {
+    if (rankOf(ranks[0]) == rankOf(ranks[1]))
+        return {classOrRefuse(ranks, text)};
+    return {classOrRefuse(ranks + u's', text), classOrRefuse(ranks + u'o', text)};
+}
+
+std::vector<StackSpan> stackSpans(const QString& stacks, const QString& depthText) {
+    std::vector<StackSpan> spans;
+    for (const QString& run : stacks.split(u';', Qt::SkipEmptyParts)) {
+        const QStringList ends = run.trimmed().split(u'-');
+        if (ends.size() != 2)
+            continue; // the table was checked when it was read
+        const bool open = ends[1] == kTableTop;
+        spans.push_back({ends[0].toDouble(), open ? 0.0 : ends[1].toDouble(), open});
+    }
+    // "20+" in the table: the last run reaches its top and goes on above.
+    if (depthText == kTableTop && !spans.empty())
+        spans.back().openEnded = true;
+    return spans;
+}
+
+QString stackText(double stack) {
+    return QString::number(stack, 'f', 1);
+}
+
+QString spansText(const std::vector<StackSpan>& spans) {
+    QStringList parts;
+    for (const StackSpan& span : spans) {
+        const QString to = span.openEnded ? kTableTop : stackText(span.to);
+        parts << (!span.openEnded && std::abs(span.from - span.to) < kTolerance
+                      ? to
+                      : stackText(span.from) + QChar(0x2013) + to);
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
+bool isStackDepth(const QString& depthText) {
+    return !depthText.isEmpty() && !depthText.startsWith(u'*');
+}
+
+QString stackActionText(const HandAnswer& a) {
+    if (a.spans.empty())
+        return QStringLiteral("Fold at every depth");
+    if (a.spans.size() == 1 && isStackDepth(a.depthText))
+        return QStringLiteral("%1 up to %2 bb").arg(a.action, a.depthText);
+    return QStringLiteral("%1 at %2 bb").arg(a.action, spansText(a.spans));
+}
+
+bool always(double frequency) {
+    return frequency >= 1.0 - kTolerance;
+}
+
+bool never(double frequency) {
+    return frequency <= kTolerance;
+}
+
+// The situations of the tree with a chart, with their paths, in tree order.
+struct ChartedNode {
+    int nodeId;
+    QString path;
+    QString chart;
+};
+
+const std::vector<ChartedNode>& chartedNodes() {
+    static const std::vector<ChartedNode> nodes = [] {
+        std::vector<ChartedNode> out;
+        const std::span<const TreeNodeRow> tree = treeNodes();
+        for (const TreeNodeRow& node : tree) {
+            const SituationRow* situation = node.id > 0 ? situationById(node.id) : nullptr;
+            if (!situation)
+                continue;
+            QString path = QLatin1StringView(node.text);
+            for (int up = node.parent; up >= 0; up = tree[size_t(up)].parent)
+                path = QLatin1StringView(tree[size_t(up)].text) + QStringLiteral(" › ") + path;
+            out.push_back({node.id, path, QLatin1StringView(situation->chart)});
+        }
+        return out;
+    }();
+    return nodes;
+}
+
+} // namespace
+
+std::vector<int> parseHandText(const QString& text) {
+    QString s;
+    for (const QChar c : text) {
+        if (!c.isSpace())
+            s += c;
+    }
+    s.replace(QStringLiteral("10"), QStringLiteral("T"));
+    if (s.size() == 4 && isSuit(s[1]) && isSuit(s[3]))
+        return {classOfCards(s, text)};
+    if (s.size() == 2)
+        return classesOfRanks(s, text);
+    if (s.size() == 3)
+        return {classOrRefuse(s.left(2) + s[2].toLower(), text)};
+    refuse(text);
+}
+
+bool playedAt(double frequency, int randomNumber) {
+    return randomNumber <= frequency * 100.0 + kTolerance;
+}
+
+RangeSource builtInRanges() {
+    return [](const QString& chart) { return ChartBook::builtIn().range(chart); };
+}
+
+ChartAnswers::ChartAnswers(RangeSource ranges, const PushFoldTable* pushFold)
+    : ranges_(std::move(ranges)), pushFold_(pushFold) {}
+
+HandAnswer::Kind ChartAnswers::kind(const QString& chart) const {
+    if (ranges_ && ranges_(chart))
+        return HandAnswer::Kind::Range;
+    if (pushFold_ && (chart == pusherChartName() || chart == callerChartName()))
+        return HandAnswer::Kind::StackTable;
+    return HandAnswer::Kind::None;
+}
+
+HandAnswer ChartAnswers::answer(const QString& chart, int hand) const {
+    HandAnswer a;
+    a.hand = hand;
+    if (hand < 0 || hand >= kHandClassCount)
+        return a;
+    if (const RangeWeights* range = ranges_ ? ranges_(chart) : nullptr) {
+        a.kind = HandAnswer::Kind::Range;
+        a.action = chartAction(chart);
+        a.frequency = (*range)[size_t(hand)];
+        return a;
+    }
+    if (kind(chart) == HandAnswer::Kind::StackTable)
+        return stackAnswer(chart, hand, chart == pusherChartName());
+    return a;
+}
+
+HandAnswer ChartAnswers::stackAnswer(const QString& chart, int hand, bool pusher) const {
+    const PushFoldRow& row = (*pushFold_)[size_t(hand)];
+    HandAnswer a;
+    a.hand = hand;
+    a.kind = HandAnswer::Kind::StackTable;
+    a.action = chartAction(chart);
+    a.depthText = pusher ? row.shove : row.call;
+    a.spans = stackSpans(pusher ? row.shoveStacks : row.callStacks, a.depthText);
+    return a;
+}
+
+std::vector<SituationAnswer> ChartAnswers::everywhere(std::span<const int> hands) const {
+    std::vector<SituationAnswer> out;
+    out.reserve(chartedNodes().size());
+    for (const ChartedNode& node : chartedNodes()) {
+        SituationAnswer row{node.nodeId, node.path, node.chart, {}};
+        for (const int hand : hands)
+            row.answers.push_back(answer(node.chart, hand));
+        out.push_back(std::move(row));
+    }
+    return out;
+}
+
+std::optional<bool> playedAtDepth(const HandAnswer& answer, int depth) {
+    if (answer.kind != HandAnswer::Kind::StackTable || depth <= 0)
+        return std::nullopt;
+    return std::any_of(answer.spans.begin(), answer.spans.end(), [depth](const StackSpan& s) {
+        return depth >= s.from - kTolerance && (s.openEnded || depth <= s.to + kTolerance);
+    });
+}
+
+QString actionText(const HandAnswer& a) {
+    switch (a.kind) {
+    case HandAnswer::Kind::None:
+        return QStringLiteral("not on this chart");
+    case HandAnswer::Kind::StackTable:
+        return stackActionText(a);
+    case HandAnswer::Kind::Range:
+        break;
+    }
+    if (always(a.frequency) || never(a.frequency))
+        return QStringLiteral("%1 100%").arg(never(a.frequency) ? QStringLiteral("Fold")
+                                                                : a.action);
+    return QStringLiteral("%1 %2, Fold %3")
+        .arg(a.action, frequencyText(a.frequency), frequencyText(1.0 - a.frequency));
+}
+
+QString shortActionText(const HandAnswer& a) {
+    if (a.kind != HandAnswer::Kind::Range)
+        return actionText(a);
+    if (never(a.frequency))
+        return QStringLiteral("Fold");
+    return always(a.frequency) ? a.action : a.action + u' ' + frequencyText(a.frequency);
+}
+
+QString pickText(const HandAnswer& a, int randomNumber) {
+    if (a.kind != HandAnswer::Kind::Range || randomNumber < 1 || randomNumber > 100)
+        return {};
+    return QStringLiteral("Number %1: %2")
+        .arg(randomNumber)
+        .arg(playedAt(a.frequency, randomNumber) ? a.action : QStringLiteral("Fold"));
+}
+
+QString depthVerdictText(const HandAnswer& a, int depth) {
+    if (a.kind != HandAnswer::Kind::StackTable)
+        return {};
+    const std::optional<bool> played = playedAtDepth(a, depth);
+    if (!played)
+        return QStringLiteral("Type a stack depth in the bb field");
+    return QStringLiteral("At %1 bb: %2")
+        .arg(depth)
+        .arg(*played ? a.action : QStringLiteral("Fold"));
+}
+
+QStringList answerLines(const std::vector<HandAnswer>& answers, int randomNumber, int depth) {
+    QStringList lines;
+    for (const HandAnswer& a : answers) {
+        lines << handName(a.hand) + QStringLiteral(": ") + actionText(a);
+        const QString more = a.kind == HandAnswer::Kind::Range ? pickText(a, randomNumber)
+                                                               : depthVerdictText(a, depth);
+        if (!more.isEmpty())
+            lines << more;
+    }
+    return lines;
+}
+
+} // namespace rb

@@ -1,0 +1,114 @@
+#pragma once
+// Asking the book about one hand: the hand as a player types it, what a
+// chart does with it (its action and how often, or on a stack table the
+// stacks at which it is pushed or called), what the random number picks
+// for a mixed hand, and the same answer for every situation of the tree.
+// The answers are read from the data the pictures are drawn from.
+
+#include "charts/ChartData.h"
+#include "charts/HandRange.h"
+#include "core/Errors.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace rb {
+
+class HandTextError : public Error {
+public:
+    using Error::Error;
+};
+
+// The hand classes, in grid order, a typed hand stands for. Accepted, in
+// any letter case and with blanks anywhere: a class ("AJo", "AJs", "TT"),
+// two cards ("AhJd", "Ah Jd": the class they make), and two ranks without
+// suits ("AJ", "JA"), which stand for both the suited and the offsuit class,
+// as in the range notation. "10" may stand for a ten. Anything else throws
+// HandTextError "'TEXT' is not a hand".
+std::vector<int> parseHandText(const QString& text);
+
+// The mixing rule of the range files: with the random number (1 to 100) at
+// or below frequency x 100 the hand is played, above it folded.
+bool playedAt(double frequency, int randomNumber);
+
+// Where a hand-grid chart's range is read: the built-in book by default, the
+// player's own range files where they replace a chart.
+using RangeSource = std::function<const RangeWeights*(const QString& chart)>;
+RangeSource builtInRanges();
+
+// A run of stacks, in big blinds, at which a hand is pushed or called.
+struct StackSpan {
+    double from = 0.0;
+    double to = 0.0;
+    bool openEnded = false; // reaches the table's top ("20+") and goes on above it
+};
+
+// What one chart does with one hand class.
+struct HandAnswer {
+    enum class Kind { None, Range, StackTable };
+
+    int hand = -1;
+    Kind kind = Kind::None;
+    QString action; // "Raise", "Call", "3-bet", "4-bet", "Push", "Limp"
+    // Hand grid: how often the action is taken, 0..1; the rest is a fold.
+    double frequency = 0.0;
+    // Stack table: the table's entry for the hand ("7.4", "20+", "0.0", or a
+    // footnote mark) and the stacks at which the action is taken.
+    QString depthText;
+    std::vector<StackSpan> spans;
+};
+
+// A situation of the tree with the answers for the asked hand classes.
+struct SituationAnswer {
+    int nodeId = 0;
+    QString path; // "Cold Call › BU › BU vs CO"
+    QString chart;
+    std::vector<HandAnswer> answers; // one per asked class, in the order asked
+};
+
+class ChartAnswers {
+public:
+    // pushFold: the table behind the two stack tables; nullptr without one.
+    ChartAnswers(RangeSource ranges, const PushFoldTable* pushFold);
+
+    // What kind of picture the chart is drawn as: a hand grid where a range
+    // is given for it (whatever its name), else one of the two stack tables;
+    // Kind::None for a chart the book does not know.
+    HandAnswer::Kind kind(const QString& chart) const;
+    // What the chart does with the hand class.
+    HandAnswer answer(const QString& chart, int hand) const;
+    // Every situation of the tree with a chart, in the tree's order.
+    std::vector<SituationAnswer> everywhere(std::span<const int> hands) const;
+
+    const PushFoldTable* pushFold() const { return pushFold_; }
+
+private:
+    HandAnswer stackAnswer(const QString& chart, int hand, bool pusher) const;
+
+    RangeSource ranges_;
+    const PushFoldTable* pushFold_;
+};
+
+// Whether a stack-table answer plays at a typed stack depth; nullopt for
+// other answers and for a depth of 0 or less.
+std::optional<bool> playedAtDepth(const HandAnswer& answer, int depth);
+
+// Texts of an answer, as the tooltip, the mark and the list show them.
+// "Raise 50%, Fold 50%"; "Push up to 7.4 bb"; "Push at 1.0–2.2, 4.9–7.8 bb".
+QString actionText(const HandAnswer& answer);
+// The list's shorter form: "Raise 50%", "Fold", "Push up to 7.4 bb".
+QString shortActionText(const HandAnswer& answer);
+// "Number 37: Raise"; empty for a stack table or a number outside 1..100.
+QString pickText(const HandAnswer& answer, int randomNumber);
+// "At 20 bb: Push"; empty for a hand grid.
+QString depthVerdictText(const HandAnswer& answer, int depth);
+// The whole answer for the asked classes, one line each, as the tooltip
+// and the mark show it.
+QStringList answerLines(const std::vector<HandAnswer>& answers, int randomNumber, int depth);
+
+} // namespace rb

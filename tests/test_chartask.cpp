@@ -1,0 +1,462 @@
+// Asking the shown chart about a hand in the real window: the typed hand
+// and its ring on the picture, the tooltip over a cell whatever the fit rule
+// and window size, the answer following the random number and the typed
+// stack depth, and the list of every situation choosing a node of the tree.
+
+#include "WindowTestSupport.h"
+#include "app/ChartAsk.h"
+#include "app/HandEverywhere.h"
+#include "app/HandField.h"
+#include "app/HandMark.h"
+#include "charts/ChartBook.h"
+#include "charts/ChartCells.h"
+#include "charts/HandQuery.h"
+#include "core/Tables.h"
+
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolTip>
+#include <QTreeWidget>
+
+using namespace rbtest;
+
+namespace {
+
+int hand(const QString& name) {
+    return rb::handIndexByName(name);
+}
+
+// Shows the chart of a tree node as a click does.
+void showNode(TFormMain& w, const QString& path) {
+    QTreeWidgetItem* node = nodeByPath(*w.TreeViewAction, path);
+    QVERIFY2(node, qPrintable(path));
+    clickNode(*w.TreeViewAction, node);
+}
+
+rb::ChartCells cellsOf(const QString& chart) {
+    const rb::ChartAnswers answers(rb::builtInRanges(), rb::ChartBook::builtIn().pushFold());
+    return rb::ChartCells::forChart(answers, chart);
+}
+
+// Where a hand's cell shows in the picture area now, from the renderer's
+// geometry.
+QRectF cellInArea(TFormMain& w, const QString& chart, int hand) {
+    return rb::areaRectOf(cellsOf(chart).cell(hand), w.cxImageChart->drawnRect(),
+                          w.cxImageChart->picture().size());
+}
+
+void typeHand(TFormMain& w, const QString& text) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::ControlModifier);
+    THandField* field = w.chartAsk()->handField();
+    QTRY_VERIFY(field->isVisible());
+    QCOMPARE(QApplication::focusWidget(), field->edit());
+    field->edit()->clear();
+    QTest::keyClicks(field->edit(), text);
+    QTest::keyClick(field->edit(), Qt::Key_Return);
+}
+
+QHash<QString, QRect> controlPlaces(TFormMain& w) {
+    QHash<QString, QRect> places;
+    const QHash<QString, QWidget*> controls = controlsByName(w);
+    for (auto it = controls.begin(); it != controls.end(); ++it)
+        places.insert(it.key(), it.value()->geometry());
+    return places;
+}
+
+// Hovers a point of the picture area as the pointer resting there does.
+void hover(TFormMain& w, const QPoint& point) {
+    QHelpEvent help(QEvent::ToolTip, point, w.cxImageChart->mapToGlobal(point));
+    QApplication::sendEvent(w.cxImageChart, &help);
+}
+
+// The window at the design size, or at another size.
+void sizeWindow(TFormMain& w, QSize size) {
+    if (size.isEmpty())
+        size = TFormMain::kDesignClientSize + QSize(0, w.MainMenu1->height());
+    w.resize(size);
+}
+
+// A hand the chart plays only part of the time, with its frequency.
+std::pair<int, double> mixedHand(const QString& chart) {
+    const rb::RangeWeights& range = *rb::ChartBook::builtIn().range(chart);
+    for (int h = 0; h < rb::kHandClassCount; ++h) {
+        if (range[size_t(h)] > 0.0 && range[size_t(h)] < 1.0)
+            return {h, range[size_t(h)]};
+    }
+    return {-1, 0.0};
+}
+
+} // namespace
+
+class TestChartAsk : public QObject {
+    Q_OBJECT
+private slots:
+    void chartMenuFollowsTheRangebookMenu();
+    void typedHandRingsItsCell_data();
+    void typedHandRingsItsCell();
+    void refusedHandKeepsTheFieldOpen();
+    void escapeClosesTheFieldAndGivesTheFocusBack();
+    void markGoesAtTheNextSelection();
+    void answerFollowsTheRandomNumber();
+    void stackTableAnswerFollowsTheTypedDepth();
+    void hoverShowsTheAnswer_data();
+    void hoverShowsTheAnswer();
+    void clickOnACellAsksIt();
+    void everywhereListChoosesTheNode();
+    void everywhereListFollowsItsHandField();
+    void playersRangesAnswerInstead();
+};
+
+void TestChartAsk::chartMenuFollowsTheRangebookMenu() {
+    WindowFixture fixture;
+    TFormMain& w = fixture.w();
+    TChartAsk& ask = *w.chartAsk();
+    QCOMPARE(w.MainMenu1->actions().mid(0, 2),
+             (QList<QAction*>{w.mRangebook->menuAction(), ask.mChart->menuAction()}));
+    QCOMPARE(ask.mChart->title(), QStringLiteral("Chart"));
+    const QList<QAction*> items = ask.mChart->actions();
+    QCOMPARE(items.size(), 4);
+    QCOMPARE(items[0], ask.mAskHand);
+    QCOMPARE(items[1], ask.mHandEverywhere);
+    QVERIFY(items[2]->isSeparator());
+    QCOMPARE(items[3], ask.mClearMark);
+    QCOMPARE(ask.mAskHand->shortcut(), QKeySequence(QStringLiteral("Ctrl+F")));
+    QCOMPARE(ask.mHandEverywhere->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+F")));
+    // The design's menu keeps exactly its entries.
+    QCOMPARE(w.mRangebook->actions(),
+             (QList<QAction*>{w.mRussianLang, w.mEnglishLang, w.N1, w.mExit}));
+}
+
+void TestChartAsk::typedHandRingsItsCell_data() {
+    QTest::addColumn<QString>("node");
+    QTest::addColumn<bool>("resize");
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("classes");
+    const QSize design, large(1100, 900), wide(1200, 480);
+    QTest::newRow("offsuit, design size")
+        << "RFI > CO" << false << design << "AJo" << QStringList{"AJo"};
+    QTest::newRow("small letters, large, Resize on")
+        << "RFI > CO" << true << large << "ajo" << QStringList{"AJo"};
+    QTest::newRow("suited, large, Resize off")
+        << "3 Bet > BU > BU 3bet vs CO" << false << large << "AJs" << QStringList{"AJs"};
+    QTest::newRow("pair, wide, Resize on")
+        << "RFI > EP" << true << wide << "TT" << QStringList{"TT"};
+    QTest::newRow("cards") << "RFI > EP" << false << design << "AhJd" << QStringList{"AJo"};
+    QTest::newRow("two ranks: both cells")
+        << "RFI > BU" << true << large << "JA" << QStringList{"AJs", "AJo"};
+    QTest::newRow("stack table, design size")
+        << "Push > General > Push" << false << design << "72o" << QStringList{"72o"};
+    QTest::newRow("caller table, large, Resize on")
+        << "Push > General > Call" << true << large << "KQs" << QStringList{"KQs"};
+    QTest::newRow("depth grid") << "Push > 10bb > Push" << false << design << "K9o"
+                                << QStringList{"K9o"};
+}
+
+void TestChartAsk::typedHandRingsItsCell() {
+    QFETCH(QString, node);
+    QFETCH(bool, resize);
+    QFETCH(QSize, window);
+    QFETCH(QString, text);
+    QFETCH(QStringList, classes);
+    WindowFixture fixture;
+    TFormMain& w = fixture.w();
+    QVERIFY(fixture.show());
+    sizeWindow(w, window);
+    w.CheckBoxResize->setChecked(resize);
+    showNode(w, node);
+    const QString chart = PockerObject->pFileName();
+    w.TreeViewAction->setFocus();
+    const QHash<QString, QRect> places = controlPlaces(w);
+
+    typeHand(w, text);
+
+    THandMark& mark = *w.chartAsk()->mark();
+    QVERIFY(!w.chartAsk()->handField()->isVisible());
+    QCOMPARE(QApplication::focusWidget(), w.TreeViewAction);
+    QVERIFY(mark.isVisible());
+    QCOMPARE(mark.geometry(), w.cxImageChart->rect());
+    const std::vector<QRectF> rings = mark.ringRects();
+    QCOMPARE(int(rings.size()), int(classes.size()));
+    for (int i = 0; i < int(rings.size()); ++i) {
+        // Each ring goes round its hand's cell as drawn now, close to it.
+        const QRectF cell = cellInArea(w, chart, hand(classes[i]));
+        QVERIFY2(rings[size_t(i)].contains(cell), qPrintable(classes[i]));
+        QVERIFY(rings[size_t(i)].width() < cell.width() + 12);
+        QCOMPARE(w.chartAsk()->cellAt(rings[size_t(i)].center().toPoint()), hand(classes[i]));
+    }
+    // The answer: one block per class, beside the ring, inside the area.
+    const QStringList answer = mark.answer();
+    QVERIFY(answer.first().startsWith(classes.first() + QStringLiteral(": ")));
+    QVERIFY(answer.last().contains(QStringLiteral("Number ") + w.LabelRnd->text()) ||
+            answer.last().contains(QStringLiteral("At 20 bb")));
+    QVERIFY(w.cxImageChart->rect().contains(mark.answerRect()));
+    // No control of the window has moved.
+    QCOMPARE(controlPlaces(w), places);
+    // What the picture area shows is the chart with the ring over it.
+    const QImage shot = w.cxImageChart->grab().toImage();
+    const QPoint onRing(int(rings.front().left()), int(rings.front().center().y()));
+    QVERIFY(shot.pixelColor(onRing).red() > 150 && shot.pixelColor(onRing).blue() > 150);
+}
+
+void TestChartAsk::refusedHandKeepsTheFieldOpen() {
+    WindowFixture fixture;
+    TFormMain& w = fixture.w();
+    QVERIFY(fixture.show());
+    showNode(w, "RFI > CO");
+    typeHand(w, "AKs");
+    const QStringList before = w.chartAsk()->mark()->answer();
+    typeHand(w, "AX");
+    THandField& field = *w.chartAsk()->handField();
+    QVERIFY(field.isVisible());
+    QVERIFY(field.message()->isVisible());
+    QCOMPARE(field.message()->text(), QStringLiteral("'AX' is not a hand"));
+    QCOMPARE(field.edit()->selectedText(), QStringLiteral("AX"));
+    // The earlier mark stays; no error box.
+    QCOMPARE(w.chartAsk()->mark()->answer(), before);
+    QVERIFY(fixture.boxes.boxes.empty());
+    // Typing again hides the message; a good hand closes the field.
+    QTest::keyClicks(field.edit(), "QQ");
+    QVERIFY(!field.message()->isVisible());
+    QTest::keyClick(field.edit(), Qt::Key_Return);
+    QVERIFY(!field.isVisible());
+    QVERIFY(w.chartAsk()->mark()->answer().first().startsWith(QStringLiteral("QQ: ")));
+}
+
+void TestChartAsk::escapeClosesTheFieldAndGivesTheFocusBack() {
+    WindowFixture fixture;
+    TFormMain& w = fixture.w();
+    QVERIFY(fixture.show());
+    w.MemoNote->setFocus();
+    QTest::keyClick(w.MemoNote, Qt::Key_F, Qt::ControlModifier);
+    THandField& field = *w.chartAsk()->handField();
+    QTRY_VERIFY(field.isVisible());
+    QTest::keyClicks(field.edit(), "AK");
+    QTest::keyClick(field.edit(), Qt::Key_Escape);
+    QVERIFY(!field.isVisible());
+    QCOMPARE(QApplication::focusWidget(), w.MemoNote);
+    QVERIFY(!w.chartAsk()->mark()->isVisible());
+}
+
+void TestChartAsk::markGoesAtTheNextSelection() {
+    WindowFixture fixture;
+    TFormMain& w = fixture.w();
+    QVERIFY(fixture.show());
+    showNode(w, "RFI > CO");
+    typeHand(w, "AJo");
+    QVERIFY(w.chartAsk()->mark()->isVisible());
+    showNode(w, "RFI > BU");
+    QVERIFY(!w.chartAsk()->mark()->isVisible());
+    // A node without a chart keeps the picture, and still takes the mark.
+    typeHand(w, "AJo");
+    showNode(w, "RFI");
+    QCOMPARE(w.chartAsk()->shownChart(), QStringLiteral("C1_RFI_BU"));
+    QVERIFY(!w.chartAsk()->mark()->isVisible());
+    // So do the Push and Call buttons, and the menu's Clear the Mark.
+    typeHand(w, "AJo");
+    QTest::mouseClick(w.ButtonPush, Qt::LeftButton);
+    QCOMPARE(w.chartAsk()->shownChart(), QStringLiteral("CH1_PUSH_PUSH_VS_20BB"));
+    QVERIFY(!w.chartAsk()->mark()->isVisible());
+    typeHand(w, "AJo");
+    w.chartAsk()->mClearMark->trigger();
+    QVERIFY(!w.chartAsk()->mark()->isVisible());
+}
+
+// Each new number, by the minute's timer or by a selection, gives the pick
+// that the mixing rule gives for it.
+void TestChartAsk::answerFollowsTheRandomNumber() {
+    WindowFixture fixture;
+    TFormMain& w = fixture.w();
+    QVERIFY(fixture.show());
+    showNode(w, "RFI > EP");
+    const auto [mixed, frequency] = mixedHand("C1_RFI_EP");
+    QVERIFY2(mixed >= 0, "the chart has no mixed hand");
+    typeHand(w, rb::handName(mixed));
+    const QString action = rb::chartAction("C1_RFI_EP");
+    QSet<QString> picks;
+    for (int tick = 0; tick < 40; ++tick) {
+        w.TimerRndTimer();
+        const int number = w.LabelRnd->text().toInt();
+        const QString pick = rb::playedAt(frequency, number) ? action : QStringLiteral("Fold");
+        QCOMPARE(w.chartAsk()->mark()->answer().last(),
+                 QStringLiteral("Number %1: %2").arg(number).arg(pick));
+        picks.insert(pick);
+    }
+    QCOMPARE(picks.size(), 2);
+}
+
+void TestChartAsk::stackTableAnswerFollowsTheTypedDepth() {
+    WindowFixture fixture;
+    TFormMain& w = fixture.w();
+    QVERIFY(fixture.show());
+    showNode(w, "Push > General > Push");
+    typeHand(w, "AA");
+    QCOMPARE(w.chartAsk()->mark()->answer(),
+             (QStringList{"AA: Push up to 20+ bb", "At 20 bb: Push"}));
+    // A hand pushed up to a depth: pushed at 1 bb, folded above its depth.
+    const rb::PushFoldTable& table = *rb::ChartBook::builtIn().pushFold();
+    int shortPush = -1;
+    for (int h = 0; h < rb::kHandClassCount && shortPush < 0; ++h) {
+        const double depth = table[size_t(h)].shove.toDouble();
+        if (depth >= 1.0 && depth < 19.0 && !table[size_t(h)].shoveStacks.contains(u';'))
+            shortPush = h;
+    }
+    QVERIFY(shortPush >= 0);
+    const QString depth = table[size_t(shortPush)].shove;
+    w.EditPush->setText(QStringLiteral("1"));
+    typeHand(w, rb::handName(shortPush));
+    QCOMPARE(
+        w.chartAsk()->mark()->answer(),
+        (QStringList{rb::handName(shortPush) + ": Push up to " + depth + " bb", "At 1 bb: Push"}));
+    const int above = int(depth.toDouble()) + 1;
+    w.EditPush->setText(QString::number(above));
+    QCOMPARE(w.chartAsk()->mark()->answer().last(), QStringLiteral("At %1 bb: Fold").arg(above));
+    w.EditPush->clear();
+    QCOMPARE(w.chartAsk()->mark()->answer().last(),
+             QStringLiteral("Type a stack depth in the bb field"));
+}
+
+void TestChartAsk::hoverShowsTheAnswer_data() {
+    QTest::addColumn<QString>("node");
+    QTest::addColumn<bool>("resize");
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<QString>("hand");
+    const QSize design, large(1100, 900), tall(700, 1000);
+    for (const bool resize : {false, true}) {
+        const QString fit = resize ? QStringLiteral("Resize on") : QStringLiteral("Resize off");
+        QTest::addRow("grid, design size, %s", qPrintable(fit))
+            << "RFI > CO" << resize << design << "AKs";
+        QTest::addRow("grid, large, %s", qPrintable(fit)) << "RFI > CO" << resize << large << "22";
+        QTest::addRow("grid, tall, %s", qPrintable(fit)) << "RFI > CO" << resize << tall << "AA";
+        QTest::addRow("pusher, design size, %s", qPrintable(fit))
+            << "Push > General > Push" << resize << design << "T9s";
+        QTest::addRow("caller, large, %s", qPrintable(fit))
+            << "Push > General > Call" << resize << large << "A2o";
+    }
+}
+
+void TestChartAsk::hoverShowsTheAnswer() {
+    QFETCH(QString, node);
+    QFETCH(bool, resize);
+    QFETCH(QSize, window);
+    QFETCH(QString, hand);
+    WindowFixture fixture;
+    TFormMain& w = fixture.w();
+    QVERIFY(fixture.show());
+    sizeWindow(w, window);
+    w.CheckBoxResize->setChecked(resize);
+    showNode(w, node);
+    const QString chart = PockerObject->pFileName();
+    const QRectF cell = cellInArea(w, chart, ::hand(hand));
+    hover(w, cell.center().toPoint());
+    QTRY_VERIFY(QToolTip::isVisible());
+    const QString tip = QToolTip::text();
+    QVERIFY2(tip.startsWith(hand + QStringLiteral(": ")), qPrintable(tip));
+    QCOMPARE(tip, w.chartAsk()->answerAt(cell.center().toPoint()));
+    // Its corners belong to it too; beside the picture there is no tooltip.
+    QCOMPARE(w.chartAsk()->cellAt(cell.topLeft().toPoint() + QPoint(1, 1)), ::hand(hand));
+    QCOMPARE(w.chartAsk()->cellAt(QPoint(int(cell.right()) - 1, int(cell.bottom()) - 1)),
+             ::hand(hand));
+    const QPoint beside = w.cxImageChart->drawnRect().topLeft();
+    QCOMPARE(w.chartAsk()->answerAt(beside), QString());
+    hover(w, beside);
+    QTRY_VERIFY(!QToolTip::isVisible());
+}
+
+void TestChartAsk::clickOnACellAsksIt() {
+    WindowFixture fixture;
+    TFormMain& w = fixture.w();
+    QVERIFY(fixture.show());
+    showNode(w, "RFI > SB");
+    const QPoint onCell = cellInArea(w, "C1_RFI_SB", hand("K7s")).center().toPoint();
+    QTest::mouseClick(w.cxImageChart, Qt::LeftButton, {}, onCell);
+    QVERIFY(w.chartAsk()->mark()->isVisible());
+    QVERIFY(w.chartAsk()->mark()->answer().first().startsWith(QStringLiteral("K7s: ")));
+    // A click beside the cells takes the mark away.
+    QTest::mouseClick(w.cxImageChart, Qt::LeftButton, {}, w.cxImageChart->drawnRect().topLeft());
+    QVERIFY(!w.chartAsk()->mark()->isVisible());
+}
+
+void TestChartAsk::everywhereListChoosesTheNode() {
+    WindowFixture fixture;
+    TFormMain& w = fixture.w();
+    QVERIFY(fixture.show());
+    showNode(w, "RFI > EP");
+    typeHand(w, "AJo");
+    QTest::keyClick(w.TreeViewAction, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+    THandEverywhere* list = w.chartAsk()->everywhere();
+    QVERIFY(list);
+    QTRY_VERIFY(list->isVisible());
+    QTreeWidget& rows = *list->list();
+    QCOMPARE(rows.topLevelItemCount(), int(rb::situationRows().size()));
+    QCOMPARE(rows.headerItem()->text(1), QStringLiteral("AJo"));
+    // It opens at the shown situation, with the keyboard in the list.
+    QCOMPARE(rows.currentItem()->text(0), QString::fromUtf8("RFI › EP"));
+    QTRY_COMPARE(QApplication::focusWidget(), &rows);
+    // The rows say what each chart does with the hand.
+    const rb::ChartAnswers answers(rb::builtInRanges(), rb::ChartBook::builtIn().pushFold());
+    for (int row = 0; row < rows.topLevelItemCount(); ++row) {
+        const QString chart = QLatin1StringView(rb::situationById(list->rowNode(row))->chart);
+        QCOMPARE(rows.topLevelItem(row)->text(1),
+                 rb::shortActionText(answers.answer(chart, hand("AJo"))));
+    }
+    // Down to "RFI > BU", Enter: the tree selects it and shows its chart,
+    // with the hand ringed on it.
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(&rows, Qt::Key_Down);
+    QCOMPARE(list->rowNode(rows.indexOfTopLevelItem(rows.currentItem())), 10);
+    markNumber(w);
+    QTest::keyClick(&rows, Qt::Key_Return);
+    QCOMPARE(TSituationTree::nodeId(w.TreeViewAction->selectedNode()), 10);
+    QCOMPARE(shownPicture(w), chartPicture("C1_RFI_BU"));
+    QVERIFY(numberDrawn(w));
+    QVERIFY(w.chartAsk()->mark()->isVisible());
+    QCOMPARE(w.chartAsk()->cellAt(w.chartAsk()->mark()->ringRects().front().center().toPoint()),
+             hand("AJo"));
+    QVERIFY(list->isVisible());
+    // Escape closes the list.
+    QTest::keyClick(&rows, Qt::Key_Escape);
+    QVERIFY(!list->isVisible());
+}
+
+void TestChartAsk::everywhereListFollowsItsHandField() {
+    WindowFixture fixture;
+    TFormMain& w = fixture.w();
+    QVERIFY(fixture.show());
+    w.chartAsk()->mHandEverywhere->trigger();
+    THandEverywhere& list = *w.chartAsk()->everywhere();
+    QTRY_VERIFY(list.isVisible());
+    // Nothing asked yet: the keyboard is in the hand field.
+    QTRY_COMPARE(QApplication::focusWidget(), list.handEdit());
+    QTest::keyClicks(list.handEdit(), "kq");
+    QCOMPARE(list.list()->columnCount(), 3);
+    QCOMPARE(list.list()->headerItem()->text(1), QStringLiteral("KQs"));
+    QCOMPARE(list.list()->headerItem()->text(2), QStringLiteral("KQo"));
+    // The stack tables answer with depths.
+    for (int row = 0; row < list.list()->topLevelItemCount(); ++row) {
+        if (list.rowNode(row) == 51)
+            QVERIFY(list.list()->topLevelItem(row)->text(1).startsWith(QStringLiteral("Push ")));
+    }
+    QTest::keyClick(list.handEdit(), Qt::Key_Backspace);
+    QCOMPARE(list.message()->text(), QStringLiteral("'k' is not a hand"));
+    QTest::keyClick(list.handEdit(), Qt::Key_Down);
+    QCOMPARE(QApplication::focusWidget(), list.list());
+}
+
+void TestChartAsk::playersRangesAnswerInstead() {
+    WindowFixture fixture;
+    TFormMain& w = fixture.w();
+    QVERIFY(fixture.show());
+    showNode(w, "RFI > CO");
+    typeHand(w, "72o");
+    QCOMPARE(w.chartAsk()->mark()->answer().first(), QStringLiteral("72o: Fold 100%"));
+    rb::RangeWeights own{};
+    own[size_t(hand("72o"))] = 0.25;
+    w.chartAsk()->setRangeSource([&own](const QString& chart) -> const rb::RangeWeights* {
+        return chart == QLatin1String("C1_RFI_CO") ? &own : rb::ChartBook::builtIn().range(chart);
+    });
+    QCOMPARE(w.chartAsk()->mark()->answer().first(), QStringLiteral("72o: Raise 25%, Fold 75%"));
+}
+
+RB_WINDOW_TEST_MAIN(TestChartAsk)
+#include "test_chartask.moc"
