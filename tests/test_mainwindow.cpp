@@ -217,7 +217,11 @@ void TestMainWindow::menuHoldsTheLanguageCommandsAndExit() {
     WindowFixture fixture;
     TFormMain& w = fixture.w();
     QCOMPARE(w.menuBar(), w.MainMenu1);
-    QCOMPARE(w.MainMenu1->actions(), QList<QAction*>{w.mRangebook->menuAction()});
+    // "Rangebook" first; the player's chart commands follow in a menu of their own.
+    const auto* chartMenu = w.findChild<QMenu*>(QStringLiteral("mChart"));
+    QVERIFY(chartMenu);
+    QCOMPARE(w.MainMenu1->actions(),
+             (QList<QAction*>{w.mRangebook->menuAction(), chartMenu->menuAction()}));
     QCOMPARE(w.mRangebook->title(), QStringLiteral("Rangebook"));
     QCOMPARE(w.mRangebook->actions(),
              (QList<QAction*>{w.mRussianLang, w.mEnglishLang, w.N1, w.mExit}));

@@ -2,6 +2,7 @@
 
 #include "app/ChartImage.h"
 #include "app/ErrorDisplay.h"
+#include "app/PlayerCharts.h"
 #include "app/RadioGroup.h"
 #include "app/SituationTree.h"
 #include "app/uFormStorage.h"
@@ -135,7 +136,7 @@ void TFormMain::TimerRndTimer() {
 }
 
 void TFormMain::showChartAndNote() {
-    PockerObject->LoadPngFromRes(*cxImageChart, PockerObject->pFileName());
+    playerCharts_->loadChart(*cxImageChart, PockerObject->pFileName());
     MemoNote->clear();
     MemoNote->appendPlainText(PockerObject->pComment());
 }

@@ -23,6 +23,7 @@ class QTreeWidgetItem;
 class TAnchoredArea;
 class TChartImage;
 class TFormStorage;
+class TPlayerCharts;
 class TRadioGroup;
 class TSituationTree;
 
@@ -44,6 +45,8 @@ public:
     // The folder the engine was created for, with a delimiter at its end.
     const QString& ProgramFolder() const { return programFolder_; }
     TAnchoredArea* ClientArea() const { return clientArea_; }
+    // The player's own ranges, their pictures and the "Chart" menu.
+    TPlayerCharts* playerCharts() const { return playerCharts_; }
 
     // Controls and components, in creation order.
     QLabel* LabelRnd;
@@ -142,6 +145,7 @@ private:
     QString programFolder_;
     TAnchoredArea* clientArea_;
     QFocusFrame* chartFocusFrame_;
+    TPlayerCharts* playerCharts_;
     bool shown_ = false;
 };
 

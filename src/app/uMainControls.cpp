@@ -5,6 +5,7 @@
 
 #include "app/AnchoredArea.h"
 #include "app/ChartImage.h"
+#include "app/PlayerCharts.h"
 #include "app/RadioGroup.h"
 #include "app/SituationTree.h"
 #include "app/uFormStorage.h"
@@ -106,6 +107,7 @@ TFormMain::TFormMain(const QString& programFolder)
     programFolder_ = programFolder;
     createFormStorage();
     FormCreate();
+    playerCharts_ = new TPlayerCharts(*this);
     connectHandlers();
 }
 
