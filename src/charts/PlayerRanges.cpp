@@ -22,6 +22,8 @@ namespace {
 constexpr int kSettleMs = 150;
 constexpr int kEntryWidth = 80;
 const QString kContinuation = QStringLiteral("    ");
+// Stands for the content of a file that cannot be read.
+const QString kUnreadable = QStringLiteral("unreadable: ");
 
 // Chart name -> the built-in range file that holds it.
 const std::map<QString, QString>& builtInFiles() {
@@ -123,7 +125,7 @@ void PlayerRanges::reload() {
 void PlayerRanges::readFile(const QString& fileName) {
     QFile file(QDir(folder_).filePath(fileName));
     if (!file.open(QIODevice::ReadOnly)) {
-        fingerprints_[fileName] = QStringLiteral("unreadable ") + file.errorString();
+        fingerprints_[fileName] = kUnreadable + file.errorString();
         addProblem(
             QStringLiteral("%1 cannot be read: %2").arg(displayName(fileName), file.errorString()),
             {fileName});
@@ -221,8 +223,12 @@ void PlayerRanges::watch() {
     const QDir dir(folder_);
     if (dir.exists()) {
         wanted << folder_;
-        for (const QString& name : dir.entryList({QStringLiteral("*.txt")}, QDir::Files))
-            wanted << dir.filePath(name);
+        // A file that cannot be read cannot be watched either; the folder's
+        // own watch sees it replaced.
+        for (const auto& [name, fingerprint] : fingerprints_) {
+            if (!fingerprint.startsWith(kUnreadable))
+                wanted << dir.filePath(name);
+        }
     }
     QStringList stale = watcher_.files() + watcher_.directories();
     for (const QString& path : wanted)
