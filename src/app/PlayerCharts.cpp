@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QDir>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
@@ -27,13 +28,18 @@ TPlayerCharts::TPlayerCharts(TFormMain& window)
     connect(&ranges_, &rb::PlayerRanges::problemsFound, this, &TPlayerCharts::showProblems);
     connect(&ranges_, &rb::PlayerRanges::reloaded, this, &TPlayerCharts::updateCommands);
     updateCommands();
-    // Problems found at start are told once the window is on the screen.
-    if (!ranges_.problems().empty()) {
-        connect(
-            &window, &TFormMain::firstShow, this,
-            [this] { QTimer::singleShot(0, this, [this] { mRangeProblemsClick(); }); },
-            Qt::SingleShotConnection);
+    // Problems found at start are told once the window is on the screen
+    // and placed, so that the notice opens over it.
+    noticeAtStart_ = !ranges_.problems().empty();
+    window.installEventFilter(this);
+}
+
+bool TPlayerCharts::eventFilter(QObject* watched, QEvent* event) {
+    if (noticeAtStart_ && watched == &window_ && event->type() == QEvent::WindowActivate) {
+        noticeAtStart_ = false;
+        QTimer::singleShot(0, this, [this] { mRangeProblemsClick(); });
     }
+    return QObject::eventFilter(watched, event);
 }
 
 TPlayerCharts::~TPlayerCharts() = default;

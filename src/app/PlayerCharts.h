@@ -57,6 +57,9 @@ public:
     // The notice of range files that cannot be used, while it is shown.
     QMessageBox* problemsBox() const { return problemsBox_; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void createMenu();
     void onCommand(QAction* action, void (TPlayerCharts::*handler)());
@@ -69,6 +72,7 @@ private:
     rb::PlayerRanges ranges_;
     QString shownChart_;
     QSet<QString> undrawable_;
+    bool noticeAtStart_ = false;
     QPointer<TRangeEditor> editor_;
     QPointer<QMessageBox> problemsBox_;
 };
