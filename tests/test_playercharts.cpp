@@ -285,9 +285,9 @@ void TestPlayerCharts::editorFollowsTypedText() {
              QStringLiteral("character 11 (hand 3): \"AKx\" is not a hand"));
     QVERIFY(editor->range() == rb::parseRangeText(u"QQ+, AhKh")); // the grid keeps the last range
     QCOMPARE(editor->TextRange->toPlainText(), QStringLiteral("qq+ AhKh, AKx")); // left to fix
-    // Typing is one step of the history.
+    // Typing is one step of the editor's history, which Ctrl+Z undoes in the text too.
     QCOMPARE(editor->undoStack()->count(), 1);
-    editor->undoStack()->undo();
+    QTest::keyClick(editor->TextRange, Qt::Key_Z, Qt::ControlModifier);
     QVERIFY(editor->range() == builtIn(kChart));
     QCOMPARE(editor->TextRange->toPlainText(), rb::formatRangeText(builtIn(kChart), u", "));
     // A range the picture cannot show is not saved.

@@ -152,9 +152,10 @@ void TestPlayerRanges::badFileFallsBackAndSaysWhere_data() {
     QTest::newRow("unknown chart")
         << QByteArray("C1_RFI_XX = AA\n")
         << "ranges/my3bet.txt, line 1: \"C1_RFI_XX\" is not the name of a chart";
-    QTest::newRow("computed chart") << QByteArray("CH1_PUSH_PUSH_VS_5BB = AA\n")
-                                    << "ranges/my3bet.txt, line 1: CH1_PUSH_PUSH_VS_5BB is "
-                                       "computed from the push/fold solution and cannot be replaced";
+    QTest::newRow("computed chart")
+        << QByteArray("CH1_PUSH_PUSH_VS_5BB = AA\n")
+        << "ranges/my3bet.txt, line 1: CH1_PUSH_PUSH_VS_5BB is "
+           "computed from the push/fold solution and cannot be replaced";
     QTest::newRow("not an entry")
         << QByteArray("# mine\nC1_RFI_CO AA, KK\n")
         << "ranges/my3bet.txt, line 2: \"C1_RFI_CO AA, KK\": expected 'CHART_NAME = range'";
@@ -187,9 +188,9 @@ void TestPlayerRanges::unreadableFile() {
     QFile::setPermissions(folder.rangeFolder(), QFile::ReadOwner | QFile::WriteOwner |
                                                     QFile::ExeOwner | QFile::ReadOther |
                                                     QFile::ExeOther);
-    QFile::setPermissions(folder.dir.path(),
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
-                              QFile::ReadOther | QFile::ExeOther);
+    QFile::setPermissions(folder.dir.path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                 QFile::ExeOwner | QFile::ReadOther |
+                                                 QFile::ExeOther);
     QFile::setPermissions(folder.path("locked.txt"), {});
     rbtest::AsUnprivilegedUser nobody;
     PlayerRanges ranges(folder.rangeFolder());
@@ -278,8 +279,8 @@ void TestPlayerRanges::saveKeepsEveryOtherEntryByteForByte() {
     const QByteArray before = QByteArray("# my opening ranges\t(odd spacing kept)") + eol +
                               "C1_RFI_EP=22+,AKs   # tight" + eol + eol + "# CO, as I play it" +
                               eol;
-    const QByteArray entry = QByteArray("C1_RFI_CO = AA, KK,") + eol + "    QQ,  # mid" + eol +
-                             eol + "\tJJ" + eol;
+    const QByteArray entry =
+        QByteArray("C1_RFI_CO = AA, KK,") + eol + "    QQ,  # mid" + eol + eol + "\tJJ" + eol;
     const QByteArray after = QByteArray("C1_RFI_MP = 33+,  A2s+") + eol + "# end, no final break";
     Folder folder;
     folder.write("RFI.txt", before + entry + after);
@@ -290,7 +291,8 @@ void TestPlayerRanges::saveKeepsEveryOtherEntryByteForByte() {
     const QByteArray written = folder.read("RFI.txt");
     QVERIFY2(written.startsWith(before), written.constData());
     QVERIFY2(written.endsWith(after), written.constData());
-    const QByteArray newEntry = written.mid(before.size(), written.size() - before.size() - after.size());
+    const QByteArray newEntry =
+        written.mid(before.size(), written.size() - before.size() - after.size());
     QVERIFY2(newEntry.startsWith("C1_RFI_CO = TT+, AKs:0.5, AKo:0.08333333333333333"),
              newEntry.constData());
     QVERIFY(newEntry.endsWith(eol));
@@ -319,7 +321,8 @@ void TestPlayerRanges::saveWithoutAnEntryAppendsToTheChartsFile() {
     QVERIFY(entries.back().lastLine > entries.back().line);
     for (const QByteArray& line : folder.read("RFI.txt").split('\n'))
         QVERIFY2(line.size() <= 80, line.constData());
-    QVERIFY(*ranges.playerRange(QStringLiteral("C1_RFI_BU")) == builtIn(QStringLiteral("C1_RFI_BU")));
+    QVERIFY(*ranges.playerRange(QStringLiteral("C1_RFI_BU")) ==
+            builtIn(QStringLiteral("C1_RFI_BU")));
 }
 
 void TestPlayerRanges::saveIntoAFolderNotThereYet() {
@@ -348,9 +351,10 @@ void TestPlayerRanges::saveRefusals() {
     QCOMPARE(refused(kChart, "C1_RFI_CO is given in ranges/a.txt and in ranges/b.txt; remove one "
                              "of them first"),
              QString());
-    QCOMPARE(refused("CH1_3BET_BBVSSB",
-                     "ranges/3BET.txt, line 2: expected 'CHART_NAME = range'; correct the file first"),
-             QString());
+    QCOMPARE(
+        refused("CH1_3BET_BBVSSB",
+                "ranges/3BET.txt, line 2: expected 'CHART_NAME = range'; correct the file first"),
+        QString());
     QCOMPARE(refused("CH1_PUSH_PUSH_GEN", "CH1_PUSH_PUSH_GEN cannot be replaced by a range"),
              QString());
     QCOMPARE(folder.read("a.txt"), QByteArray("C1_RFI_CO = AA\n"));
@@ -368,8 +372,8 @@ void TestPlayerRanges::saveIntoAReadOnlyFolderLeavesTheFile() {
     Folder folder;
     const QByteArray old = "C1_RFI_CO = AA\n";
     folder.write("RFI.txt", old);
-    QFile::setPermissions(folder.rangeFolder(), QFile::ReadOwner | QFile::ExeOwner |
-                                                    QFile::ReadOther | QFile::ExeOther);
+    QFile::setPermissions(folder.rangeFolder(),
+                          QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
     QFile::setPermissions(folder.dir.path(), QFile::ReadOwner | QFile::WriteOwner |
                                                  QFile::ExeOwner | QFile::ReadOther |
                                                  QFile::ExeOther);
@@ -386,8 +390,8 @@ void TestPlayerRanges::saveIntoAReadOnlyFolderLeavesTheFile() {
         }
     }
     QCOMPARE(folder.read("RFI.txt"), old);
-    QFile::setPermissions(folder.rangeFolder(), QFile::ReadOwner | QFile::WriteOwner |
-                                                    QFile::ExeOwner);
+    QFile::setPermissions(folder.rangeFolder(),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 void TestPlayerRanges::removeBringsTheBuiltInBack() {

@@ -108,10 +108,13 @@ void TPlayerCharts::loadChart(rb::IPictureTarget& img, const QString& chart) {
 }
 
 void TPlayerCharts::updateCommands() {
-    const bool editable = rb::PlayerRanges::isEditable(shownChart_);
+    // Before the first chart nothing asks for the chart book, which keeps
+    // reading it out of the start-up.
+    const bool shown = !shownChart_.isEmpty();
+    const bool editable = shown && rb::PlayerRanges::isEditable(shownChart_);
     mEditChart->setEnabled(editable);
     mPasteRange->setEnabled(editable);
-    mCopyRange->setEnabled(ranges_.effectiveRange(shownChart_) != nullptr);
+    mCopyRange->setEnabled(shown && ranges_.effectiveRange(shownChart_) != nullptr);
     mRangeProblems->setEnabled(!ranges_.problems().empty());
 }
 

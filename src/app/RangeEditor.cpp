@@ -201,8 +201,10 @@ void TRangeEditor::buildControls() {
     TextRange = new QPlainTextEdit(this);
     TextRange->setObjectName(QStringLiteral("TextRange"));
     TextRange->setTabChangesFocus(true);
-    // The editor's own history holds every change, typed ones included.
+    // The editor's own history holds every change, typed ones included;
+    // the text field's undo keys go to it (eventFilter).
     TextRange->setUndoRedoEnabled(false);
+    TextRange->installEventFilter(this);
     auto* textLabel = new QLabel(QStringLiteral("Solver &text:"), this);
     textLabel->setBuddy(TextRange);
     LabelStatus = new QLabel(this);
@@ -453,6 +455,19 @@ bool TRangeEditor::askToSaveBeforeClosing() {
     if (answer == QMessageBox::Save)
         return save();
     return answer == QMessageBox::Discard;
+}
+
+bool TRangeEditor::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == TextRange && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool redo = key->matches(QKeySequence::Redo) ||
+                          key->keyCombination() == QKeyCombination(Qt::CTRL, Qt::Key_Y);
+        if (key->matches(QKeySequence::Undo) || redo) {
+            redo ? undoStack_->redo() : undoStack_->undo();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TRangeEditor::reject() {

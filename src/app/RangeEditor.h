@@ -103,6 +103,9 @@ public:
     // Closing (Close, Esc, the title bar) asks first when changes are unsaved.
     void reject() override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     friend class TRangeChange;
     void buildControls();
