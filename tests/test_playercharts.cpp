@@ -368,7 +368,7 @@ void TestPlayerCharts::copyAndPasteOnTheChart() {
 }
 
 void TestPlayerCharts::exportBuiltInRanges() {
-    RangesFixture fixture({{"RFI.txt", "C1_RFI_CO = AA\n"}});
+    RangesFixture fixture({{"RFI.txt", "C1_RFI_CO = AA\n"}, {"mine.txt", "CH1_CC_BBVSSB = AA\n"}});
     fixture.charts().mExportRanges->trigger();
     QCOMPARE(fixture.boxes.boxes.size(), size_t(1));
     const rb::PlayerRanges& ranges = fixture.charts().ranges();
@@ -380,7 +380,8 @@ void TestPlayerCharts::exportBuiltInRanges() {
             written << name;
     }
     QCOMPARE(fixture.boxes.boxes.front().request.text,
-             QStringLiteral("Written into %1: %2.\nLeft as they were: RFI.txt.")
+             QStringLiteral("Written into %1: %2.\nLeft as they were: RFI.txt.\nWritten as "
+                            "comments, as your files give them already: CH1_CC_BBVSSB.")
                  .arg(QDir::toNativeSeparators(ranges.folder()), written.join(", ")));
     QCOMPARE(readFile(fixture.rangePath("RFI.txt")), QByteArray("C1_RFI_CO = AA\n"));
 }

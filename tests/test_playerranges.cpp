@@ -270,13 +270,17 @@ void TestPlayerRanges::watchedWhileRunning() {
 
 void TestPlayerRanges::saveKeepsEveryOtherEntryByteForByte_data() {
     QTest::addColumn<QByteArray>("eol");
-    QTest::newRow("LF") << QByteArray("\n");
-    QTest::newRow("CRLF") << QByteArray("\r\n");
+    QTest::addColumn<QByteArray>("start");
+    QTest::newRow("LF") << QByteArray("\n") << QByteArray();
+    QTest::newRow("CRLF") << QByteArray("\r\n") << QByteArray();
+    QTest::newRow("CRLF with a byte order mark")
+        << QByteArray("\r\n") << QByteArray("\xEF\xBB\xBF");
 }
 
 void TestPlayerRanges::saveKeepsEveryOtherEntryByteForByte() {
     QFETCH(QByteArray, eol);
-    const QByteArray before = QByteArray("# my opening ranges\t(odd spacing kept)") + eol +
+    QFETCH(QByteArray, start);
+    const QByteArray before = start + QByteArray("# my opening ranges\t(odd spacing kept)") + eol +
                               "C1_RFI_EP=22+,AKs   # tight" + eol + eol + "# CO, as I play it" +
                               eol;
     const QByteArray entry =
@@ -412,6 +416,7 @@ void TestPlayerRanges::exportKeepsFilesThatAreThere() {
     Folder folder;
     const QByteArray mine = "C1_RFI_CO = AA\n";
     folder.write("RFI.txt", mine);
+    folder.write("mine.txt", "CH1_3BET_BBVSSB = KK\n");
     PlayerRanges ranges(folder.rangeFolder());
     const PlayerRanges::ExportResult result = ranges.exportBuiltIn();
     QCOMPARE(result.kept, QStringList{"RFI.txt"});
@@ -420,15 +425,27 @@ void TestPlayerRanges::exportKeepsFilesThatAreThere() {
         all << QFileInfo(path).fileName();
     QCOMPARE(result.written.size(), all.size() - 1);
     QCOMPARE(folder.read("RFI.txt"), mine);
+    // The chart the player gives already is written as a comment, line for line.
+    QCOMPARE(result.leftOut, QStringList{"CH1_3BET_BBVSSB"});
     for (const QString& name : result.written) {
         QFile builtInFile(":/chartdata/ranges/" + name);
         QVERIFY(builtInFile.open(QIODevice::ReadOnly));
-        QCOMPARE(folder.read(name), builtInFile.readAll());
+        const QList<QByteArray> original = builtInFile.readAll().split('\n');
+        const QList<QByteArray> exported = folder.read(name).split('\n');
+        QCOMPARE(exported.size(), original.size());
+        for (qsizetype i = 0; i < original.size(); ++i) {
+            const bool commented = exported[i] == "# " + original[i];
+            QVERIFY2(exported[i] == original[i] || (commented && name == u"3BET.txt"),
+                     qPrintable(name + ": " + exported[i]));
+        }
     }
-    // The exported ranges are the built-in ones: their pictures stay compiled in.
+    QVERIFY(folder.read("3BET.txt").contains("\n# CH1_3BET_BBVSSB = "));
+    // No chart is given twice; the exported ranges are the built-in ones, so
+    // their pictures stay compiled in.
     QCOMPARE(messages(ranges), QStringList());
-    QVERIFY(ranges.playerRange("CH1_3BET_BBVSSB"));
-    QVERIFY(ranges.picture("CH1_3BET_BBVSSB").isNull());
+    QCOMPARE(weightsText(*ranges.playerRange("CH1_3BET_BBVSSB")), QStringLiteral("KK"));
+    QVERIFY(ranges.playerRange("CH1_3BET_BBVSEP"));
+    QVERIFY(ranges.picture("CH1_3BET_BBVSEP").isNull());
     QVERIFY(!ranges.picture(kChart).isNull());
     QCOMPARE(ranges.exportBuiltIn().written, QStringList());
 }

@@ -165,6 +165,9 @@ void TPlayerCharts::mExportRangesClick() {
     if (!result.written.isEmpty() && !result.kept.isEmpty())
         text +=
             QStringLiteral("\nLeft as they were: %1.").arg(result.kept.join(QStringLiteral(", ")));
+    if (!result.leftOut.isEmpty())
+        text += QStringLiteral("\nWritten as comments, as your files give them already: %1.")
+                    .arg(result.leftOut.join(QStringLiteral(", ")));
     rbapp::showMessageBox(&window_, {rbapp::BoxIcon::Information,
                                      QStringLiteral("Export built-in ranges"), text, false});
 }

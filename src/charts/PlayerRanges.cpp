@@ -45,6 +45,11 @@ QString fingerprintOf(const QByteArray& content) {
     return QString::fromLatin1(QCryptographicHash::hash(content, QCryptographicHash::Sha1).toHex());
 }
 
+// The file's text; a byte order mark, as some editors write, is no part of it.
+QString textOf(const QByteArray& content) {
+    return QString::fromUtf8(content.startsWith("\xEF\xBB\xBF") ? content.mid(3) : content);
+}
+
 QString lineText(const QString& content, int line) {
     return content.section(u'\n', line - 1, line - 1).trimmed();
 }
@@ -133,49 +138,49 @@ void PlayerRanges::readFile(const QString& fileName) {
     }
     const QByteArray content = file.readAll();
     fingerprints_[fileName] = fingerprintOf(content);
-    readEntries(fileName, QString::fromUtf8(content));
+    readEntries(fileName, textOf(content));
 }
 
 void PlayerRanges::readEntries(const QString& fileName, const QString& content) {
-    const QString where = displayName(fileName);
     std::vector<ChartRangeEntry> parsed;
     try {
         parsed = parseRangeFile(content);
     } catch (const RangeFileError& e) {
         addProblem(QStringLiteral("%1, line %2: \"%3\": %4")
-                       .arg(where)
+                       .arg(displayName(fileName))
                        .arg(e.line())
                        .arg(lineText(content, e.line()), e.problem()),
                    {fileName});
         return;
     }
-    for (const ChartRangeEntry& parsedEntry : parsed) {
-        const QString at = QStringLiteral("%1, line %2: ").arg(where).arg(parsedEntry.line);
-        if (!isEditable(parsedEntry.name)) {
-            const bool computed = ChartBook::builtIn().contains(parsedEntry.name);
-            addProblem(at + (computed ? QStringLiteral("%1 is computed from the push/fold "
-                                                       "solution and cannot be replaced")
-                                      : QStringLiteral("\"%1\" is not the name of a chart"))
-                                .arg(parsedEntry.name),
-                       {fileName});
-            continue;
-        }
-        Entry entry{fileName, parsedEntry.line, std::nullopt};
-        try {
-            const RangeWeights range = parseRangeText(parsedEntry.range);
-            mixedFrequencies(range); // throws when the picture could not show them all
-            entry.range = range;
-        } catch (const RangeTextError& e) {
-            addProblem(QStringLiteral("%1, line %2: %3")
-                           .arg(where)
-                           .arg(parsedEntry.lineAt(e.offset()))
-                           .arg(e.message()),
-                       {fileName});
-        } catch (const ChartRenderError& e) {
-            addProblem(at + parsedEntry.name + QStringLiteral(": ") + e.message(), {fileName});
-        }
-        entries_[parsedEntry.name].push_back(entry);
+    for (const ChartRangeEntry& parsedEntry : parsed)
+        readEntry(fileName, parsedEntry);
+}
+
+void PlayerRanges::readEntry(const QString& fileName, const ChartRangeEntry& parsed) {
+    const QString at = QStringLiteral("%1, line %2: ").arg(displayName(fileName));
+    if (!isEditable(parsed.name)) {
+        const bool computed = ChartBook::builtIn().contains(parsed.name);
+        addProblem(at.arg(parsed.line) +
+                       (computed ? QStringLiteral("%1 is computed from the push/fold solution "
+                                                  "and cannot be replaced")
+                                 : QStringLiteral("\"%1\" is not the name of a chart"))
+                           .arg(parsed.name),
+                   {fileName});
+        return;
     }
+    Entry entry{fileName, parsed.line, std::nullopt};
+    try {
+        const RangeWeights range = parseRangeText(parsed.range);
+        mixedFrequencies(range); // throws when the picture could not show them all
+        entry.range = range;
+    } catch (const RangeTextError& e) {
+        addProblem(at.arg(parsed.lineAt(e.offset())) + e.message(), {fileName});
+    } catch (const ChartRenderError& e) {
+        addProblem(at.arg(parsed.line) + parsed.name + QStringLiteral(": ") + e.message(),
+                   {fileName});
+    }
+    entries_[parsed.name].push_back(entry);
 }
 
 void PlayerRanges::addProblem(const QString& message, const QStringList& files) {
@@ -327,7 +332,7 @@ void PlayerRanges::rewriteEntry(const QString& fileName, const QString& chart,
     const QByteArray old = readForRewrite(path, fileName);
     std::vector<ChartRangeEntry> parsed;
     try {
-        parsed = parseRangeFile(QString::fromUtf8(old));
+        parsed = parseRangeFile(textOf(old));
     } catch (const RangeFileError& e) {
         throw PlayerRangesError(QStringLiteral("%1, %2; correct the file first")
                                     .arg(displayName(fileName), e.message()));
@@ -359,10 +364,25 @@ void PlayerRanges::rewriteEntry(const QString& fileName, const QString& chart,
             QStringLiteral("%1 could not be written").arg(displayName(fileName)));
 }
 
+// A built-in file with the entries of the charts the folder gives already
+// turned into comments, so that exporting it does not give them twice.
+QByteArray PlayerRanges::commentOutGiven(const QByteArray& content, QStringList& leftOut) const {
+    QList<QByteArray> lines = content.split('\n');
+    for (const ChartRangeEntry& entry : parseRangeFile(textOf(content))) {
+        if (!entries_.count(entry.name))
+            continue;
+        for (int line = entry.line; line <= entry.lastLine; ++line)
+            lines[line - 1].prepend("# ");
+        leftOut << entry.name;
+    }
+    return lines.join('\n');
+}
+
 PlayerRanges::ExportResult PlayerRanges::exportBuiltIn() {
     ExportResult result;
     if (!QDir().mkpath(folder_))
         throw PlayerRangesError(QStringLiteral("the folder %1 could not be made").arg(folder_));
+    reload();
     for (const QString& resource : ChartBook::builtInRangeFiles()) {
         const QString name = QFileInfo(resource).fileName();
         const QString path = QDir(folder_).filePath(name);
@@ -371,7 +391,8 @@ PlayerRanges::ExportResult PlayerRanges::exportBuiltIn() {
             continue;
         }
         QFile source(resource);
-        if (!source.open(QIODevice::ReadOnly) || !writeFileAtomically(path, source.readAll()))
+        if (!source.open(QIODevice::ReadOnly) ||
+            !writeFileAtomically(path, commentOutGiven(source.readAll(), result.leftOut)))
             throw PlayerRangesError(
                 QStringLiteral("%1 could not be written").arg(displayName(name)));
         result.written << name;

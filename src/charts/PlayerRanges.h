@@ -30,6 +30,8 @@
 
 namespace rb {
 
+struct ChartRangeEntry;
+
 class PlayerRangesError : public Error {
 public:
     using Error::Error;
@@ -96,9 +98,12 @@ public:
     struct ExportResult {
         QStringList written; // file names
         QStringList kept;    // already in the folder, left as they are
+        QStringList leftOut; // charts the folder gives already, commented out
     };
     // Writes the built-in range files into the folder, leaving alone every
-    // file of the same name that is there. Throws PlayerRangesError.
+    // file of the same name that is there. An entry for a chart that a file
+    // of the folder gives already is written as a comment, so that the
+    // player's range stays in force. Throws PlayerRangesError.
     ExportResult exportBuiltIn();
 
 signals:
@@ -115,6 +120,7 @@ private:
     };
     void readFile(const QString& fileName);
     void readEntries(const QString& fileName, const QString& content);
+    void readEntry(const QString& fileName, const ChartRangeEntry& parsed);
     void addProblem(const QString& message, const QStringList& files);
     void settleCharts();
     void reportNewProblems();
@@ -122,6 +128,7 @@ private:
     void rewriteEntry(const QString& fileName, const QString& chart,
                       const std::optional<RangeWeights>& range);
     QByteArray readForRewrite(const QString& path, const QString& fileName) const;
+    QByteArray commentOutGiven(const QByteArray& content, QStringList& leftOut) const;
 
     QString folder_;
     QFileSystemWatcher watcher_;
