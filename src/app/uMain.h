@@ -145,7 +145,7 @@ private:
     QString programFolder_;
     TAnchoredArea* clientArea_;
     QFocusFrame* chartFocusFrame_;
-    TPlayerCharts* playerCharts_;
+    TPlayerCharts* playerCharts_ = nullptr;
     bool shown_ = false;
 };
 
