@@ -114,8 +114,11 @@ void TestChartAsk::chartMenuFollowsTheRangebookMenu() {
     QCOMPARE(w.MainMenu1->actions().mid(0, 2),
              (QList<QAction*>{w.mRangebook->menuAction(), ask.mChart->menuAction()}));
     QCOMPARE(ask.mChart->title(), QStringLiteral("Chart"));
-    const QList<QAction*> items = ask.mChart->actions();
+    // After the player's range commands and a separator.
+    const QList<QAction*> all = ask.mChart->actions();
+    const QList<QAction*> items = all.mid(all.indexOf(ask.mAskHand));
     QCOMPARE(items.size(), 4);
+    QVERIFY(all.at(all.indexOf(ask.mAskHand) - 1)->isSeparator());
     QCOMPARE(items[0], ask.mAskHand);
     QCOMPARE(items[1], ask.mHandEverywhere);
     QVERIFY(items[2]->isSeparator());

@@ -40,8 +40,7 @@ THandEverywhere* TChartAsk::everywhere() const {
 }
 
 void TChartAsk::createMenu() {
-    mChart = form_.MainMenu1->addMenu(QStringLiteral("Chart"));
-    mChart->setObjectName(QStringLiteral("mChart"));
+    mChart = form_.mChart;
     mAskHand = mChart->addAction(QStringLiteral("Ask a Hand..."));
     mAskHand->setObjectName(QStringLiteral("mAskHand"));
     mAskHand->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));

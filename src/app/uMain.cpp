@@ -4,6 +4,7 @@
 #include "app/ChartImage.h"
 #include "app/ErrorDisplay.h"
 #include "app/ExactPushFoldMode.h"
+#include "app/PlayerCharts.h"
 #include "app/RadioGroup.h"
 #include "app/SituationTree.h"
 #include "app/uFormStorage.h"
@@ -144,7 +145,7 @@ void TFormMain::TimerRndTimer() {
 }
 
 void TFormMain::showChartAndNote() {
-    PockerObject->LoadPngFromRes(*cxImageChart, PockerObject->pFileName());
+    playerCharts_->loadChart(*cxImageChart, PockerObject->pFileName());
     chartAsk_->chartShown(PockerObject->pFileName());
     showNote(PockerObject->pComment());
 }

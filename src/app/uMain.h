@@ -25,6 +25,7 @@ class TChartAsk;
 class TChartImage;
 class TExactPushFoldMode;
 class TFormStorage;
+class TPlayerCharts;
 class TRadioGroup;
 class TSituationTree;
 
@@ -51,6 +52,8 @@ public:
     // Asks the shown chart about a hand: the Chart menu, the tooltips and the
     // mark on the picture.
     TChartAsk* chartAsk() const { return chartAsk_; }
+    // The player's own ranges, their pictures and the "Chart" menu.
+    TPlayerCharts* playerCharts() const { return playerCharts_; }
 
     // Controls and components, in creation order.
     QLabel* LabelRnd;
@@ -83,6 +86,8 @@ public:
     QAction* mEnglishLang;
     QAction* N1;
     QAction* mExit;
+    // The program's own chart commands (the player's ranges, asking a hand).
+    QMenu* mChart;
 
     void ShowCurrentChart();
     void ShowRandomNumber();
@@ -135,6 +140,7 @@ private:
     void createPushControls();
     void createShortcutButtons();
     void createMenu();
+    void createChartCommands();
     void nameComponents();
     void setTabOrderOfControls();
     void connectHandlers();
@@ -155,6 +161,7 @@ private:
     QFocusFrame* chartFocusFrame_;
     TExactPushFoldMode* exactPushFold_ = nullptr;
     TChartAsk* chartAsk_;
+    TPlayerCharts* playerCharts_ = nullptr;
     bool shown_ = false;
 };
 

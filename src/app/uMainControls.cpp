@@ -7,6 +7,7 @@
 #include "app/ChartAsk.h"
 #include "app/ChartImage.h"
 #include "app/ExactPushFoldMode.h"
+#include "app/PlayerCharts.h"
 #include "app/RadioGroup.h"
 #include "app/SituationTree.h"
 #include "app/uFormStorage.h"
@@ -130,8 +131,6 @@ TFormMain::TFormMain(const QString& programFolder)
     setCentralWidget(clientArea_);
     createControls();
     createMenu();
-    chartAsk_ = new TChartAsk(*this);
-    exactPushFold_ = new TExactPushFoldMode(*MainMenu1, this);
     nameComponents();
     resize(kDesignClientSize + QSize(0, MainMenu1->sizeHint().height()));
     setTabOrderOfControls();
@@ -139,6 +138,7 @@ TFormMain::TFormMain(const QString& programFolder)
     programFolder_ = programFolder;
     createFormStorage();
     FormCreate();
+    createChartCommands();
     connectHandlers();
 }
 
@@ -261,9 +261,25 @@ void TFormMain::createMenu() {
     mEnglishLang = mRangebook->addAction(QStringLiteral(u"\u0421omments in English"));
     N1 = mRangebook->addSeparator();
     mExit = mRangebook->addAction(QStringLiteral("Exit"));
+    // The program's own commands follow the design's menu.
+    mChart = MainMenu1->addMenu(QStringLiteral("Chart"));
+    mChart->setObjectName(QStringLiteral("mChart"));
     // F10 opens the menu from the keyboard, as on Windows.
     connect(new QShortcut(QKeySequence(Qt::Key_F10), this), &QShortcut::activated, this,
             [this] { MainMenu1->setActiveAction(mRangebook->menuAction()); });
+}
+
+// The player's own ranges, asking a chart about a hand (answered from the
+// player's ranges where they replace a chart) and the exact push/fold mode.
+void TFormMain::createChartCommands() {
+    playerCharts_ = new TPlayerCharts(*this);
+    mChart->addSeparator();
+    chartAsk_ = new TChartAsk(*this);
+    rb::PlayerRanges& ranges = playerCharts_->ranges();
+    chartAsk_->setRangeSource(ranges.effectiveRangeLookup());
+    connect(&ranges, &rb::PlayerRanges::reloaded, this,
+            [this, &ranges] { chartAsk_->setRangeSource(ranges.effectiveRangeLookup()); });
+    exactPushFold_ = new TExactPushFoldMode(*MainMenu1, this);
 }
 
 void TFormMain::nameComponents() {

@@ -1,6 +1,7 @@
 #include "charts/ChartPainting.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFontDatabase>
 
 #ifndef RB_CHART_FONT_DIR
@@ -20,7 +21,10 @@ QString& fontFamily() {
 void loadChartFonts(const QString& folder) {
     if (!fontFamily().isEmpty())
         return;
-    const QDir dir(folder.isEmpty() ? QStringLiteral(RB_CHART_FONT_DIR) : folder);
+    const QDir dir(!folder.isEmpty() ? folder
+                   : QFile::exists(kCompiledChartFonts + QStringLiteral("/DejaVuSans.ttf"))
+                       ? kCompiledChartFonts
+                       : QStringLiteral(RB_CHART_FONT_DIR));
     QString family;
     for (const char* file : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"}) {
         const QString path = dir.filePath(QLatin1StringView(file));

@@ -13,6 +13,8 @@
 
 namespace rb {
 
+inline const QString kCompiledChartFonts = QStringLiteral(":/chartfonts");
+
 class ChartRenderError : public Error {
 public:
     using Error::Error;
@@ -21,8 +23,9 @@ public:
 // The pictures are drawn with DejaVu Sans loaded from its font files, so
 // they look the same whatever else the machine has installed. Throws
 // ChartRenderError when the files are missing. Called by every render
-// function; the folder given at the first call (or the build's default)
-// is the one used.
+// function; the folder given at the first call is the one used. Without
+// one, the fonts compiled into the program (rbchartfonts) are used, and in
+// a program without them the build machine's font folder.
 void loadChartFonts(const QString& folder = QString());
 QString chartFontFamily();
 

@@ -39,9 +39,9 @@ std::optional<Pattern> readPattern(QStringView s) {
     }
     if (p.pair())
         return std::nullopt;
-    if (s[2] == u's')
+    if (s[2].toLower() == u's')
         p.suited = true;
-    else if (s[2] == u'o')
+    else if (s[2].toLower() == u'o')
         p.offsuit = true;
     else
         return std::nullopt;
@@ -69,11 +69,13 @@ std::vector<int> expandPlus(const Pattern& p) {
     return out;
 }
 
-std::vector<int> expandSpan(const Pattern& a, const Pattern& b, const QString& token) {
+std::vector<int> expandSpan(const Pattern& a, const Pattern& b, QStringView span,
+                            const QString& token) {
     const bool sameShape = a.pair() == b.pair() && a.suited == b.suited && a.offsuit == b.offsuit;
     if (!sameShape || (!a.pair() && a.hi != b.hi))
-        throw RangeParseError(token, QStringLiteral("a span needs two hands of one kind "
-                                                    "with the same first card"));
+        throw RangeParseError(token, QStringLiteral("\"%1\" is not a span: its two hands must be "
+                                                    "of one kind with the same first card")
+                                         .arg(span));
     std::vector<int> out;
     if (a.pair()) {
         for (int r = std::min(a.hi, b.hi); r <= std::max(a.hi, b.hi); ++r)
@@ -88,7 +90,7 @@ std::vector<int> expandSpan(const Pattern& a, const Pattern& b, const QString& t
 Pattern patternOrThrow(QStringView s, const QString& token) {
     const std::optional<Pattern> p = readPattern(s);
     if (!p)
-        throw RangeParseError(token, QStringLiteral("'%1' is not a hand").arg(s));
+        throw RangeParseError(token, QStringLiteral("\"%1\" is not a hand").arg(s));
     return *p;
 }
 
@@ -100,19 +102,19 @@ double readFrequency(QStringView s, const QString& token) {
     return f;
 }
 
-std::vector<int> expandHands(QStringView hands, const QString& token) {
+} // namespace
+
+std::vector<int> expandHandPattern(QStringView hands, const QString& token) {
     const qsizetype dash = hands.indexOf(u'-');
     if (dash >= 0)
         return expandSpan(patternOrThrow(hands.left(dash), token),
-                          patternOrThrow(hands.mid(dash + 1), token), token);
+                          patternOrThrow(hands.mid(dash + 1), token), hands, token);
     if (hands.endsWith(u'+'))
         return expandPlus(patternOrThrow(hands.chopped(1), token));
     std::vector<int> out;
     addClasses(patternOrThrow(hands, token), out);
     return out;
 }
-
-} // namespace
 
 HandKind handKind(int index) {
     const int row = handRow(index), col = handCol(index);
@@ -163,7 +165,7 @@ RangeWeights parseRange(const QString& text) {
         const QStringView hands = QStringView(token).left(colon < 0 ? token.size() : colon);
         const double frequency =
             colon < 0 ? 1.0 : readFrequency(QStringView(token).mid(colon + 1), token);
-        for (int index : expandHands(hands, token)) {
+        for (int index : expandHandPattern(hands, token)) {
             if (weights[index] > 0.0)
                 throw RangeParseError(token, handName(index) + QStringLiteral(" is named twice"));
             weights[index] = frequency;

@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <array>
+#include <vector>
 
 namespace rb {
 
@@ -44,12 +45,21 @@ using RangeWeights = std::array<double, kHandClassCount>;
 class RangeParseError : public Error {
 public:
     RangeParseError(const QString& token, const QString& reason)
-        : Error(QStringLiteral("bad range token '%1': %2").arg(token, reason)), token_(token) {}
+        : Error(QStringLiteral("bad range token '%1': %2").arg(token, reason)), token_(token),
+          reason_(reason) {}
     const QString& token() const { return token_; }
+    // What is wrong, without the token's prefix: "\"AKx\" is not a hand".
+    const QString& reason() const { return reason_; }
 
 private:
     QString token_;
+    QString reason_;
 };
+
+// The classes one hand pattern names, without a frequency: a class ("AKs",
+// "aks", "TT"), both classes of two ranks ("AK"), "+" ("22+", "A2s+") or a
+// span ("K9s-K6s", "99-66"). Throws RangeParseError naming `token`.
+std::vector<int> expandHandPattern(QStringView hands, const QString& token);
 
 // Parses a comma-separated range. Tokens: a class ("AKs", "AKo", "TT") or
 // both classes of two ranks ("AK"); "+" (pairs upward, or the second card

@@ -8,7 +8,7 @@ namespace rb {
 namespace {
 
 [[noreturn]] void fail(int line, const QString& what) {
-    throw RangeFileError(QStringLiteral("line %1: %2").arg(line).arg(what));
+    throw RangeFileError(line, what);
 }
 
 QString withoutComment(const QString& line) {
@@ -17,6 +17,16 @@ QString withoutComment(const QString& line) {
 }
 
 } // namespace
+
+int ChartRangeEntry::lineAt(qsizetype offset) const {
+    int found = line;
+    for (const Piece& piece : pieces) {
+        if (piece.offset > offset)
+            break;
+        found = piece.line;
+    }
+    return found;
+}
 
 std::vector<ChartRangeEntry> parseRangeFile(const QString& content) {
     static const QRegularExpression entryStart(QStringLiteral("^([A-Z0-9_]+)\\s*=(.*)$"));
@@ -31,7 +41,11 @@ std::vector<ChartRangeEntry> parseRangeFile(const QString& content) {
         if (text.front().isSpace()) {
             if (entries.empty())
                 fail(lineNo, QStringLiteral("a continuation line before any chart name"));
-            entries.back().range += u' ' + text.trimmed();
+            ChartRangeEntry& entry = entries.back();
+            entry.range += u' ';
+            entry.pieces.push_back({entry.range.size(), lineNo});
+            entry.range += text.trimmed();
+            entry.lastLine = lineNo;
             continue;
         }
         const QRegularExpressionMatch m = entryStart.match(text.trimmed());
@@ -40,7 +54,7 @@ std::vector<ChartRangeEntry> parseRangeFile(const QString& content) {
         if (seen.contains(m.captured(1)))
             fail(lineNo, QStringLiteral("chart %1 is given twice").arg(m.captured(1)));
         seen.insert(m.captured(1));
-        entries.push_back({m.captured(1), m.captured(2).trimmed(), lineNo});
+        entries.push_back({m.captured(1), m.captured(2).trimmed(), lineNo, lineNo, {{0, lineNo}}});
     }
     return entries;
 }

@@ -15,13 +15,30 @@ namespace rb {
 
 struct ChartRangeEntry {
     QString name;
-    QString range; // the notation, continuation lines joined, comments removed
-    int line = 0;  // line of the name, from 1
+    QString range;    // the notation, continuation lines joined, comments removed
+    int line = 0;     // line of the name, from 1
+    int lastLine = 0; // line of its last continuation (or of the name)
+
+    // The line a character of `range` was read from.
+    int lineAt(qsizetype offset) const;
+
+    struct Piece {
+        qsizetype offset; // where a line's text starts in `range`
+        int line;
+    };
+    std::vector<Piece> pieces; // in order, the first at offset 0
 };
 
 class RangeFileError : public Error {
 public:
-    using Error::Error;
+    RangeFileError(int line, const QString& what)
+        : Error(QStringLiteral("line %1: %2").arg(line).arg(what)), line_(line), problem_(what) {}
+    int line() const { return line_; }
+    const QString& problem() const { return problem_; } // the message without the line
+
+private:
+    int line_;
+    QString problem_;
 };
 
 // Throws RangeFileError naming the line of a malformed or repeated entry.

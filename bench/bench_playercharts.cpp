@@ -1,0 +1,179 @@
+// The player's own charts against the compiled-in ones.
+//
+// Drawing a hand-grid chart from its range at run time and painting it in
+// the picture area, beside loading the compiled-in picture of the same
+// chart and painting it: at the window's design size (324 x 276) and at
+// 800 x 600, Resize off and on.
+//
+// A click on a tree node to the painted chart with range files replacing
+// both charts clicked in turn: once their pictures are drawn (every later
+// click), and with the pictures drawn anew at every click (the first click
+// after a range file changed); beside the same clicks on compiled-in charts.
+// Goal: under one frame, 16 ms.
+//
+//   QT_QPA_PLATFORM=offscreen build-bench/bin/bench_playercharts
+
+#include "app/Application.h"
+#include "app/ChartImage.h"
+#include "app/ErrorDisplay.h"
+#include "app/PlayerCharts.h"
+#include "app/SituationTree.h"
+#include "app/uMain.h"
+#include "charts/ChartBook.h"
+#include "charts/ChartCatalogue.h"
+#include "charts/HandGridRenderer.h"
+#include "charts/RangeNotation.h"
+#include "core/uRangebookObject.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+const QString kChart = QStringLiteral("C1_RFI_BU");
+
+QString areaLabel(const QSize& size, bool resize) {
+    return QStringLiteral("%1 %2x%3 %4")
+        .arg(kChart)
+        .arg(size.width())
+        .arg(size.height())
+        .arg(resize ? "resize on" : "resize off");
+}
+
+// The picture area at a size, and a screen to paint it on.
+struct Area {
+    explicit Area(const benchmark::State& state)
+        : size(int(state.range(0)), int(state.range(1))),
+          screen(size, QImage::Format_ARGB32_Premultiplied) {
+        area.resize(size);
+        area.setStretch(state.range(2) != 0);
+    }
+    void paint() {
+        area.render(&screen);
+        benchmark::DoNotOptimize(screen.constBits());
+    }
+    QSize size;
+    TChartImage area;
+    QImage screen;
+};
+
+void compiledInLoadAndPaint(benchmark::State& state) {
+    QTemporaryDir programDir;
+    const rb::TPockerObject engine(programDir.path());
+    Area area(state);
+    for (auto _ : state) {
+        engine.LoadPngFromRes(area.area, kChart);
+        area.paint();
+    }
+    state.SetLabel(areaLabel(area.size, state.range(2) != 0).toStdString());
+}
+
+void drawnFromRangeAndPaint(benchmark::State& state) {
+    const rb::RangeWeights range = *rb::ChartBook::builtIn().range(kChart);
+    const QSize pictureSize = rb::chartPictureSize(kChart);
+    rb::renderHandGrid(range, pictureSize); // the fonts are loaded once, at the first picture
+    Area area(state);
+    for (auto _ : state) {
+        area.area.setPicture(rb::renderHandGrid(range, pictureSize));
+        area.paint();
+    }
+    state.SetLabel(areaLabel(area.size, state.range(2) != 0).toStdString());
+}
+
+// Counts the paint events of one widget.
+class PaintCounter : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override {
+        count += event->type() == QEvent::Paint;
+        return false;
+    }
+    int count = 0;
+};
+
+enum class Charts { CompiledIn, PlayerDrawn, PlayerDrawnEveryClick };
+
+// RFI > EP and RFI > MP clicked in turn, from a program folder whose range
+// file replaces both (swapping their ranges) unless the compiled-in charts
+// are asked for.
+void treeClickToPaintedChart(benchmark::State& state, Charts charts) {
+    rbapp::setBoxPresenter([&state](QWidget*, const rbapp::MessageBoxRequest& box) {
+        state.SkipWithError(box.text.toStdString().c_str());
+    });
+    QTemporaryDir programDir;
+    if (charts != Charts::CompiledIn) {
+        QDir(programDir.path()).mkdir(QStringLiteral("ranges"));
+        QFile file(programDir.filePath(QStringLiteral("ranges/swap.txt")));
+        if (!file.open(QIODevice::WriteOnly))
+            return state.SkipWithError("cannot write the range file");
+        const rb::ChartBook& book = rb::ChartBook::builtIn();
+        file.write(("C1_RFI_EP = " + rb::formatRangeText(*book.range("C1_RFI_MP")) +
+                    "\nC1_RFI_MP = " + rb::formatRangeText(*book.range("C1_RFI_EP")) + "\n")
+                       .toUtf8());
+    }
+    TFormMain window(programDir.path());
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        return state.SkipWithError("the window was not shown");
+    TSituationTree& tree = *window.TreeViewAction;
+    QTreeWidgetItem* nodes[] = {tree.nodeAt(11), tree.nodeAt(12)}; // RFI > EP, RFI > MP
+    nodes[0]->parent()->setExpanded(true);
+    QCoreApplication::processEvents();
+    PaintCounter paints;
+    window.cxImageChart->installEventFilter(&paints);
+    int turn = 0;
+    for (auto _ : state) {
+        if (charts == Charts::PlayerDrawnEveryClick) {
+            state.PauseTiming();
+            window.playerCharts()->ranges().reload(); // forgets the drawn pictures
+            state.ResumeTiming();
+        }
+        const QPoint row = tree.visualItemRect(nodes[turn ^= 1]).center();
+        QTest::mouseClick(tree.viewport(), Qt::LeftButton, Qt::NoModifier, row);
+        QCoreApplication::processEvents();
+    }
+    if (paints.count < state.iterations())
+        state.SkipWithError("the chart was not painted after every click");
+    if (charts != Charts::CompiledIn &&
+        !window.playerCharts()->ranges().playerRange(QStringLiteral("C1_RFI_EP")))
+        state.SkipWithError("the range file was not read");
+    rbapp::setBoxPresenter({});
+}
+
+} // namespace
+
+// Process CPU time: Qt scales large pictures on worker threads, and the
+// machine the benchmark runs on may be busy, which inflates wall time.
+BENCHMARK(compiledInLoadAndPaint)
+    ->ArgsProduct({{324}, {276}, {0, 1}})
+    ->ArgsProduct({{800}, {600}, {0, 1}})
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(drawnFromRangeAndPaint)
+    ->ArgsProduct({{324}, {276}, {0, 1}})
+    ->ArgsProduct({{800}, {600}, {0, 1}})
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(treeClickToPaintedChart, compiled_in, Charts::CompiledIn)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(treeClickToPaintedChart, player_drawn, Charts::PlayerDrawn)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(treeClickToPaintedChart, player_drawn_every_click, Charts::PlayerDrawnEveryClick)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+int main(int argc, char* argv[]) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    rbapp::TApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,78 @@
+#pragma once
+// The player's own charts in the main window: the range folder beside the
+// program, the pictures drawn from it in place of the compiled-in ones, the
+// "Chart" menu (edit, copy and paste ranges, export the built-in ranges),
+// Ctrl+C and Ctrl+V on the picture area, and the notice of range files
+// that cannot be used.
+
+#include "app/RangeEditor.h"
+#include "charts/PlayerRanges.h"
+#include "core/PictureTarget.h"
+
+#include <QMessageBox>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QStringList>
+
+class QAction;
+class QMenu;
+class TFormMain;
+
+class TPlayerCharts : public QObject {
+    Q_OBJECT
+public:
+    // Reads the range folder in the window's program folder and adds the
+    // "Chart" menu after the window's own menu.
+    explicit TPlayerCharts(TFormMain& window);
+    ~TPlayerCharts() override;
+
+    rb::PlayerRanges& ranges() { return ranges_; }
+
+    // Puts a chart into the picture area: the picture drawn from the
+    // player's range when a range file replaces the chart, else the
+    // compiled-in one (LoadPngFromRes, with its errors). An empty name does
+    // nothing.
+    void loadChart(rb::IPictureTarget& img, const QString& chart);
+    // The last chart put into the picture area; empty before the first.
+    const QString& shownChart() const { return shownChart_; }
+
+    QMenu* mChart;
+    QAction* mEditChart;
+    QAction* mCopyRange;
+    QAction* mPasteRange;
+    QAction* mExportRanges;
+    QAction* mOpenRangeFolder;
+    QAction* mRangeProblems;
+
+    void mEditChartClick();
+    void mCopyRangeClick();
+    void mPasteRangeClick();
+    void mExportRangesClick();
+    void mOpenRangeFolderClick();
+    void mRangeProblemsClick();
+
+    // The editor while it is open.
+    TRangeEditor* editor() const { return editor_; }
+    // The notice of range files that cannot be used, while it is shown.
+    QMessageBox* problemsBox() const { return problemsBox_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void createMenu();
+    void onCommand(QAction* action, void (TPlayerCharts::*handler)());
+    TRangeEditor* openEditor();
+    void updateCommands();
+    void showProblems(const QStringList& messages);
+    void chartSaved(const QString& chart);
+
+    TFormMain& window_;
+    rb::PlayerRanges ranges_;
+    QString shownChart_;
+    QSet<QString> undrawable_;
+    bool noticeAtStart_ = false;
+    QPointer<TRangeEditor> editor_;
+    QPointer<QMessageBox> problemsBox_;
+};

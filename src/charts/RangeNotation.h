@@ -1,0 +1,45 @@
+#pragma once
+// Ranges as the solvers and range tools write them, read and written:
+//
+//   22+, A2s+ K9s-K6s,AQo-AJo  76s:0.5 T9s:50  AhKh  [75]QJs,JTs[/75]
+//
+// Hands are separated by commas, blanks or line breaks, in any letter case.
+// A weight follows a colon, as a fraction up to 1 ("0.5") or as a
+// percentage above 1 ("50", also "50%"); a weight of 0 names a hand that is
+// not played. A group "[75]...[/75]" gives every hand inside it that
+// percentage. A single combination ("AhKh", "AsAd", "KdQc") counts for its
+// share of its class: AhKh alone is AKs at 0.25. Every hand is named once.
+
+#include "charts/HandRange.h"
+#include "core/Errors.h"
+
+#include <QString>
+
+namespace rb {
+
+class RangeTextError : public Error {
+public:
+    RangeTextError(const QString& reason, const QString& token, qsizetype offset, int number)
+        : Error(reason), token_(token), offset_(offset), number_(number) {}
+    const QString& token() const { return token_; }
+    qsizetype offset() const { return offset_; } // of the token in the text, from 0
+    int number() const { return number_; }       // of the token in the text, from 1
+    // "character 13 (hand 4): "AKx" is not a hand"
+    QString withPlace() const;
+
+private:
+    QString token_;
+    qsizetype offset_;
+    int number_;
+};
+
+// Throws RangeTextError naming the first bad token and its place.
+RangeWeights parseRangeText(QStringView text);
+
+// The range in the fewest tokens: pairs, then suited and offsuit hands by
+// their first card, runs written with "+" or "-", weights as the shortest
+// fraction that reads back to the same number. Reading the text back gives
+// exactly `range` again.
+QString formatRangeText(const RangeWeights& range, QStringView separator = u",");
+
+} // namespace rb

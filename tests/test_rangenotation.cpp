@@ -1,0 +1,235 @@
+// Solver range text: every accepted form, the round trip text -> range ->
+// text -> the same range, and each bad form with its message and place.
+
+#include "charts/ChartBook.h"
+#include "charts/RangeFile.h"
+#include "charts/RangeNotation.h"
+
+#include <QtTest>
+
+using namespace rb;
+
+namespace {
+
+// "AKs=0.5"-style list of the hands a range names with a weight above 0.
+QStringList weighted(const RangeWeights& range) {
+    QStringList out;
+    for (int i = 0; i < kHandClassCount; ++i) {
+        if (range[size_t(i)] > 0.0)
+            out << handName(i) + u'=' + QString::number(range[size_t(i)]);
+    }
+    out.sort();
+    return out;
+}
+
+QStringList sorted(QStringList list) {
+    list.sort();
+    return list;
+}
+
+} // namespace
+
+class TestRangeNotation : public QObject {
+    Q_OBJECT
+private slots:
+    void acceptedForms_data();
+    void acceptedForms();
+    void roundTrip_data();
+    void roundTrip();
+    void everyBuiltInRangeReadsTheSame();
+    void badForms_data();
+    void badForms();
+    void placeOfABadToken();
+};
+
+void TestRangeNotation::acceptedForms_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("hands");
+    QTest::newRow("commas") << "AA,KK,AKs" << QStringList{"AA=1", "KK=1", "AKs=1"};
+    QTest::newRow("blanks and line breaks")
+        << "AA KK\n\tAKs ,  AKo" << QStringList{"AA=1", "KK=1", "AKs=1", "AKo=1"};
+    QTest::newRow("fraction weight") << "AKs:0.5" << QStringList{"AKs=0.5"};
+    QTest::newRow("percent weight") << "AKs:50" << QStringList{"AKs=0.5"};
+    QTest::newRow("percent sign") << "AKs:0.5%" << QStringList{"AKs=0.005"};
+    QTest::newRow("weight of one is whole") << "AKs:1" << QStringList{"AKs=1"};
+    QTest::newRow("weight zero names a fold") << "AKs:0, AQs" << QStringList{"AQs=1"};
+    QTest::newRow("pairs up") << "QQ+" << QStringList{"AA=1", "KK=1", "QQ=1"};
+    QTest::newRow("suited up") << "AJs+" << QStringList{"AKs=1", "AQs=1", "AJs=1"};
+    QTest::newRow("offsuit up") << "KJo+" << QStringList{"KQo=1", "KJo=1"};
+    QTest::newRow("suited span") << "K9s-K6s" << QStringList{"K9s=1", "K8s=1", "K7s=1", "K6s=1"};
+    QTest::newRow("offsuit span") << "AQo-AJo" << QStringList{"AQo=1", "AJo=1"};
+    QTest::newRow("pair span") << "99-77:0.25" << QStringList{"99=0.25", "88=0.25", "77=0.25"};
+    QTest::newRow("both kinds") << "KQ" << QStringList{"KQs=1", "KQo=1"};
+    QTest::newRow("lower case") << "aks, kqo:50, tt+"
+                                << QStringList{"AKs=1", "KQo=0.5", "AA=1", "KK=1",
+                                               "QQ=1",  "JJ=1",    "TT=1"};
+    QTest::newRow("upper case suffix") << "AKS, KQO" << QStringList{"AKs=1", "KQo=1"};
+    QTest::newRow("suited combo") << "AhKh" << QStringList{"AKs=0.25"};
+    QTest::newRow("offsuit combo") << "AhKd" << QStringList{QStringLiteral("AKo=%1").arg(1.0 / 12)};
+    QTest::newRow("pair combo") << "AsAd" << QStringList{QStringLiteral("AA=%1").arg(1.0 / 6)};
+    QTest::newRow("combo weight") << "AhKh:0.5, AsKs" << QStringList{"AKs=0.375"};
+    QTest::newRow("every suited combo is the class")
+        << "AhKh AsKs AdKd AcKc" << QStringList{"AKs=1"};
+    QTest::newRow("every offsuit combo is the class")
+        << "AhKs AhKd AhKc AsKh AsKd AsKc AdKh AdKs AdKc AcKh AcKs AcKd" << QStringList{"AKo=1"};
+    QTest::newRow("combo, any case, cards in any order") << "kHaH" << QStringList{"AKs=0.25"};
+    QTest::newRow("weight group") << "[75]QJs, JTs[/75], T9s"
+                                  << QStringList{"QJs=0.75", "JTs=0.75", "T9s=1"};
+    QTest::newRow("one-hand weight group") << "[40.0]AKo[/40.0]" << QStringList{"AKo=0.4"};
+    QTest::newRow("empty") << "  ,, " << QStringList{};
+}
+
+void TestRangeNotation::acceptedForms() {
+    QFETCH(QString, text);
+    QFETCH(QStringList, hands);
+    QCOMPARE(weighted(parseRangeText(text)), sorted(hands));
+}
+
+void TestRangeNotation::roundTrip_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("written"); // how the range is written back
+    QTest::newRow("pairs from the top") << "22+"
+                                        << "22+";
+    QTest::newRow("pairs in the middle") << "99, 88, 77"
+                                         << "99-77";
+    QTest::newRow("one pair") << "55"
+                              << "55";
+    QTest::newRow("suited aces") << "A2s+"
+                                 << "A2s+";
+    QTest::newRow("suited kings span") << "K9s-K6s"
+                                       << "K9s-K6s";
+    QTest::newRow("offsuit top run") << "AKo, AQo, AJo"
+                                     << "AJo+";
+    QTest::newRow("runs broken by a weight") << "AKs, AQs:0.5, AJs, ATs"
+                                             << "AKs,AQs:0.5,AJs-ATs";
+    QTest::newRow("percent weights") << "KQs:75, 76s:25"
+                                     << "KQs:0.75,76s:0.25";
+    QTest::newRow("combos") << "AhKh, AsAd"
+                            << "AA:0.16666666666666666,AKs:0.25";
+    QTest::newRow("mixed list") << "22+, A2s+, KTo+, AQo-AJo, 76s:0.5"
+                                << "22+,A2s+,76s:0.5,AQo-AJo,KTo+";
+    QTest::newRow("everything") << "22+ A2+ K2+ Q2+ J2+ T2+ 92+ 82+ 72+ 62+ 52+ 42+ 32"
+                                << "22+,A2s+,K2s+,Q2s+,J2s+,T2s+,92s+,82s+,72s+,62s+,52s+,42s+,"
+                                   "32s,A2o+,K2o+,Q2o+,J2o+,T2o+,92o+,82o+,72o+,62o+,52o+,42o+,32o";
+    QTest::newRow("nothing") << ""
+                             << "";
+}
+
+void TestRangeNotation::roundTrip() {
+    QFETCH(QString, text);
+    QFETCH(QString, written);
+    const RangeWeights range = parseRangeText(text);
+    const QString back = formatRangeText(range);
+    QCOMPARE(back, written);
+    QVERIFY(parseRangeText(back) == range);
+    QCOMPARE(formatRangeText(range, u", "), written.replace(u',', QStringLiteral(", ")));
+}
+
+// The player's notation reads the built-in range files as the program does,
+// so an exported file changes nothing, and every built-in range survives
+// being written and read back.
+void TestRangeNotation::everyBuiltInRangeReadsTheSame() {
+    int entries = 0;
+    for (const QString& path : ChartBook::builtInRangeFiles()) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        for (const ChartRangeEntry& entry : parseRangeFile(QString::fromUtf8(file.readAll()))) {
+            const RangeWeights* builtIn = ChartBook::builtIn().range(entry.name);
+            QVERIFY2(builtIn, qPrintable(entry.name));
+            QVERIFY2(parseRangeText(entry.range) == *builtIn, qPrintable(entry.name));
+            QVERIFY2(parseRangeText(formatRangeText(*builtIn)) == *builtIn, qPrintable(entry.name));
+            ++entries;
+        }
+    }
+    QVERIFY(entries > 50);
+}
+
+void TestRangeNotation::badForms_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("token");
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("not a hand") << "AA, AKx"
+                                << "AKx" << 2 << "\"AKx\" is not a hand";
+    QTest::newRow("unknown rank") << "A1s"
+                                  << "A1s" << 1 << "\"A1s\" is not a hand";
+    QTest::newRow("pair with a suffix") << "AAs"
+                                        << "AAs" << 1 << "\"AAs\" is not a hand";
+    QTest::newRow("weight without a hand") << ":0.5"
+                                           << ":0.5" << 1 << "\":0.5\" is not a hand";
+    QTest::newRow("one card twice")
+        << "AsAs"
+        << "AsAs" << 1 << "\"AsAs\" is not a hand: it holds one card twice";
+    QTest::newRow("span of two kinds")
+        << "AKs-AQo"
+        << "AKs-AQo" << 1
+        << "\"AKs-AQo\" is not a span: its two hands must be of one kind with the same first card";
+    QTest::newRow("weight not a number")
+        << "AKs:half"
+        << "AKs:half" << 1 << "\"AKs:half\": the weight \"half\" is not a number";
+    QTest::newRow("weight missing") << "AKs:"
+                                    << "AKs:" << 1 << "\"AKs:\": the weight \"\" is not a number";
+    QTest::newRow("frequency above 100 %")
+        << "KK AKs:150"
+        << "AKs:150" << 2 << "\"AKs:150\": the frequency must lie in 0..1 (or 0..100 %)";
+    QTest::newRow("negative frequency") << "AKs:-0.5"
+                                        << "AKs:-0.5" << 1
+                                        << "\"AKs:-0.5\": the frequency must lie in 0..1 (or "
+                                           "0..100 %)";
+    QTest::newRow("same class twice") << "22+, 55"
+                                      << "55" << 2 << "\"55\" names 55 a second time";
+    QTest::newRow("class inside a span twice")
+        << "A5s, A6s-A4s"
+        << "A6s-A4s" << 2 << "\"A6s-A4s\" names A5s a second time";
+    QTest::newRow("same combo twice") << "AhKh AhKh"
+                                      << "AhKh" << 2 << "\"AhKh\" names AhKh a second time";
+    QTest::newRow("combo of a named class") << "AKs AhKh"
+                                            << "AhKh" << 2 << "\"AhKh\" names AKs a second time";
+    QTest::newRow("class of a named combo") << "AhKh AKs"
+                                            << "AKs" << 2 << "\"AKs\" names AKs a second time";
+    QTest::newRow("group never closed")
+        << "[50]AKs, AQs"
+        << "[50]AKs" << 1 << "\"[50]AKs\" opens a weight group that is never closed";
+    QTest::newRow("closing without a group")
+        << "AKs[/50]"
+        << "AKs[/50]" << 1 << "\"AKs[/50]\" closes no weight group";
+    QTest::newRow("group inside a group")
+        << "[50]AKs, [25]AQs[/25]"
+        << "[25]AQs[/25]" << 2 << "\"[25]AQs[/25]\" opens a weight group inside another";
+    QTest::newRow("weight inside a group")
+        << "[50]AKs:0.5[/50]"
+        << "[50]AKs:0.5[/50]" << 1
+        << "\"[50]AKs:0.5[/50]\" has a weight of its own inside a weight group";
+    QTest::newRow("group weight above 100")
+        << "[150]AKs[/150]"
+        << "[150]AKs[/150]" << 1
+        << "\"[150]AKs[/150]\": the frequency must lie in 0..1 (or 0..100 %)";
+}
+
+void TestRangeNotation::badForms() {
+    QFETCH(QString, text);
+    QFETCH(QString, token);
+    QFETCH(int, number);
+    QFETCH(QString, message);
+    try {
+        parseRangeText(text);
+        QFAIL("no error");
+    } catch (const RangeTextError& e) {
+        QCOMPARE(e.message(), message);
+        QCOMPARE(e.token(), token);
+        QCOMPARE(e.number(), number);
+        QCOMPARE(text.mid(e.offset(), token.size()), token);
+    }
+}
+
+void TestRangeNotation::placeOfABadToken() {
+    try {
+        parseRangeText(QStringLiteral("AA, KK,\n  AKx QQ"));
+        QFAIL("no error");
+    } catch (const RangeTextError& e) {
+        QCOMPARE(e.withPlace(), QStringLiteral("character 11 (hand 3): \"AKx\" is not a hand"));
+    }
+}
+
+QTEST_MAIN(TestRangeNotation)
+#include "test_rangenotation.moc"
