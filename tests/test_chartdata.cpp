@@ -3,6 +3,7 @@
 // the frequencies the depth charts draw.
 
 #include "ChartDataFixtures.h"
+#include "TestSupport.h"
 #include "charts/ChartData.h"
 #include "charts/HandRange.h"
 
@@ -88,12 +89,8 @@ void TestChartData::pushFoldErrors_data() {
 void TestChartData::pushFoldErrors() {
     QFETCH(QString, csv);
     QFETCH(QString, message);
-    try {
-        parsePushFoldCsv(csv);
-        QFAIL("no error");
-    } catch (const ChartDataError& e) {
-        QVERIFY2(e.message().contains(message), qPrintable(e.message()));
-    }
+    RB_VERIFY_THROWS(ChartDataError, error, parsePushFoldCsv(csv));
+    QVERIFY2(error->message().contains(message), qPrintable(error->message()));
 }
 
 void TestChartData::depthFrequencies_data() {
@@ -157,12 +154,8 @@ void TestChartData::depthCsvErrors_data() {
 void TestChartData::depthCsvErrors() {
     QFETCH(QString, csv);
     QFETCH(QString, message);
-    try {
-        parseDepthCsv(csv);
-        QFAIL("no error");
-    } catch (const ChartDataError& e) {
-        QVERIFY2(e.message().contains(message), qPrintable(e.message()));
-    }
+    RB_VERIFY_THROWS(ChartDataError, error, parseDepthCsv(csv));
+    QVERIFY2(error->message().contains(message), qPrintable(error->message()));
 }
 
 QTEST_MAIN(TestChartData)

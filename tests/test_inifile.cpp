@@ -212,12 +212,9 @@ void TestIniFile::failedWriteLeavesTheFileAsItWas() {
         file = dir_->filePath("gone/Rangebok.ini");
     {
         rbtest::AsUnprivilegedUser nobody;
-        try {
-            TIniFile(file).WriteString("CurrentLang", "CurLang", "EnglishLng");
-            QFAIL("the write did not fail");
-        } catch (const EIniFileException& e) {
-            QCOMPARE(e.message(), "Unable to write to " + QDir::toNativeSeparators(file));
-        }
+        RB_VERIFY_THROWS(EIniFileException, error,
+                         TIniFile(file).WriteString("CurrentLang", "CurLang", "EnglishLng"));
+        QCOMPARE(error->message(), "Unable to write to " + QDir::toNativeSeparators(file));
     }
     QFile::setPermissions(dir_->filePath("prog"),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
