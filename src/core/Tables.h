@@ -35,8 +35,8 @@ struct TreeNodeRow {
 struct DepthBand {
     int low;    // exclusive lower bound in big blinds
     int high;   // inclusive upper bound; INT_MAX for the open-ended band
-    int pushId; // the situations whose chart and note a push and a call
-    int callId; // at this depth show: the band's nodes in the tree
+    int pushId; // node ids of the band's "Push" and "Call" situations, whose
+    int callId; // charts and notes a push and a call at this depth show
 };
 
 std::span<const SituationRow> situationRows();
