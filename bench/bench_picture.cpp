@@ -1,11 +1,13 @@
 // From a chart name to a painted picture area: LoadPngFromRes (resource
 // lookup, PNG decode, hand-over) and one paint of the picture area at the
-// window's design size and at a large size, with Resize off and on. The
-// floor is a plain libpng decode of the same payload.
+// window's design size and at a large size, with Resize off and on, and the
+// program's decoding alone. The floor is a plain libpng decode of the same
+// payload.
 //
 //   build-bench/bin/bench_picture [--benchmark_filter=...]
 
 #include "app/ChartImage.h"
+#include "core/PngDecoder.h"
 #include "core/uRangebookObject.h"
 
 #include <QApplication>
@@ -45,6 +47,19 @@ void libpngDecode(benchmark::State& state) {
     state.SetLabel(chart);
 }
 
+// The program's decoder: Qt's PNG reader, opaque pictures given as RGB32.
+void programDecode(benchmark::State& state) {
+    const char* chart = kCharts[state.range(0)];
+    const QByteArray png = payload(chart);
+    if (png.isEmpty())
+        return state.SkipWithError("chart not compiled in");
+    for (auto _ : state) {
+        const QImage picture = rb::decodePng(png);
+        benchmark::DoNotOptimize(picture.constBits());
+    }
+    state.SetLabel(chart);
+}
+
 void loadAndPaint(benchmark::State& state) {
     const char* chart = kCharts[state.range(0)];
     if (payload(chart).isEmpty())
@@ -74,6 +89,7 @@ void loadAndPaint(benchmark::State& state) {
 // Process CPU time: Qt scales large pictures on worker threads, and the
 // machine the benchmark runs on may be busy, which inflates wall time.
 BENCHMARK(libpngDecode)->DenseRange(0, 1)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(programDecode)->DenseRange(0, 1)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(loadAndPaint)
     ->ArgsProduct({{0, 1}, {324}, {276}, {0, 1}})
     ->ArgsProduct({{0, 1}, {800}, {600}, {0, 1}})

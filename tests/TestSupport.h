@@ -1,12 +1,18 @@
 #pragma once
-// Small helpers shared by the tests: file fixtures, running a step without
-// the rights of the superuser (CI runs as root, which ignores folder
-// permissions) and a full disk without needing one.
+// Small helpers shared by the tests: file fixtures, the notes file, errors
+// expected from a call, running a step without the rights of the superuser
+// (CI runs as root, which ignores folder permissions) and a full disk
+// without needing one.
+
+#include "core/Tables.h"
 
 #include <QByteArray>
 #include <QFile>
 #include <QString>
 #include <QStringEncoder>
+#include <QtTest>
+
+#include <optional>
 
 #ifdef __linux__
 #include <sys/fsuid.h>
@@ -40,6 +46,54 @@ inline QByteArray utf16File(const QString& text, bool bigEndian = false) {
                            QStringConverter::Flag::WriteBom);
     return encoder(text);
 }
+
+inline const QString kRussian = QStringLiteral("RussianLang");
+inline const QString kEnglish = QStringLiteral("EnglishLng");
+
+// The note the notes fixture holds under a key: Russian notes in Cyrillic,
+// and in both languages the characters the file must keep as they are.
+inline QString noteText(const QString& language, const QString& key) {
+    return (language == kRussian ? QStringLiteral("заметка ") : QStringLiteral("note ")) + key +
+           QStringLiteral(" — x = y; z");
+}
+
+// A notes file with every chart's note in both languages and, unless
+// `currentLang` is null, the language in force.
+inline QByteArray notesFileText(const QString& currentLang) {
+    QByteArray text;
+    if (!currentLang.isNull())
+        text += "[CurrentLang]\nCurLang=" + currentLang.toUtf8() + "\n";
+    for (const QString& language : {kRussian, kEnglish}) {
+        text += "\n[" + language.toUtf8() + "]\n";
+        for (const rb::SituationRow& row : rb::situationRows()) {
+            const QString key = QString::fromLatin1(row.noteKey);
+            text += key.toUtf8() + "=" + noteText(language, key).toUtf8() + "\n";
+        }
+    }
+    return text;
+}
+
+// Runs `call`, which must throw E, and keeps the error for the checks that
+// follow it.
+template <class E, class Call> void keepError(std::optional<E>& error, Call&& call) {
+    try {
+        call();
+    } catch (const E& e) {
+        error.emplace(e);
+        throw;
+    }
+}
+
+} // namespace rbtest
+
+// Expects the statements to throw Type (QVERIFY_THROWS_EXCEPTION fails the
+// test and returns when they do not) and names the error `error` for the
+// checks after it.
+#define RB_VERIFY_THROWS(Type, error, ...)                                                         \
+    std::optional<Type> error;                                                                     \
+    QVERIFY_THROWS_EXCEPTION(Type, rbtest::keepError(error, [&] { __VA_ARGS__; }))
+
+namespace rbtest {
 
 // While alive, file access from this thread is checked as for the user
 // "nobody", so permission bits bind even when the tests run as root.

@@ -10,6 +10,7 @@
 #include "app/RadioGroup.h"
 #include "app/SituationTree.h"
 #include "app/uMain.h"
+#include "core/Tables.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -35,26 +36,6 @@
 
 namespace rbtest {
 
-inline QString noteKey(int number) {
-    return QStringLiteral("C%1").arg(number, 3, 10, QLatin1Char('0'));
-}
-
-// The note the fixture holds under a key: Russian notes in Cyrillic.
-inline QString noteText(const QString& language, const QString& key) {
-    return language == QLatin1String("RussianLang") ? QStringLiteral("заметка ") + key
-                                                    : QStringLiteral("note ") + key;
-}
-
-inline QByteArray notesFileText(const QString& currentLang) {
-    QByteArray text = "[CurrentLang]\nCurLang=" + currentLang.toUtf8() + "\n";
-    for (const QString& language : {QStringLiteral("RussianLang"), QStringLiteral("EnglishLng")}) {
-        text += "[" + language.toUtf8() + "]\n";
-        for (int i = 1; i <= 70; ++i)
-            text += noteKey(i).toUtf8() + "=" + noteText(language, noteKey(i)).toUtf8() + "\n";
-    }
-    return text;
-}
-
 struct RecordedBox {
     QWidget* owner;
     rbapp::MessageBoxRequest request;
@@ -78,7 +59,7 @@ public:
 // The main window over a notes file of its own.
 class WindowFixture {
 public:
-    explicit WindowFixture(const QString& currentLang = QStringLiteral("EnglishLng")) {
+    explicit WindowFixture(const QString& currentLang = kEnglish) {
         writeFile(notesPath(), notesFileText(currentLang));
         window = std::make_unique<TFormMain>(folder.path());
     }
@@ -99,30 +80,10 @@ public:
     std::unique_ptr<TFormMain> window;
 };
 
-// The window's controls by their design names.
-inline QHash<QString, QWidget*> controlsByName(TFormMain& w) {
-    return {
-        {"LabelRnd", w.LabelRnd},
-        {"Label1", w.Label1},
-        {"TreeViewAction", w.TreeViewAction},
-        {"MemoNote", w.MemoNote},
-        {"ButtonExpand", w.ButtonExpand},
-        {"ButtonColapse", w.ButtonColapse},
-        {"ButtonCall", w.ButtonCall},
-        {"Button3bet", w.Button3bet},
-        {"ButtonRFI", w.ButtonRFI},
-        {"RadioGroupHero", w.RadioGroupHero},
-        {"RadioGroupVill", w.RadioGroupVill},
-        {"ButtonIsolate", w.ButtonIsolate},
-        {"ButtonCall3bet", w.ButtonCall3bet},
-        {"Button4bet", w.Button4bet},
-        {"CheckBoxOnTop", w.CheckBoxOnTop},
-        {"EditPush", w.EditPush},
-        {"ButtonPush", w.ButtonPush},
-        {"ButtonCallOnPush", w.ButtonCallOnPush},
-        {"cxImageChart", w.cxImageChart},
-        {"CheckBoxResize", w.CheckBoxResize},
-    };
+// A control of the window by its design name, which is its object name; the
+// window itself by its own.
+inline QWidget* controlNamed(TFormMain& w, const QString& name) {
+    return name == w.objectName() ? &w : w.findChild<QWidget*>(name);
 }
 
 inline QString nodePath(const QTreeWidgetItem* node) {
@@ -180,6 +141,26 @@ inline QImage chartPicture(const QString& name) {
 // What the picture area holds.
 inline QImage shownPicture(const TFormMain& window) {
     return pixelsOf(window.cxImageChart->picture());
+}
+
+// What a situation shows, by its node id.
+inline QString expectedNote(int nodeId, const QString& language = kEnglish) {
+    return noteText(language, QString::fromLatin1(rb::situationById(nodeId)->noteKey));
+}
+
+inline QImage expectedPicture(int nodeId) {
+    return chartPicture(QString::fromLatin1(rb::situationById(nodeId)->chart));
+}
+
+// Shows a chart first, so that what a later action leaves alone can be seen.
+inline void showRfiEp(TFormMain& window) {
+    clickNode(*window.TreeViewAction,
+              nodeByPath(*window.TreeViewAction, QStringLiteral("RFI > EP")));
+}
+
+inline void typeStackDepth(TFormMain& window, const QString& text) {
+    window.EditPush->clear();
+    QTest::keyClicks(window.EditPush, text);
 }
 
 } // namespace rbtest

@@ -1,7 +1,8 @@
-// The chart pictures compiled into the program: each of the 68 charts with
-// data loads by its name through the chart engine, has its catalogue size and
-// the PNG format the program carries, and shows exactly its data: the range
-// of a hand grid cell by cell, the depths of a stack table.
+// The chart pictures compiled into the program: each of the 68 charts of the
+// program's tables has data and a picture, which loads by its name through the
+// chart engine, has its size and the PNG format the program carries, and
+// shows exactly its data: the range of a hand grid cell by cell, the depths
+// of a stack table.
 
 #include "ChartProbe.h"
 #include "charts/ChartData.h"
@@ -13,7 +14,6 @@
 
 #include <QDir>
 #include <QDirIterator>
-#include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -21,85 +21,15 @@ using namespace rb;
 
 namespace {
 
-struct CatalogueEntry {
-    const char* name;
-    int width;
-    int height;
-};
-
-// The pictures' sizes as players know them; the margins differ a little
-// from one chart to the next.
-constexpr CatalogueEntry kCatalogue[] = {
-    {"C1_RFI_EP", 460, 478},
-    {"C1_RFI_MP", 457, 477},
-    {"C1_RFI_CO", 462, 477},
-    {"C1_RFI_BU", 461, 477},
-    {"C1_RFI_SB", 459, 475},
-    {"CH1_IL_MP_4BB_1BBN", 460, 477},
-    {"CH1_IL_CO_4BB_1BBN", 458, 476},
-    {"CH1_IL_BU_4BB_1BBN", 459, 476},
-    {"CH1_IL_SB_5BB_1BBN", 461, 476},
-    {"CH1_IL_BB_ISO_OOP_5BB_1BBN", 462, 479},
-    {"CH1_IL_BBVSSB_5BB", 459, 479},
-    {"CH1_LL_SB_LIMP_VS_LIMPERS", 459, 476},
-    {"CH1_CC_MPVSEP", 459, 474},
-    {"CH1_CC_COVSEP", 459, 475},
-    {"CH1_CC_COVSMP", 456, 475},
-    {"CH1_CC_BUVSEP", 459, 477},
-    {"CH1_CC_BUVSMP", 458, 474},
-    {"CH1_CC_BUVSCO", 459, 477},
-    {"CH1_CC_SBVSEP", 459, 477},
-    {"CH1_CC_SBVSMP", 459, 474},
-    {"CH1_CC_SBVSCO", 457, 475},
-    {"CH1_CC_SBVSBU", 459, 478},
-    {"CH1_CC_BBVSEP", 456, 476},
-    {"CH1_CC_BBVSMP", 462, 474},
-    {"CH1_CC_BBVSCO", 460, 476},
-    {"CH1_CC_BBVSBU", 458, 477},
-    {"CH1_CC_BBVSSB", 459, 475},
-    {"CH1_3BET_MPVSEP", 461, 477},
-    {"CH1_3BET_COVSEP", 460, 479},
-    {"CH1_3BET_COVSMP", 458, 475},
-    {"CH1_3BET_BUVSEP", 458, 475},
-    {"CH1_3BET_BUVSMP", 460, 475},
-    {"CH1_3BET_BUVSCO", 457, 476},
-    {"CH1_3BET_SBVSEP", 458, 477},
-    {"CH1_3BET_SBVSMP", 457, 475},
-    {"CH1_3BET_SBVSCO", 458, 476},
-    {"CH1_3BET_SBVSBU", 459, 478},
-    {"CH1_3BET_BBVSEP", 461, 475},
-    {"CH1_3BET_BBVSMP", 457, 478},
-    {"CH1_3BET_BBVSCO", 458, 476},
-    {"CH1_3BET_BBVSBU", 457, 475},
-    {"CH1_3BET_BBVSSB", 459, 476},
-    {"CH1_C3BET_EPVSBU3BET", 458, 477},
-    {"CH1_C3BET_MPVSCO3BET", 459, 475},
-    {"CH1_C3BET_COVSBU3BET", 460, 477},
-    {"CH1_C3BET_COVSSBBB3BET", 459, 476},
-    {"CH1_C3BET_BUVS3BET", 457, 475},
-    {"CH1_C3BET_SBVSBB", 459, 475},
-    {"CH1_4BET_EP4BETVSBU3BET", 458, 476},
-    {"CH1_4BET_MP4BETVSCO3BET", 458, 476},
-    {"CH1_4BET_MPVSBU3BET", 458, 476},
-    {"CH1_4BET_MPVSSBBB", 458, 473},
-    {"CH1_4BET_CO4BETVSBU3BET", 458, 477},
-    {"CH1_4BET_CO4BETVSSBBB3BET", 458, 476},
-    {"CH1_4BET_BU4BET", 458, 476},
-    {"CH1_4BET_SBVSBB3BET", 456, 476},
-    {"CH1_PUSH_PUSH_GEN", 399, 322},
-    {"CH1_PUSH_PUSH_VS_25BB", 459, 478},
-    {"CH1_PUSH_PUSH_VS_20BB", 458, 476},
-    {"CH1_PUSH_PUSH_VS_15BB", 459, 476},
-    {"CH1_PUSH_PUSH_VS_10BB", 457, 475},
-    {"CH1_PUSH_PUSH_VS_5BB", 459, 475},
-    {"CH1_CP_CALL_GEN", 396, 248},
-    {"CH1_CP_CALL_VS_25BB", 460, 476},
-    {"CH1_CP_CALL_VS_20BB", 457, 476},
-    {"CH1_CP_CALL_VS_15BB", 457, 475},
-    {"CH1_CP_CALL_VS_10BB", 459, 475},
-    {"CH1_CP_CALL_VS_5BB", 458, 476},
-};
 constexpr int kSizeTolerance = 3;
+
+// Every chart the program's tables name, each once, with its picture size.
+QMap<QString, QSize> tableCharts() {
+    QMap<QString, QSize> charts;
+    for (const SituationRow& row : situationRows())
+        charts.insert(row.chart, QSize(row.picture.width, row.picture.height));
+    return charts;
+}
 
 const QString kChartsDir = QStringLiteral(RB_SOURCE_DIR "/charts");
 
@@ -124,7 +54,7 @@ QMap<QString, RangeWeights> handGridData() {
             out.insert(entry.name, parseRange(entry.range));
     }
     const QString depths = kChartsDir + "/pushfold_depths.csv";
-    if (QFile::exists(depths)) {
+    if (QFile::exists(depths)) { // else its charts fail for want of data
         const QMap<QString, RangeWeights> columns = parseDepthCsv(readText(depths));
         for (const DepthGridChart& chart : depthGridCharts())
             out.insert(chart.name, depthGridWeights(columns.value(chart.column)));
@@ -135,7 +65,7 @@ QMap<QString, RangeWeights> handGridData() {
 QMap<QString, StackTable> stackTableData() {
     QMap<QString, StackTable> out;
     const QString pushFold = kChartsDir + "/pushfold.csv";
-    if (QFile::exists(pushFold)) {
+    if (QFile::exists(pushFold)) { // else its charts fail for want of data
         const PushFoldTable table = parsePushFoldCsv(readText(pushFold));
         out.insert(pusherChartName(), pusherTable(table));
         out.insert(callerChartName(), callerTable(table));
@@ -161,8 +91,9 @@ class TestCatalogue : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
-    void catalogueNamesAreTheTablesNames();
-    void everyChartWithDataIsCompiledIn();
+    void everyChartHasDataAndAPicture_data();
+    void everyChartHasDataAndAPicture();
+    void noPictureOutsideTheTables();
     void picturesLoadWithTheirSizeAndFormat_data();
     void picturesLoadWithTheirSizeAndFormat();
     void handGridsShowTheirRanges_data();
@@ -171,58 +102,54 @@ private slots:
     void stackTablesShowTheirDepths();
 
 private:
+    void addChartRows(const QStringList& names);
+
+    QMap<QString, QSize> charts_;
     QMap<QString, RangeWeights> grids_;
     QMap<QString, StackTable> tables_;
 };
 
 void TestCatalogue::initTestCase() {
+    charts_ = tableCharts();
+    QCOMPARE(charts_.size(), 68);
     grids_ = handGridData();
     tables_ = stackTableData();
-    int present = 0;
-    for (const CatalogueEntry& entry : kCatalogue)
-        present += compiledIn(entry.name);
-    qInfo("%d of %d chart pictures are compiled in", present, int(std::size(kCatalogue)));
 }
 
-void TestCatalogue::catalogueNamesAreTheTablesNames() {
-    QSet<QString> fromTables;
-    for (const SituationRow& row : situationRows())
-        fromTables.insert(row.chart);
-    for (const DepthBand& band : depthBands())
-        fromTables << band.pushChart << band.callChart;
-    QSet<QString> catalogue;
-    for (const CatalogueEntry& entry : kCatalogue)
-        catalogue.insert(entry.name);
-    QCOMPARE(catalogue.size(), 68);
-    QCOMPARE(fromTables, catalogue);
+void TestCatalogue::addChartRows(const QStringList& names) {
+    QTest::addColumn<QString>("name");
+    for (const QString& name : names)
+        QTest::newRow(qPrintable(name)) << name;
 }
 
-// Data for a chart means a picture of it in the program, and the program
-// holds no picture outside the catalogue.
-void TestCatalogue::everyChartWithDataIsCompiledIn() {
-    QVERIFY(!grids_.isEmpty());
+// A chart of the tables without data, or without its picture in the
+// program, fails here by its name.
+void TestCatalogue::everyChartHasDataAndAPicture_data() {
+    addChartRows(charts_.keys());
+}
+
+void TestCatalogue::everyChartHasDataAndAPicture() {
+    QFETCH(QString, name);
+    QVERIFY2(grids_.contains(name) != tables_.contains(name), "no data, or data twice");
+    QVERIFY2(compiledIn(name), "no picture in the program");
+}
+
+// Data for a chart the tables do not name is an error, and so is a picture.
+void TestCatalogue::noPictureOutsideTheTables() {
     for (const QString& name : grids_.keys() + tables_.keys())
-        QVERIFY2(compiledIn(name), qPrintable(name));
-    QSet<QString> catalogue;
-    for (const CatalogueEntry& entry : kCatalogue)
-        catalogue.insert(entry.name);
+        QVERIFY2(charts_.contains(name), qPrintable(name));
     QDirIterator it(TPockerObject::kChartResourceFolder);
     while (it.hasNext())
-        QVERIFY2(catalogue.contains(it.next().section(u'/', -1)), qPrintable(it.filePath()));
+        QVERIFY2(charts_.contains(it.next().section(u'/', -1)), qPrintable(it.filePath()));
 }
 
 void TestCatalogue::picturesLoadWithTheirSizeAndFormat_data() {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QSize>("size");
-    for (const CatalogueEntry& entry : kCatalogue)
-        QTest::newRow(entry.name) << QString(entry.name) << QSize(entry.width, entry.height);
+    addChartRows(charts_.keys());
 }
 
 void TestCatalogue::picturesLoadWithTheirSizeAndFormat() {
     QFETCH(QString, name);
-    QFETCH(QSize, size);
-    if (!compiledIn(name))
-        QSKIP("no data for this chart yet");
+    const QSize size = charts_.value(name);
     const QImage picture = loadThroughTheEngine(name);
     QVERIFY2(std::abs(picture.width() - size.width()) <= kSizeTolerance &&
                  std::abs(picture.height() - size.height()) <= kSizeTolerance,
@@ -236,9 +163,7 @@ void TestCatalogue::picturesLoadWithTheirSizeAndFormat() {
 }
 
 void TestCatalogue::handGridsShowTheirRanges_data() {
-    QTest::addColumn<QString>("name");
-    for (const QString& name : grids_.keys())
-        QTest::newRow(qPrintable(name)) << name;
+    addChartRows(grids_.keys());
 }
 
 void TestCatalogue::handGridsShowTheirRanges() {
@@ -249,11 +174,7 @@ void TestCatalogue::handGridsShowTheirRanges() {
 }
 
 void TestCatalogue::stackTablesShowTheirDepths_data() {
-    QTest::addColumn<QString>("name");
-    for (const QString& name : tables_.keys())
-        QTest::newRow(qPrintable(name)) << name;
-    if (tables_.isEmpty())
-        QSKIP("no push/fold table yet");
+    addChartRows(tables_.keys());
 }
 
 void TestCatalogue::stackTablesShowTheirDepths() {

@@ -4,6 +4,7 @@
 // stack depth, and the list of every situation choosing a node of the tree.
 
 #include "WindowTestSupport.h"
+#include "app/AnchoredArea.h"
 #include "app/ChartAsk.h"
 #include "app/HandEverywhere.h"
 #include "app/HandField.h"
@@ -56,10 +57,13 @@ void typeHand(TFormMain& w, const QString& text) {
 }
 
 QHash<QString, QRect> controlPlaces(TFormMain& w) {
+    // The design's controls are the named children of the client area.
     QHash<QString, QRect> places;
-    const QHash<QString, QWidget*> controls = controlsByName(w);
-    for (auto it = controls.begin(); it != controls.end(); ++it)
-        places.insert(it.key(), it.value()->geometry());
+    for (const QWidget* control :
+         w.ClientArea()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (!control->objectName().isEmpty())
+            places.insert(control->objectName(), control->geometry());
+    }
     return places;
 }
 

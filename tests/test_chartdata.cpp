@@ -3,6 +3,7 @@
 // the frequencies the depth charts draw.
 
 #include "ChartDataFixtures.h"
+#include "TestSupport.h"
 #include "charts/ChartData.h"
 #include "charts/HandRange.h"
 #include "core/IniFile.h"
@@ -115,12 +116,8 @@ void TestChartData::pushFoldErrors_data() {
 void TestChartData::pushFoldErrors() {
     QFETCH(QString, csv);
     QFETCH(QString, message);
-    try {
-        parsePushFoldCsv(csv);
-        QFAIL("no error");
-    } catch (const ChartDataError& e) {
-        QVERIFY2(e.message().contains(message), qPrintable(e.message()));
-    }
+    RB_VERIFY_THROWS(ChartDataError, error, parsePushFoldCsv(csv));
+    QVERIFY2(error->message().contains(message), qPrintable(error->message()));
 }
 
 // A run written as two intervals that meet is still one run from 1.0.
@@ -218,8 +215,8 @@ void TestChartData::depthNotesNameTheirMixes_data() {
     for (const DepthBand& band : depthBands()) {
         if (band.high == INT_MAX)
             continue; // the stack tables
-        QTest::newRow(band.pushNoteKey) << QString(band.pushChart) << QString(band.pushNoteKey);
-        QTest::newRow(band.callNoteKey) << QString(band.callChart) << QString(band.callNoteKey);
+        for (const SituationRow* row : {&pushSituation(band), &callSituation(band)})
+            QTest::newRow(row->noteKey) << QString(row->chart) << QString(row->noteKey);
     }
 }
 
@@ -298,12 +295,8 @@ void TestChartData::depthCsvErrors_data() {
 void TestChartData::depthCsvErrors() {
     QFETCH(QString, csv);
     QFETCH(QString, message);
-    try {
-        parseDepthCsv(csv);
-        QFAIL("no error");
-    } catch (const ChartDataError& e) {
-        QVERIFY2(e.message().contains(message), qPrintable(e.message()));
-    }
+    RB_VERIFY_THROWS(ChartDataError, error, parseDepthCsv(csv));
+    QVERIFY2(error->message().contains(message), qPrintable(error->message()));
 }
 
 QTEST_MAIN(TestChartData)

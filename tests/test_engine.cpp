@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 #include "core/Errors.h"
 #include "core/StrToInt.h"
+#include "core/Tables.h"
 #include "core/uRangebookObject.h"
 
 #include <QTemporaryDir>
@@ -15,100 +16,10 @@ using namespace rb;
 
 namespace {
 
-struct Row {
-    int id;
-    const char* text;
-    const char* chart;
-    const char* key;
-};
+const QString kNoLanguage; // null: the notes file names no language
 
-// The situations with a chart, as the player's reference lists them.
-const Row kRows[] = {
-    {1, "MP", "CH1_IL_MP_4BB_1BBN", "C002"},
-    {2, "CO", "CH1_IL_CO_4BB_1BBN", "C003"},
-    {3, "BU", "CH1_IL_BU_4BB_1BBN", "C004"},
-    {4, "SB", "CH1_IL_SB_5BB_1BBN", "C005"},
-    {5, "BB", "CH1_IL_BB_ISO_OOP_5BB_1BBN", "C006"},
-    {6, "BB vs SB limper", "CH1_IL_BBVSSB_5BB", "C007"},
-    {7, "EP", "C1_RFI_EP", "C008"},
-    {8, "MP", "C1_RFI_MP", "C009"},
-    {9, "CO", "C1_RFI_CO", "C010"},
-    {10, "BU", "C1_RFI_BU", "C011"},
-    {11, "SB", "C1_RFI_SB", "C012"},
-    {12, "MP vs EP", "CH1_CC_MPVSEP", "C013"},
-    {13, "CO vs EP", "CH1_CC_COVSEP", "C014"},
-    {14, "CO vs MP", "CH1_CC_COVSMP", "C015"},
-    {15, "BU vs EP", "CH1_CC_BUVSEP", "C016"},
-    {16, "BU vs MP", "CH1_CC_BUVSMP", "C017"},
-    {17, "BU vs CO", "CH1_CC_BUVSCO", "C018"},
-    {18, "SB vs EP", "CH1_CC_SBVSEP", "C019"},
-    {19, "SB vs MP", "CH1_CC_SBVSMP", "C020"},
-    {20, "SB vs CO", "CH1_CC_SBVSCO", "C021"},
-    {21, "SB vs BU", "CH1_CC_SBVSBU", "C022"},
-    {22, "BB vs EP", "CH1_CC_BBVSEP", "C023"},
-    {23, "BB vs MP", "CH1_CC_BBVSMP", "C024"},
-    {24, "BB vs CO", "CH1_CC_BBVSCO", "C025"},
-    {25, "BB vs BU", "CH1_CC_BBVSBU", "C026"},
-    {26, "BB vs SB", "CH1_CC_BBVSSB", "C027"},
-    {27, "MP 3bet vs EP", "CH1_3BET_MPVSEP", "C028"},
-    {28, "CO 3bet vs EP", "CH1_3BET_COVSEP", "C029"},
-    {29, "CO 3bet vs MP", "CH1_3BET_COVSMP", "C030"},
-    {30, "BU 3bet vs EP", "CH1_3BET_BUVSEP", "C031"},
-    {31, "BU 3bet vs MP", "CH1_3BET_BUVSMP", "C032"},
-    {32, "BU 3bet vs CO", "CH1_3BET_BUVSCO", "C033"},
-    {33, "SB 3bet vs EP", "CH1_3BET_SBVSEP", "C034"},
-    {34, "SB 3bet vs MP", "CH1_3BET_SBVSMP", "C035"},
-    {35, "SB 3bet vs CO", "CH1_3BET_SBVSCO", "C036"},
-    {36, "SB 3bet vs BU", "CH1_3BET_SBVSBU", "C037"},
-    {37, "BB 3bet vs EP", "CH1_3BET_BBVSEP", "C038"},
-    {38, "BB 3bet vs MP", "CH1_3BET_BBVSMP", "C039"},
-    {39, "BB 3bet vs CO", "CH1_3BET_BBVSCO", "C040"},
-    {40, "BB 3bet vs BU", "CH1_3BET_BBVSBU", "C041"},
-    {41, "BB 3bet vs SB", "CH1_3BET_BBVSSB", "C042"},
-    {42, "SB Complite", "CH1_LL_SB_LIMP_VS_LIMPERS", "C001"},
-    {43, "EP vs BU", "CH1_C3BET_EPVSBU3BET", "C043"},
-    {44, "MP vs CO", "CH1_C3BET_MPVSCO3BET", "C044"},
-    {45, "CO vs BU", "CH1_C3BET_COVSBU3BET", "C045"},
-    {46, "CO vs SB", "CH1_C3BET_COVSSBBB3BET", "C046"},
-    {47, "CO vs BB", "CH1_C3BET_COVSSBBB3BET", "C047"},
-    {48, "BU vs SB", "CH1_C3BET_BUVS3BET", "C048"},
-    {49, "BU vs BB", "CH1_C3BET_BUVS3BET", "C049"},
-    {50, "SB vs BB", "CH1_C3BET_SBVSBB", "C050"},
-    {51, "Push", "CH1_PUSH_PUSH_GEN", "C051"},
-    {52, "Call", "CH1_CP_CALL_GEN", "C052"},
-    {53, "Push", "CH1_PUSH_PUSH_VS_25BB", "C053"},
-    {54, "Call", "CH1_CP_CALL_VS_25BB", "C054"},
-    {55, "Push", "CH1_PUSH_PUSH_VS_20BB", "C055"},
-    {56, "Call", "CH1_CP_CALL_VS_20BB", "C056"},
-    {57, "Push", "CH1_PUSH_PUSH_VS_15BB", "C057"},
-    {58, "Call", "CH1_CP_CALL_VS_15BB", "C058"},
-    {59, "Push", "CH1_PUSH_PUSH_VS_10BB", "C059"},
-    {60, "Call", "CH1_CP_CALL_VS_10BB", "C060"},
-    {61, "Push", "CH1_PUSH_PUSH_VS_5BB", "C061"},
-    {62, "Call", "CH1_CP_CALL_VS_5BB", "C062"},
-    {63, "EP 4bet vs BU", "CH1_4BET_EP4BETVSBU3BET", "C063"},
-    {64, "MP 4bet vs CO", "CH1_4BET_MP4BETVSCO3BET", "C064"},
-    {65, "MP 4bet vs BU", "CH1_4BET_MPVSBU3BET", "C065"},
-    {66, "MP 4bet vs SB-BB", "CH1_4BET_MPVSSBBB", "C066"},
-    {67, "CO 4bet vs BU", "CH1_4BET_CO4BETVSBU3BET", "C067"},
-    {68, "CO 4bet vs SB-BB", "CH1_4BET_CO4BETVSSBBB3BET", "C068"},
-    {69, "BU 4bet vs SB-BB", "CH1_4BET_BU4BET", "C069"},
-    {70, "SB 4bet vs BB", "CH1_4BET_SBVSBB3BET", "C070"},
-};
-
-// A notes file whose note for key K reads "<lang> K".
-QByteArray notesFixture(const QByteArray& curLang) {
-    QByteArray text;
-    if (!curLang.isNull())
-        text += "[CurrentLang]\nCurLang=" + curLang + "\n";
-    for (const char* lang : {"RussianLang", "EnglishLng"}) {
-        text += QByteArray("[") + lang + "]\n";
-        for (int k = 1; k <= 70; ++k) {
-            const QByteArray key = "C" + QByteArray::number(k).rightJustified(3, '0');
-            text += key + "=" + QByteArray(lang).left(2) + " " + key + "\n";
-        }
-    }
-    return text;
+QString russianNote(const QString& key) {
+    return rbtest::noteText(rbtest::kRussian, key);
 }
 
 } // namespace
@@ -141,7 +52,7 @@ private:
 
 void TestEngine::init() {
     dir_ = std::make_unique<QTemporaryDir>();
-    rbtest::writeFile(notesPath(), notesFixture(QByteArray()));
+    rbtest::writeFile(notesPath(), rbtest::notesFileText(kNoLanguage));
 }
 
 void TestEngine::startsEmptyWithProgramFolder() {
@@ -152,15 +63,28 @@ void TestEngine::startsEmptyWithProgramFolder() {
     QCOMPARE(engine.Language(), QString("RussianLang"));
 }
 
+// Every row of the situation table, and a few rows spelled out, as the
+// player's reference lists them.
 void TestEngine::everySituationShowsItsChartAndNote_data() {
     QTest::addColumn<int>("id");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("chart");
     QTest::addColumn<QString>("note");
-    for (const Row& row : kRows) {
+    for (const SituationRow& row : situationRows()) {
         QTest::addRow("%d %s", row.id, row.text)
-            << row.id << row.text << row.chart << QString("Ru %1").arg(row.key);
+            << row.id << row.text << row.chart << russianNote(row.noteKey);
     }
+    QTest::newRow("first isolation") << 1 << "MP"
+                                     << "CH1_IL_MP_4BB_1BBN" << russianNote("C002");
+    QTest::newRow("raise first in") << 7 << "EP"
+                                    << "C1_RFI_EP" << russianNote("C008");
+    QTest::newRow("limp behind, the first note")
+        << 42 << "SB Complite"
+        << "CH1_LL_SB_LIMP_VS_LIMPERS" << russianNote("C001");
+    QTest::newRow("shared chart") << 47 << "CO vs BB"
+                                  << "CH1_C3BET_COVSSBBB3BET" << russianNote("C047");
+    QTest::newRow("last") << 70 << "SB 4bet vs BB"
+                          << "CH1_4BET_SBVSBB3BET" << russianNote("C070");
 }
 
 void TestEngine::everySituationShowsItsChartAndNote() {
@@ -245,12 +169,12 @@ void TestEngine::depthBands() {
         return;
     }
     QCOMPARE(engine.pFileName(), "CH1_PUSH_PUSH_" + band);
-    QCOMPARE(engine.pComment(), "Ru " + pushKey);
+    QCOMPARE(engine.pComment(), russianNote(pushKey));
     // The call chart of the same band, with the next note key.
     engine.CallOnPush(depth);
     QCOMPARE(engine.pFileName(), "CH1_CP_CALL_" + band);
     const int callKey = pushKey.mid(1).toInt() + 1;
-    QCOMPARE(engine.pComment(), QString("Ru C%1").arg(callKey, 3, 10, QChar('0')));
+    QCOMPARE(engine.pComment(), russianNote(QString("C%1").arg(callKey, 3, 10, QChar('0'))));
 }
 
 void TestEngine::badDepthTextFailsAndEmptiesTheRecord_data() {
@@ -272,12 +196,9 @@ void TestEngine::badDepthTextFailsAndEmptiesTheRecord() {
     for (const bool push : {true, false}) {
         TPockerObject engine(dir_->path());
         engine.SelectNode({"EP", 7});
-        try {
-            push ? engine.Push(depth) : engine.CallOnPush(depth);
-            QFAIL("no error");
-        } catch (const EConvertError& e) {
-            QCOMPARE(e.message(), QString("'%1' is not a valid integer value").arg(depth));
-        }
+        RB_VERIFY_THROWS(EConvertError, error,
+                         push ? engine.Push(depth) : engine.CallOnPush(depth));
+        QCOMPARE(error->message(), QString("'%1' is not a valid integer value").arg(depth));
         QVERIFY(engine.pFileName().isEmpty());
         QVERIFY(engine.pComment().isEmpty());
     }
@@ -314,26 +235,29 @@ void TestEngine::integerReading() {
 }
 
 void TestEngine::languageReadOnceAtStart_data() {
-    QTest::addColumn<QByteArray>("curLang"); // null: no such key
+    QTest::addColumn<QString>("curLang"); // null: no such key
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("note"); // of "EP" under RFI, key C008
-    QTest::newRow("no key") << QByteArray() << "RussianLang"
-                            << "Ru C008";
-    QTest::newRow("english") << QByteArray("EnglishLng") << "EnglishLng"
-                             << "En C008";
-    QTest::newRow("russian") << QByteArray("RussianLang") << "RussianLang"
-                             << "Ru C008";
-    QTest::newRow("other letter case") << QByteArray("englishlng") << "englishlng"
-                                       << "En C008";
-    QTest::newRow("empty value") << QByteArray("") << ""
+    const QString russian = russianNote("C008");
+    const QString english = rbtest::noteText(rbtest::kEnglish, "C008");
+    QTest::newRow("no key") << kNoLanguage << "RussianLang" << russian;
+    QTest::newRow("english") << "EnglishLng"
+                             << "EnglishLng" << english;
+    QTest::newRow("russian") << "RussianLang"
+                             << "RussianLang" << russian;
+    QTest::newRow("other letter case") << "englishlng"
+                                       << "englishlng" << english;
+    QTest::newRow("empty value") << ""
+                                 << ""
                                  << "";
-    QTest::newRow("unknown section") << QByteArray("German") << "German"
+    QTest::newRow("unknown section") << "German"
+                                     << "German"
                                      << "";
 }
 
 void TestEngine::languageReadOnceAtStart() {
-    QFETCH(QByteArray, curLang);
-    rbtest::writeFile(notesPath(), notesFixture(curLang));
+    QFETCH(QString, curLang);
+    rbtest::writeFile(notesPath(), rbtest::notesFileText(curLang));
     TPockerObject engine(dir_->path());
     QTEST(engine.Language(), "language");
     engine.SelectNode({"EP", 7});

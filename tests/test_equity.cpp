@@ -304,14 +304,10 @@ void TestEquity::handSpecs() {
     QFETCH(QString, name);
     QFETCH(int, combos);
     if (name.isEmpty()) {
-        try {
-            parseHandSpec(text.toStdString());
-            QFAIL("accepted");
-        } catch (const HandSpecError& e) {
-            QCOMPARE(e.message(), QStringLiteral("bad hand '%1': write a class such as AKs, AKo "
-                                                 "or 22, or two cards such as AdAc")
-                                      .arg(text));
-        }
+        RB_VERIFY_THROWS(HandSpecError, error, parseHandSpec(text.toStdString()));
+        QCOMPARE(error->message(), QStringLiteral("bad hand '%1': write a class such as AKs, AKo "
+                                                  "or 22, or two cards such as AdAc")
+                                       .arg(text));
         return;
     }
     const HandSpec spec = parseHandSpec(text.toStdString());
@@ -359,12 +355,9 @@ void TestEquity::classAverages() {
 }
 
 void TestEquity::clashingHands() {
-    try {
-        handOutcome(parseHandSpec("AdAc"), parseHandSpec("AcKd"));
-        QFAIL("accepted");
-    } catch (const HandSpecError& e) {
-        QCOMPARE(e.message(), QStringLiteral("hands AdAc and AcKd share a card"));
-    }
+    RB_VERIFY_THROWS(HandSpecError, error,
+                     handOutcome(parseHandSpec("AdAc"), parseHandSpec("AcKd")));
+    QCOMPARE(error->message(), QStringLiteral("hands AdAc and AcKd share a card"));
 }
 
 void TestEquity::committedTableIsConsistent() {
@@ -431,20 +424,11 @@ void TestEquity::badTableFiles() {
     const QString path = dir.filePath("equity169.csv");
     contents.replace("HEADER", "hand,vs,pairs,win,tie,loss,equity");
     rbtest::writeFile(path, contents);
-    try {
-        readEquityTable(path);
-        QFAIL("accepted");
-    } catch (const EquityTableError& e) {
-        QCOMPARE(e.message(), QStringLiteral("equity table %1, %2").arg(path, error));
-    }
-    try {
-        readEquityTable(dir.filePath("missing.csv"));
-        QFAIL("accepted a missing file");
-    } catch (const EquityTableError& e) {
-        QCOMPARE(
-            e.message(),
-            QStringLiteral("cannot read the equity table %1").arg(dir.filePath("missing.csv")));
-    }
+    RB_VERIFY_THROWS(EquityTableError, malformed, readEquityTable(path));
+    QCOMPARE(malformed->message(), QStringLiteral("equity table %1, %2").arg(path, error));
+    RB_VERIFY_THROWS(EquityTableError, missing, readEquityTable(dir.filePath("missing.csv")));
+    QCOMPARE(missing->message(),
+             QStringLiteral("cannot read the equity table %1").arg(dir.filePath("missing.csv")));
 }
 
 QTEST_APPLESS_MAIN(TestEquity)

@@ -1,6 +1,7 @@
 // Range notation: hand classes, spans, pluses, frequencies, bad tokens and
 // the range data file format.
 
+#include "TestSupport.h"
 #include "charts/HandRange.h"
 #include "charts/RangeFile.h"
 
@@ -126,13 +127,9 @@ void TestHandRange::badTokens_data() {
 void TestHandRange::badTokens() {
     QFETCH(QString, range);
     QFETCH(QString, token);
-    try {
-        parseRange(range);
-        QFAIL("no error");
-    } catch (const RangeParseError& e) {
-        QCOMPARE(e.token(), token);
-        QVERIFY(e.message().contains("'" + token + "'"));
-    }
+    RB_VERIFY_THROWS(RangeParseError, error, parseRange(range));
+    QCOMPARE(error->token(), token);
+    QVERIFY(error->message().contains("'" + token + "'"));
 }
 
 void TestHandRange::rangeFile() {
@@ -165,12 +162,8 @@ void TestHandRange::rangeFileErrors_data() {
 
 void TestHandRange::rangeFileErrors() {
     QFETCH(QString, content);
-    try {
-        parseRangeFile(content);
-        QFAIL("no error");
-    } catch (const RangeFileError& e) {
-        QTEST(e.message(), "message");
-    }
+    RB_VERIFY_THROWS(RangeFileError, error, parseRangeFile(content));
+    QTEST(error->message(), "message");
 }
 
 QTEST_GUILESS_MAIN(TestHandRange)

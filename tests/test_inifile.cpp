@@ -11,23 +11,6 @@
 
 using namespace rb;
 
-namespace {
-
-// 140 notes in two languages, Cyrillic included, as the shipped file has.
-QByteArray allNotes() {
-    QByteArray text = "[CurrentLang]\nCurLang=RussianLang\n";
-    for (const char* lang : {"RussianLang", "EnglishLng"}) {
-        text += QByteArray("\n[") + lang + "]\n";
-        for (int k = 1; k <= 70; ++k) {
-            text += "C" + QByteArray::number(k).rightJustified(3, '0') + "=" +
-                    QString::fromUtf8("Заметка %1 — note %1 = x; y").arg(k).toUtf8() + "\n";
-        }
-    }
-    return text;
-}
-
-} // namespace
-
 class TestIniFile : public QObject {
     Q_OBJECT
 private slots:
@@ -180,17 +163,16 @@ void TestIniFile::writeCreatesTheFile() {
 }
 
 void TestIniFile::writeKeepsEveryOtherNote() {
-    const QByteArray before = allNotes();
+    const QByteArray before = rbtest::notesFileText(rbtest::kRussian);
     rbtest::writeFile(path(), before);
     TIniFile ini(path());
     ini.WriteString("CurrentLang", "CurLang", "EnglishLng");
     const TIniFile reread(path());
     QCOMPARE(reread.ReadString("CurrentLang", "CurLang", ""), QString("EnglishLng"));
-    for (const char* lang : {"RussianLang", "EnglishLng"}) {
+    for (const QString& lang : {rbtest::kRussian, rbtest::kEnglish}) {
         for (int k = 1; k <= 70; ++k) {
             const QString key = QString("C%1").arg(k, 3, 10, QChar('0'));
-            QCOMPARE(reread.ReadString(lang, key, "missing"),
-                     QString::fromUtf8("Заметка %1 — note %1 = x; y").arg(k));
+            QCOMPARE(reread.ReadString(lang, key, "missing"), rbtest::noteText(lang, key));
         }
     }
     // Only the one line changed.
@@ -273,7 +255,7 @@ void TestIniFile::failedWriteLeavesTheFileAsItWas() {
     QFETCH(QString, how);
     QDir(dir_->path()).mkdir("prog");
     QString file = dir_->filePath("prog/Rangebok.ini");
-    const QByteArray before = allNotes();
+    const QByteArray before = rbtest::notesFileText(rbtest::kRussian);
     rbtest::writeFile(file, before);
     QFile::setPermissions(dir_->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
                                             QFile::ReadOther | QFile::ExeOther);
@@ -286,12 +268,9 @@ void TestIniFile::failedWriteLeavesTheFileAsItWas() {
         file = dir_->filePath("gone/Rangebok.ini");
     {
         rbtest::AsUnprivilegedUser nobody;
-        try {
-            TIniFile(file).WriteString("CurrentLang", "CurLang", "EnglishLng");
-            QFAIL("the write did not fail");
-        } catch (const EIniFileException& e) {
-            QCOMPARE(e.message(), "Unable to write to " + QDir::toNativeSeparators(file));
-        }
+        RB_VERIFY_THROWS(EIniFileException, error,
+                         TIniFile(file).WriteString("CurrentLang", "CurLang", "EnglishLng"));
+        QCOMPARE(error->message(), "Unable to write to " + QDir::toNativeSeparators(file));
     }
     QFile::setPermissions(dir_->filePath("prog"),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -379,7 +358,7 @@ void TestIniFile::writeThatWouldNotReadBackFails() {
     QFETCH(QString, section);
     QFETCH(QString, key);
     QFETCH(QString, value);
-    const QByteArray before = allNotes();
+    const QByteArray before = rbtest::notesFileText(rbtest::kRussian);
     rbtest::writeFile(path(), before);
     QCOMPARE(writeLanguage(section, key, value),
              "Unable to write to " + QDir::toNativeSeparators(path()));

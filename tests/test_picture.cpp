@@ -1,6 +1,7 @@
 // Loading a chart picture by name into a picture target, and where the
 // picture area draws a picture by its display settings.
 
+#include "TestSupport.h"
 #include "core/ChartFit.h"
 #include "core/Errors.h"
 #include "core/PngDecoder.h"
@@ -78,12 +79,8 @@ void TestPicture::failuresKeepThePicture() {
     const TPockerObject engine(dir_.path());
     RecordingTarget target;
     engine.LoadPngFromRes(target, "TINY_CHART");
-    try {
-        engine.LoadPngFromRes(target, name);
-        QFAIL("no error");
-    } catch (const EPNGCouldNotLoadResource& e) {
-        QCOMPARE(e.message(), QString("The png image could not be loaded from the resource ID."));
-    }
+    RB_VERIFY_THROWS(EPNGCouldNotLoadResource, error, engine.LoadPngFromRes(target, name));
+    QCOMPARE(error->message(), QString("The png image could not be loaded from the resource ID."));
     QCOMPARE(target.calls, 1);
     QCOMPARE(target.picture.size(), QSize(3, 2));
 }

@@ -426,7 +426,7 @@ void TestPushFold::committedDepthsMatchFreshSolves() {
     const QList<QByteArray> lines = csvLines("pushfold_depths.csv");
     QCOMPARE(lines.size(), kHandClassCount + 1);
     for (int d : {0, 4}) { // 5 bb and 25 bb
-        const StackSolution s = solveStack(committedTable(), kDepthStacks[d]);
+        const StackSolution s = solveStack(committedTable(), depthStacks()[size_t(d)]);
         for (int h = 0; h < kHandClassCount; ++h) {
             const QList<QByteArray> fields = lines[h + 1].split(',');
             QCOMPARE(fields[0], rb::handName(h).toUtf8());
@@ -500,7 +500,7 @@ void TestPushFold::csvFormats() {
     QCOMPARE(lines.size(), kHandClassCount + 2); // and the final newline
 
     std::vector<StackSolution> depths;
-    for (int stack : kDepthStacks) {
+    for (int stack : depthStacks()) {
         StackSolution s;
         s.stack = stack;
         s.shove.fill(stack / 1000.0);

@@ -1,86 +1,94 @@
-// Invariants of the fixed tables: situations, the situation tree, the depth
-// bands and the seat shortcuts.
+// Invariants of the fixed tables: situations, the situation tree, the picture
+// sizes, the depth bands and the seat shortcuts, which must agree with the tree.
 
 #include "core/Tables.h"
 
+#include <QHash>
 #include <QSet>
+#include <QSize>
 #include <QString>
 #include <QtTest>
 
+#include <algorithm>
 #include <array>
 #include <climits>
+#include <vector>
 
 using namespace rb;
 
 namespace {
 
-using ShortcutTable = std::array<std::array<int, 7>, 7>;
-
-// The shortcut targets as the player's reference lists them, per button.
-const std::array<ShortcutTable, kShortcutCount> kExpectedTargets = {{
-    // TargetRFI: rows hero none, EP..BB; columns villain none, EP..BB
-    {{
-        {-1, -1, -1, -1, -1, -1, -1},
-        {7, 7, 7, 7, 7, 7, 7},
-        {8, 8, 8, 8, 8, 8, 8},
-        {9, 9, 9, 9, 9, 9, 9},
-        {10, 10, 10, 10, 10, 10, 10},
-        {11, 11, 11, 11, 11, 11, 11},
-        {-1, -1, -1, -1, -1, -1, -1},
-    }},
-    // TargetIsolate: rows hero none, EP..BB; columns villain none, EP..BB
-    {{
-        {-1, -1, -1, -1, -1, -1, -1},
-        {-1, -1, -1, -1, -1, -1, -1},
-        {-1, 1, -1, -1, -1, -1, -1},
-        {-1, 2, 2, -1, -1, -1, -1},
-        {-1, 3, 3, 3, -1, -1, -1},
-        {-1, 4, 4, 4, 4, -1, -1},
-        {-1, 5, 5, 5, 5, 6, -1},
-    }},
-    // TargetCall: rows hero none, EP..BB; columns villain none, EP..BB
-    {{
-        {-1, -1, -1, -1, -1, -1, -1},
-        {-1, -1, -1, -1, -1, -1, -1},
-        {-1, 12, -1, -1, -1, -1, -1},
-        {-1, 13, 14, -1, -1, -1, -1},
-        {-1, 15, 16, 17, -1, -1, -1},
-        {-1, 18, 19, 20, 21, -1, -1},
-        {-1, 22, 23, 24, 25, 26, -1},
-    }},
-    // Target3bet: rows hero none, EP..BB; columns villain none, EP..BB
-    {{
-        {-1, -1, -1, -1, -1, -1, -1},
-        {-1, -1, -1, -1, -1, -1, -1},
-        {-1, 27, -1, -1, -1, -1, -1},
-        {-1, 28, 29, -1, -1, -1, -1},
-        {-1, 30, 31, 32, -1, -1, -1},
-        {-1, 33, 34, 35, 36, -1, -1},
-        {-1, 37, 38, 39, 40, 41, -1},
-    }},
-    // TargetCall3bet: rows hero none, EP..BB; columns villain none, EP..BB
-    {{
-        {-1, -1, -1, -1, -1, -1, -1},
-        {-1, -1, 43, 43, 43, 43, 43},
-        {-1, -1, -1, 44, 44, 44, 44},
-        {-1, -1, -1, -1, 45, 46, 47},
-        {-1, -1, -1, -1, -1, 48, 49},
-        {-1, -1, -1, -1, -1, -1, 50},
-        {-1, -1, -1, -1, -1, -1, -1},
-    }},
-    // Target4bet: rows hero none, EP..BB; columns villain none, EP..BB
-    {{
-        {-1, -1, -1, -1, -1, -1, -1},
-        {-1, -1, 63, 63, 63, 63, 63},
-        {-1, -1, -1, 64, 65, 66, 66},
-        {-1, -1, -1, -1, 67, 68, 68},
-        {-1, -1, -1, -1, -1, 69, 69},
-        {-1, -1, -1, -1, -1, -1, 70},
-        {-1, -1, -1, -1, -1, -1, -1},
-    }},
-}};
-
 const char* const kShortcutNames[] = {"RFI", "Isolate", "Call", "3 bet", "Call 3bet", "4 bet"};
+
+QString seatName(int seat) {
+    return QString::fromLatin1(kSeatNames[size_t(seat)]);
+}
+
+QString nodePath(int index) {
+    const TreeNodeRow& node = treeNodes()[size_t(index)];
+    const QString text = QString::fromLatin1(node.text);
+    return node.parent < 0 ? text : nodePath(node.parent) + " > " + text;
+}
+
+// Where a button's nodes lie in the tree for a hero's seat.
+QString shortcutGroup(Shortcut button, int hero) {
+    switch (button) {
+    case Shortcut::RFI:
+        return "RFI";
+    case Shortcut::Isolate:
+        return "Limper(s) > Isolate > My Position";
+    case Shortcut::Call:
+        return "Cold Call > " + seatName(hero);
+    case Shortcut::ThreeBet:
+        return "3 Bet > " + seatName(hero);
+    case Shortcut::Call3bet:
+        return "Cold Call 3 bet > " + seatName(hero);
+    case Shortcut::FourBet:
+        return "4 Bet > " + seatName(hero);
+    }
+    return {};
+}
+
+// Whether a node's text, "hero ... vs VILLAIN ...", names the villain's seat
+// (SB-BB names both blinds).
+bool namesVillain(const QString& text, int villain) {
+    const qsizetype vs = text.indexOf(" vs ");
+    if (vs < 0)
+        return false;
+    const QString named = text.mid(vs + 4).section(u' ', 0, 0);
+    return named.split(u'-').contains(seatName(villain));
+}
+
+// The node a shortcut must lead to, found in the tree: among the charted
+// nodes of the button's group that begin with the hero's seat, the one that
+// names the villain, else the one that is the hero's seat alone, else the
+// group's only one. The villain must sit before the hero for the first
+// three buttons and after the hero for the last two; RFI ignores the villain.
+int targetInTheTree(Shortcut button, int hero, int villain) {
+    if (hero < 0 || (button != Shortcut::RFI && villain < 0))
+        return kNoTarget;
+    const bool villainEarlier = villain < hero;
+    if (button != Shortcut::RFI &&
+        (villain == hero || villainEarlier != (button <= Shortcut::ThreeBet)))
+        return kNoTarget;
+    QList<const TreeNodeRow*> candidates;
+    for (const TreeNodeRow& node : treeNodes()) {
+        const QString text = QString::fromLatin1(node.text);
+        if (node.id != 0 && node.parent >= 0 &&
+            nodePath(node.parent) == shortcutGroup(button, hero) &&
+            text.section(u' ', 0, 0) == seatName(hero))
+            candidates << &node;
+    }
+    for (const TreeNodeRow* node : candidates) {
+        if (button != Shortcut::RFI && namesVillain(node->text, villain))
+            return node->id;
+    }
+    for (const TreeNodeRow* node : candidates) {
+        if (QString::fromLatin1(node->text) == seatName(hero))
+            return node->id;
+    }
+    return candidates.size() == 1 ? candidates.front()->id : kNoTarget;
+}
 
 } // namespace
 
@@ -91,11 +99,14 @@ private slots:
     void everyIdIsOnExactlyOneTreeNodeWithItsText();
     void treeShapeIsConsistent();
     void sixtyEightDistinctChartsAndTwoSharedOnes();
+    void pictureSizes();
     void noteKeyShifts_data();
     void noteKeyShifts();
     void depthBandsMatchTheirTreeNodes();
     void shortcutTargets_data();
     void shortcutTargets();
+    void shortcutLandmarks_data();
+    void shortcutLandmarks();
 };
 
 void TestTables::situationIdsAreOneToSeventyWithUniqueKeys() {
@@ -160,6 +171,26 @@ void TestTables::sixtyEightDistinctChartsAndTwoSharedOnes() {
     QCOMPARE(idsByChart.value("CH1_C3BET_BUVS3BET"), (QList<int>{48, 49}));
 }
 
+// Two stack tables of their own sizes; the hand grids 456 to 462 pixels
+// wide and 473 to 479 high; a shared chart has one size.
+void TestTables::pictureSizes() {
+    QHash<QString, QSize> sizes;
+    for (const SituationRow& row : situationRows()) {
+        const QString chart = QString::fromLatin1(row.chart);
+        const QSize size(row.picture.width, row.picture.height);
+        QCOMPARE(sizes.value(chart, size), size);
+        sizes.insert(chart, size);
+        if (!chart.endsWith("_GEN"))
+            QVERIFY2(size.width() >= 456 && size.width() <= 462 && size.height() >= 473 &&
+                         size.height() <= 479,
+                     qPrintable(chart));
+    }
+    QCOMPARE(sizes.value("CH1_PUSH_PUSH_GEN"), QSize(399, 322));
+    QCOMPARE(sizes.value("CH1_CP_CALL_GEN"), QSize(396, 248));
+    QCOMPARE(sizes.value("C1_RFI_EP"), QSize(460, 478));
+    QCOMPARE(sizes.value("CH1_4BET_MPVSSBBB"), QSize(458, 473));
+}
+
 void TestTables::noteKeyShifts_data() {
     QTest::addColumn<int>("id");
     QTest::addColumn<QString>("key");
@@ -177,18 +208,30 @@ void TestTables::noteKeyShifts() {
 }
 
 void TestTables::depthBandsMatchTheirTreeNodes() {
-    // Each band shows the same charts and notes as its "Push" and "Call"
-    // nodes in the tree, ids 51 and 52 for the top band, then down in pairs.
-    int pushId = 51;
+    // Each band shows the charts and notes of the "Push" and "Call" nodes of
+    // its stack node ("General" for the open-ended band, else "<high>bb"),
+    // the bands from the deepest down.
+    int high = INT_MAX; // each band begins where the one before ends
     for (const DepthBand& band : depthBands()) {
-        QCOMPARE(QString(band.pushChart), QString(situationById(pushId)->chart));
-        QCOMPARE(QString(band.pushNoteKey), QString(situationById(pushId)->noteKey));
-        QCOMPARE(QString(band.callChart), QString(situationById(pushId + 1)->chart));
-        QCOMPARE(QString(band.callNoteKey), QString(situationById(pushId + 1)->noteKey));
-        pushId += 2;
+        const QString stackNode = band.high == INT_MAX ? QStringLiteral("General")
+                                                       : QStringLiteral("%1bb").arg(band.high);
+        QCOMPARE(band.high, high);
+        high = band.low;
+        for (const auto& [id, action] : {std::pair{band.pushId, "Push"}, {band.callId, "Call"}}) {
+            const auto node = std::find_if(treeNodes().begin(), treeNodes().end(),
+                                           [id = id](const TreeNodeRow& n) { return n.id == id; });
+            QVERIFY(node != treeNodes().end());
+            QCOMPARE(nodePath(node->index), "Push > " + stackNode + " > " + action);
+        }
+        QCOMPARE(&pushSituation(band), situationById(band.pushId));
+        QCOMPARE(&callSituation(band), situationById(band.callId));
     }
-    QCOMPARE(pushId, 63);
+    QCOMPARE(high, 0);
+    QCOMPARE(boundedBandTops(), (std::vector<int>{5, 10, 15, 20, 25}));
     QCOMPARE(depthBandFor(INT_MAX), &depthBands()[0]);
+    QCOMPARE(depthBandFor(25)->high, 25);
+    QCOMPARE(depthBandFor(26)->high, INT_MAX);
+    QCOMPARE(depthBandFor(1)->high, 5);
     QVERIFY(depthBandFor(0) == nullptr);
     QVERIFY(depthBandFor(INT_MIN) == nullptr);
 }
@@ -199,17 +242,56 @@ void TestTables::shortcutTargets_data() {
         QTest::newRow(kShortcutNames[b]) << b;
 }
 
+// Every cell of the shortcut tables is the node the tree itself names for
+// the two seats, and never 0 (the id of every node without a chart).
 void TestTables::shortcutTargets() {
     QFETCH(int, button);
-    const ShortcutTable& expected = kExpectedTargets[button];
     for (int hero = -1; hero < kSeatCount; ++hero) {
         for (int villain = -1; villain < kSeatCount; ++villain) {
             const int got = shortcutTarget(Shortcut(button), hero, villain);
-            QVERIFY2(got == expected[hero + 1][villain + 1],
-                     qPrintable(
-                         QStringLiteral("hero %1 villain %2: %3").arg(hero).arg(villain).arg(got)));
+            const int expected = targetInTheTree(Shortcut(button), hero, villain);
+            QVERIFY2(got == expected, qPrintable(QStringLiteral("hero %1 villain %2: %3, not %4")
+                                                     .arg(hero)
+                                                     .arg(villain)
+                                                     .arg(got)
+                                                     .arg(expected)));
+            QVERIFY(got != 0);
         }
     }
+    // Anything but a seat counts as no seat chosen.
+    QCOMPARE(shortcutTarget(Shortcut(button), kSeatCount, BB),
+             shortcutTarget(Shortcut(button), -1, BB));
+    QCOMPARE(shortcutTarget(Shortcut(button), EP, INT_MIN),
+             shortcutTarget(Shortcut(button), EP, -1));
+}
+
+void TestTables::shortcutLandmarks_data() {
+    QTest::addColumn<int>("button");
+    QTest::addColumn<int>("hero");
+    QTest::addColumn<int>("villain");
+    QTest::addColumn<int>("target");
+    QTest::newRow("RFI without a villain") << int(Shortcut::RFI) << int(SB) << -1 << 11;
+    QTest::newRow("RFI from the big blind") << int(Shortcut::RFI) << int(BB) << -1 << -1;
+    QTest::newRow("same seat") << int(Shortcut::Call) << int(CO) << int(CO) << -1;
+    QTest::newRow("EP calls a 3-bet from MP")
+        << int(Shortcut::Call3bet) << int(EP) << int(MP) << 43;
+    QTest::newRow("EP 4-bets MP") << int(Shortcut::FourBet) << int(EP) << int(MP) << 63;
+    QTest::newRow("MP calls a 3-bet from BB")
+        << int(Shortcut::Call3bet) << int(MP) << int(BB) << 44;
+    QTest::newRow("MP 4-bets BB") << int(Shortcut::FourBet) << int(MP) << int(BB) << 66;
+    QTest::newRow("CO against SB") << int(Shortcut::Call3bet) << int(CO) << int(SB) << 46;
+    QTest::newRow("CO against BB") << int(Shortcut::Call3bet) << int(CO) << int(BB) << 47;
+    QTest::newRow("BB isolates SB") << int(Shortcut::Isolate) << int(BB) << int(SB) << 6;
+    QTest::newRow("BB calls SB") << int(Shortcut::Call) << int(BB) << int(SB) << 26;
+    QTest::newRow("BB 3-bets SB") << int(Shortcut::ThreeBet) << int(BB) << int(SB) << 41;
+    QTest::newRow("BB calls a 3-bet") << int(Shortcut::Call3bet) << int(BB) << int(SB) << -1;
+}
+
+void TestTables::shortcutLandmarks() {
+    QFETCH(int, button);
+    QFETCH(int, hero);
+    QFETCH(int, villain);
+    QTEST(shortcutTarget(Shortcut(button), hero, villain), "target");
 }
 
 QTEST_GUILESS_MAIN(TestTables)

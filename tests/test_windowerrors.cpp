@@ -5,10 +5,13 @@
 #include "WindowTestSupport.h"
 #include "core/Errors.h"
 
+#include <QDeadlineTimer>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+
+#include <chrono>
 
 using namespace rbtest;
 
@@ -24,24 +27,44 @@ struct SeenBox {
     QWidget* parent = nullptr;
 };
 
-// Waits for the next modal message box, notes what it shows and presses OK.
-void answerNextBox(SeenBox& seen) {
-    QTimer::singleShot(10, [&seen] {
+// Answers the next modal message box: notes what it shows and presses OK.
+// It looks for the box until its deadline, and never after it is gone.
+class BoxAnswerer : public QObject {
+public:
+    explicit BoxAnswerer(std::chrono::milliseconds timeout = std::chrono::seconds(10))
+        : deadline_(timeout) {
+        connect(&poll_, &QTimer::timeout, this, &BoxAnswerer::answer);
+        poll_.start(10);
+    }
+
+    bool answered() const { return answered_; }
+    const SeenBox& seen() const { return seen_; }
+
+private:
+    void answer() {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box) {
-            answerNextBox(seen);
+            if (deadline_.hasExpired())
+                poll_.stop();
             return;
         }
-        seen = {box->icon(),
-                box->windowTitle(),
-                box->text(),
-                box->standardButtons(),
-                box->windowFlags().testFlag(Qt::WindowStaysOnTopHint),
-                box->isModal(),
-                box->parentWidget()};
+        poll_.stop();
+        seen_ = {box->icon(),
+                 box->windowTitle(),
+                 box->text(),
+                 box->standardButtons(),
+                 box->windowFlags().testFlag(Qt::WindowStaysOnTopHint),
+                 box->isModal(),
+                 box->parentWidget()};
+        answered_ = true;
         QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
-    });
-}
+    }
+
+    QTimer poll_;
+    QDeadlineTimer deadline_;
+    SeenBox seen_;
+    bool answered_ = false;
+};
 
 // An object whose event code fails, as a widget's could.
 class FailingReceiver : public QObject {
@@ -131,9 +154,10 @@ void TestWindowErrors::realErrorBoxShowsTheMessage() {
     TFormMain& w = fixture.w();
     QVERIFY(fixture.show());
     w.EditPush->setText(QStringLiteral("2147483648"));
-    SeenBox seen;
-    answerNextBox(seen);
+    const BoxAnswerer answerer;
     QTest::mouseClick(w.ButtonPush, Qt::LeftButton);
+    QVERIFY(answerer.answered());
+    const SeenBox& seen = answerer.seen();
     QCOMPARE(seen.icon, QMessageBox::Critical);
     QCOMPARE(seen.text, QStringLiteral("'2147483648' is not a valid integer value."));
     QCOMPARE(seen.title, QStringLiteral("test_windowerrors"));
@@ -153,9 +177,10 @@ void TestWindowErrors::realRestartBoxStaysOnTop() {
     rbapp::setBoxPresenter({});
     TFormMain& w = fixture.w();
     QVERIFY(fixture.show());
-    SeenBox seen;
-    answerNextBox(seen);
+    const BoxAnswerer answerer;
     w.mRussianLang->trigger();
+    QVERIFY(answerer.answered());
+    const SeenBox& seen = answerer.seen();
     QCOMPARE(seen.icon, QMessageBox::Information);
     QCOMPARE(seen.text, QStringLiteral("Перезапустите программу."));
     QCOMPARE(seen.title, QStringLiteral("Внимание"));

@@ -88,7 +88,7 @@ void TestWindowLayout::controlsSitAtTheirPlaces() {
     WindowFixture fixture;
     TFormMain& w = fixture.w();
     QVERIFY(fixture.show());
-    QWidget* control = controlsByName(w).value(name);
+    QWidget* control = controlNamed(w, name);
     QVERIFY(control);
     QCOMPARE(control->parentWidget(), w.ClientArea());
     QVERIFY(control->isVisible());
@@ -101,12 +101,19 @@ void TestWindowLayout::controlsSitAtTheirPlaces() {
 
 void TestWindowLayout::noTwoControlsOverlap() {
     WindowFixture fixture;
-    const QList<QWidget*> controls = controlsByName(fixture.w()).values();
+    // The controls are the named widgets of the client area.
+    QList<QWidget*> controls;
+    for (QWidget* child :
+         fixture.w().ClientArea()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (!child->objectName().isEmpty())
+            controls << child;
+    }
+    QCOMPARE(controls.size(), 20);
     for (qsizetype i = 0; i < controls.size(); ++i)
         for (qsizetype j = i + 1; j < controls.size(); ++j)
             QVERIFY2(!controls[i]->geometry().intersects(controls[j]->geometry()),
-                     qPrintable(controls[i]->metaObject()->className() + QStringLiteral(" / ") +
-                                controls[j]->metaObject()->className()));
+                     qPrintable(controls[i]->objectName() + QStringLiteral(" / ") +
+                                controls[j]->objectName()));
 }
 
 void TestWindowLayout::clientAreaHasTheDesignSizeAndNoLess() {

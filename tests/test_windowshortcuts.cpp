@@ -119,7 +119,7 @@ QString pressAndCheck(TFormMain& w, int button, int hero, int villain) {
     const rb::SituationRow* row = rb::situationById(expected);
     if (shownPicture(w) != chartPicture(QString::fromLatin1(row->chart)))
         return QStringLiteral("another picture than %1").arg(row->chart);
-    if (w.MemoNote->toPlainText() != noteText("EnglishLng", QString::fromLatin1(row->noteKey)))
+    if (w.MemoNote->toPlainText() != noteText(kEnglish, QString::fromLatin1(row->noteKey)))
         return QStringLiteral("note '%1'").arg(w.MemoNote->toPlainText());
     return {};
 }

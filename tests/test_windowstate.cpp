@@ -59,7 +59,7 @@ private:
 void TestWindowState::init() {
     dir_ = std::make_unique<QTemporaryDir>();
     boxes_ = std::make_unique<rbtest::BoxRecorder>();
-    writeFile(dir_->filePath("Rangebok.ini"), rbtest::notesFileText("EnglishLng"));
+    writeFile(dir_->filePath("Rangebok.ini"), rbtest::notesFileText(rbtest::kEnglish));
 }
 
 Seen TestWindowState::run(const std::function<void(TFormMain&)>& during) {

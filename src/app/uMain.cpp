@@ -86,7 +86,7 @@ void TFormMain::FormCreate() {
     PockerObject =
         programFolder_.isEmpty() ? new rb::TPockerObject() : new rb::TPockerObject(programFolder_);
     programFolder_ = PockerObject->AppPath();
-    setStayOnTop(true);
+    setStayOnTop(CheckBoxOnTop->isChecked()); // as designed: nothing is restored yet
     // The timer already runs with these values since the window was built;
     // setting them again does not restart its count.
     TimerRnd->setInterval(kRandomNumberInterval);

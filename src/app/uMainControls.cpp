@@ -11,6 +11,7 @@
 #include "app/RadioGroup.h"
 #include "app/SituationTree.h"
 #include "app/uFormStorage.h"
+#include "core/FormState.h"
 #include "core/Tables.h"
 
 #include <QAction>
@@ -72,8 +73,19 @@ QIcon programIcon() {
     return icon;
 }
 
-const QStringList kSeatItems{QStringLiteral("EP"), QStringLiteral("MP"), QStringLiteral("CO"),
-                             QStringLiteral("BU"), QStringLiteral("SB"), QStringLiteral("BB")};
+// The window as designed shows the settings of a window state that nothing
+// has changed yet.
+const rb::FormState& designState() {
+    static const rb::FormState design;
+    return design;
+}
+
+QStringList seatItems() {
+    QStringList items;
+    for (const char* seat : rb::kSeatNames)
+        items << QString::fromLatin1(seat);
+    return items;
+}
 
 bool isDigits(const QString& text) {
     return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
@@ -204,6 +216,7 @@ void TFormMain::createControls() {
                 Anchors(Anchor::Left) | Anchor::Top | Anchor::Right | Anchor::Bottom);
 
     CheckBoxResize = new QCheckBox(QStringLiteral("Resize"), area);
+    CheckBoxResize->setChecked(designState().resize);
     area->place(CheckBoxResize, {88, 339, 52, 17}, kAnchorLeftTop);
 
     TimerRnd = new QTimer(this);
@@ -220,9 +233,9 @@ void TFormMain::createShortcutButtons() {
     ButtonRFI = newButton(QStringLiteral("RFI"), area);
     area->place(ButtonRFI, {8, 9, 36, 25}, kAnchorLeftTop);
 
-    RadioGroupHero = new TRadioGroup(QStringLiteral("HERO"), kSeatItems, area);
+    RadioGroupHero = new TRadioGroup(QStringLiteral("HERO"), seatItems(), area);
     area->place(RadioGroupHero, {219, 40, 73, 121}, kAnchorLeftTop);
-    RadioGroupVill = new TRadioGroup(QStringLiteral("Villian"), kSeatItems, area);
+    RadioGroupVill = new TRadioGroup(QStringLiteral("Villian"), seatItems(), area);
     area->place(RadioGroupVill, {221, 167, 71, 130}, kAnchorLeftTop);
 
     ButtonIsolate = newButton(QStringLiteral("Isolate"), area);
@@ -236,10 +249,10 @@ void TFormMain::createShortcutButtons() {
 void TFormMain::createPushControls() {
     TAnchoredArea* area = clientArea_;
     CheckBoxOnTop = new QCheckBox(QStringLiteral("On Top"), area);
-    CheckBoxOnTop->setChecked(true);
+    CheckBoxOnTop->setChecked(designState().onTop);
     area->place(CheckBoxOnTop, {8, 339, 65, 17}, kAnchorLeftTop);
 
-    EditPush = new QLineEdit(QStringLiteral("20"), area);
+    EditPush = new QLineEdit(designState().pushText, area);
     EditPush->setFont(windowFont(13, true));
     EditPush->setAlignment(Qt::AlignCenter);
     EditPush->installEventFilter(new TDigitsOnlyTyping(

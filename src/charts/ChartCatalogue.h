@@ -1,6 +1,5 @@
 #pragma once
-// The size each chart picture is drawn at. The hand grids differ by a few
-// pixels from one chart to the next, as the pictures players know do.
+// The size each chart picture is drawn at, as the situation table gives it.
 
 #include <QSize>
 #include <QString>

@@ -12,7 +12,6 @@
 namespace rb {
 namespace {
 
-const QString kPushFoldHeader = QStringLiteral("hand,shove,call,shove_stacks,call_stacks");
 const QString kTwentyPlus = QStringLiteral("20+");
 constexpr int kTwentyTenths = 200;   // the grid's last stack, 20.0 bb, shown "20+"
 constexpr int kFirstGridTenths = 10; // the grid's first stack, 1.0 bb
@@ -147,16 +146,6 @@ QString depthColumnName(const char* action, int high) {
     return QStringLiteral("%1_%2").arg(QLatin1StringView(action)).arg(high);
 }
 
-QString depthCsvHeader() {
-    QStringList names{QStringLiteral("hand")};
-    const std::span<const DepthBand> bands = depthBands();
-    for (auto band = bands.rbegin(); band != bands.rend(); ++band) { // the file lists them upward
-        if (band->high != INT_MAX)
-            names << depthColumnName("push", band->high) << depthColumnName("call", band->high);
-    }
-    return names.join(u',');
-}
-
 const DepthBand& openEndedBand() {
     const std::span<const DepthBand> bands = depthBands();
     return *std::find_if(bands.begin(), bands.end(),
@@ -173,9 +162,20 @@ double frequencyField(const QString& text, int lineNo) {
 
 } // namespace
 
+QString pushFoldCsvHeader() {
+    return QStringLiteral("hand,shove,call,shove_stacks,call_stacks");
+}
+
+QString depthCsvHeader() {
+    QStringList names{QStringLiteral("hand")};
+    for (const int top : boundedBandTops())
+        names << depthColumnName("push", top) << depthColumnName("call", top);
+    return names.join(u',');
+}
+
 PushFoldTable parsePushFoldCsv(const QString& content) {
     const QStringList lines = csvLines(content);
-    checkHeaderAndRowCount(lines, kPushFoldHeader);
+    checkHeaderAndRowCount(lines, pushFoldCsvHeader());
     PushFoldTable table;
     for (int hand = 0; hand < kHandClassCount; ++hand)
         table[hand] = pushFoldRow(lines[hand + 1], hand + 2, hand);
@@ -239,18 +239,20 @@ std::vector<DepthGridChart> depthGridCharts() {
     for (const DepthBand& band : depthBands()) {
         if (band.high == INT_MAX)
             continue;
-        out.push_back({QLatin1StringView(band.pushChart), depthColumnName("push", band.high)});
-        out.push_back({QLatin1StringView(band.callChart), depthColumnName("call", band.high)});
+        out.push_back(
+            {QLatin1StringView(pushSituation(band).chart), depthColumnName("push", band.high)});
+        out.push_back(
+            {QLatin1StringView(callSituation(band).chart), depthColumnName("call", band.high)});
     }
     return out;
 }
 
 QString pusherChartName() {
-    return QLatin1StringView(openEndedBand().pushChart);
+    return QLatin1StringView(pushSituation(openEndedBand()).chart);
 }
 
 QString callerChartName() {
-    return QLatin1StringView(openEndedBand().callChart);
+    return QLatin1StringView(callSituation(openEndedBand()).chart);
 }
 
 } // namespace rb

@@ -28,11 +28,12 @@ struct PushFoldRow {
 };
 using PushFoldTable = std::array<PushFoldRow, kHandClassCount>; // in grid order
 
-// Header "hand,shove,call,shove_stacks,call_stacks", then 169 rows in grid
-// order (the format is described beside its writer, poker::pushFoldCsv).
-// Throws ChartDataError naming the line of anything malformed, and of a
-// depth that is not the top of the hand's run of stacks from 1.0: a cell
-// never shows a stack at which the hand folds.
+// The first line of pushfold.csv, "hand,shove,call,shove_stacks,call_stacks".
+QString pushFoldCsvHeader();
+// The header, then 169 rows in grid order (the format is described beside
+// its writer, poker::pushFoldCsv). Throws ChartDataError naming the line of
+// anything malformed, and of a depth that is not the top of the hand's run
+// of stacks from 1.0: a cell never shows a stack at which the hand folds.
 PushFoldTable parsePushFoldCsv(const QString& content);
 
 struct StackFootnote {
@@ -56,8 +57,12 @@ inline constexpr int kDrawnFootnoteMarks = 3;
 StackTable pusherTable(const PushFoldTable& table);
 StackTable callerTable(const PushFoldTable& table);
 
-// Header "hand,push_5,call_5,...,push_25,call_25", then 169 rows in grid
-// order of frequencies 0..1. Returns the columns by header name.
+// The first line of pushfold_depths.csv: "hand", then a push and a call
+// column for each stack-depth band with an upper bound, smallest first:
+// "hand,push_5,call_5,...,push_25,call_25".
+QString depthCsvHeader();
+// The header, then 169 rows in grid order of frequencies 0..1. Returns the
+// columns by header name.
 QMap<QString, RangeWeights> parseDepthCsv(const QString& content);
 
 // A solved frequency as a hand grid draws it: rounded to a whole percent,

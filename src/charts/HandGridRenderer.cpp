@@ -127,7 +127,7 @@ void drawSliderKnob(QPainter& p, const QRectF& knob) {
     QLinearGradient fill(knob.topLeft(), knob.bottomLeft());
     fill.setColorAt(0, Qt::white);
     fill.setColorAt(1, QColor(0xdd, 0xe5, 0xf0));
-    p.setPen(QPen(kSliderBlue.darker(115), 1));
+    p.setPen(QPen(kPairBlue.darker(115), 1));
     p.setBrush(fill);
     p.drawRoundedRect(knob, 3, 3);
 }
@@ -136,7 +136,7 @@ void drawSliderKnob(QPainter& p, const QRectF& knob) {
 // whole range.
 void drawWeightSlider(QPainter& p, int centreX) {
     p.setPen(Qt::NoPen);
-    p.setBrush(kSliderBlue);
+    p.setBrush(kPairBlue);
     p.drawRoundedRect(QRectF(centreX - 2, kGridOrigin.y() + 6, 5, 196), 2, 2);
     drawSliderKnob(p, QRectF(centreX - 9.5, kGridOrigin.y() + 1.5, 20, 11));
 }
@@ -193,7 +193,7 @@ void drawRangeShare(QPainter& p, int width, const RangeWeights& range) {
     p.setPen(Qt::NoPen);
     p.setBrush(kSliderPale);
     p.drawRoundedRect(QRectF(track), 2, 2);
-    p.setBrush(kSliderBlue);
+    p.setBrush(kPairBlue);
     p.drawRoundedRect(QRectF(track.left(), track.top(), std::max(filled, 5), track.height()), 2, 2);
     drawSliderKnob(p, QRectF(track.left() + filled - 5.5, track.top() - 3.5, 11, 12));
     p.setFont(chartFont(10));
@@ -220,7 +220,7 @@ QRect mixedBarRect(int index, double frequency) {
 QColor handCellColour(HandKind kind, bool inRange) {
     switch (kind) {
     case HandKind::Pair:
-        return inRange ? QColor(0x3a, 0x75, 0xd6) : QColor(0xdb, 0xe7, 0xf8);
+        return inRange ? kPairBlue : QColor(0xdb, 0xe7, 0xf8);
     case HandKind::Suited:
         return inRange ? QColor(0xf3, 0xc2, 0x30) : QColor(0xfc, 0xf2, 0xd2);
     case HandKind::Offsuit:

@@ -25,6 +25,9 @@ const QString kTopKey = QStringLiteral("NormalTop");
 const QString kRightKey = QStringLiteral("NormalRight");
 const QString kBottomKey = QStringLiteral("NormalBottom");
 const QString kPpiKey = QStringLiteral("PixelsPerInch");
+const QString kCenterKey = QStringLiteral("Center");
+const QString kProportionalKey = QStringLiteral("Proportional");
+const QString kStretchKey = QStringLiteral("Stretch");
 
 const char* const kShowNames[] = {"Normal", "Minimized", "Maximized"};
 
@@ -115,9 +118,9 @@ RestoredFormState readFormState(const TAppIniStorage& storage) {
     state.placement = readPlacement(storage);
     state.onTop = readBool(storage, kSection, kOnTopKey);
     state.pushText = storage.ReadString(kSection, kPushKey);
-    state.center = readBool(storage, kChartSection, QStringLiteral("Center"));
-    state.proportional = readBool(storage, kChartSection, QStringLiteral("Proportional"));
-    state.stretch = readBool(storage, kChartSection, QStringLiteral("Stretch"));
+    state.center = readBool(storage, kChartSection, kCenterKey);
+    state.proportional = readBool(storage, kChartSection, kProportionalKey);
+    state.stretch = readBool(storage, kChartSection, kStretchKey);
     state.resize = readBool(storage, kSection, kResizeKey);
     state.exactPushFold = readBool(storage, kSection, kExactKey);
     state.pushFoldAnte = storage.ReadString(kSection, kAnteKey);
@@ -136,12 +139,10 @@ void writeFormState(TAppIniStorage& storage, const FormState& state) {
     storage.WriteString(kSection, kPpiKey, QString::number(p.pixelsPerInch));
     storage.WriteString(kSection, kOnTopKey, storedBool(state.onTop));
     storage.WriteString(kSection, kPushKey, state.pushText);
-    storage.WriteString(kChartSection, QStringLiteral("Center"),
-                        storedBool(state.chartSettings.Center));
-    storage.WriteString(kChartSection, QStringLiteral("Proportional"),
+    storage.WriteString(kChartSection, kCenterKey, storedBool(state.chartSettings.Center));
+    storage.WriteString(kChartSection, kProportionalKey,
                         storedBool(state.chartSettings.Proportional));
-    storage.WriteString(kChartSection, QStringLiteral("Stretch"),
-                        storedBool(state.chartSettings.Stretch));
+    storage.WriteString(kChartSection, kStretchKey, storedBool(state.chartSettings.Stretch));
     storage.WriteString(kSection, kResizeKey, storedBool(state.resize));
     storage.WriteString(kSection, kExactKey, storedBool(state.exactPushFold));
     storage.WriteString(kSection, kAnteKey, state.pushFoldAnte);

@@ -1,21 +1,14 @@
 #include "core/PngDecoder.h"
 
-#include <QtEndian>
-
-#include <png.h>
-
-#include <cstring>
+#include <QBuffer>
+#include <QImageReader>
 
 namespace rb {
 namespace {
 
-// The byte order of QImage's 32-bit formats in memory.
-constexpr png_uint_32 kQImagePixelFormat =
-    QSysInfo::ByteOrder == QSysInfo::LittleEndian ? PNG_FORMAT_BGRA : PNG_FORMAT_ARGB;
-
 // Pictures larger than this are not charts; refusing them bounds the memory
 // a damaged payload can ask for.
-constexpr png_uint_32 kMaxSide = 8192;
+constexpr int kMaxSide = 8192;
 
 bool allOpaque(const QImage& image) {
     // AND-ing whole pixels, without an early exit, lets the compiler
@@ -36,25 +29,21 @@ bool allOpaque(const QImage& image) {
 } // namespace
 
 QImage decodePng(const QByteArray& png) {
-    png_image header;
-    std::memset(&header, 0, sizeof header);
-    header.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&header, png.constData(), size_t(png.size())))
+    QBuffer buffer;
+    buffer.setData(png);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "png");
+    reader.setAutoDetectImageFormat(false);
+    const QSize size = reader.size(); // from the header, before any pixel is decoded
+    if (size.isEmpty() || size.width() > kMaxSide || size.height() > kMaxSide)
         return {};
-    if (header.width == 0 || header.height == 0 || header.width > kMaxSide ||
-        header.height > kMaxSide) {
-        png_image_free(&header);
+    QImage image = reader.read();
+    if (image.isNull())
         return {};
-    }
-    const bool hasAlpha = header.format & PNG_FORMAT_FLAG_ALPHA;
-    header.format = kQImagePixelFormat;
-    QImage image(int(header.width), int(header.height), QImage::Format_ARGB32);
-    if (image.isNull() ||
-        !png_image_finish_read(&header, nullptr, image.bits(), image.bytesPerLine(), nullptr)) {
-        png_image_free(&header);
-        return {};
-    }
-    if (!hasAlpha || allOpaque(image))
+    if (!image.hasAlphaChannel())
+        return image.convertToFormat(QImage::Format_RGB32);
+    image.convertTo(QImage::Format_ARGB32);
+    if (allOpaque(image))
         image.reinterpretAsFormat(QImage::Format_RGB32);
     return image;
 }

@@ -6,77 +6,81 @@
 namespace rb {
 namespace {
 
+// Node id, the node's text, the chart shown and its note, and the size the
+// chart's picture is drawn at (the hand grids differ by a few pixels from one
+// chart to the next, as the pictures players know do). Two charts serve two
+// situations each.
 constexpr SituationRow kSituations[] = {
-    {1, "MP", "CH1_IL_MP_4BB_1BBN", "C002"},
-    {2, "CO", "CH1_IL_CO_4BB_1BBN", "C003"},
-    {3, "BU", "CH1_IL_BU_4BB_1BBN", "C004"},
-    {4, "SB", "CH1_IL_SB_5BB_1BBN", "C005"},
-    {5, "BB", "CH1_IL_BB_ISO_OOP_5BB_1BBN", "C006"},
-    {6, "BB vs SB limper", "CH1_IL_BBVSSB_5BB", "C007"},
-    {7, "EP", "C1_RFI_EP", "C008"},
-    {8, "MP", "C1_RFI_MP", "C009"},
-    {9, "CO", "C1_RFI_CO", "C010"},
-    {10, "BU", "C1_RFI_BU", "C011"},
-    {11, "SB", "C1_RFI_SB", "C012"},
-    {12, "MP vs EP", "CH1_CC_MPVSEP", "C013"},
-    {13, "CO vs EP", "CH1_CC_COVSEP", "C014"},
-    {14, "CO vs MP", "CH1_CC_COVSMP", "C015"},
-    {15, "BU vs EP", "CH1_CC_BUVSEP", "C016"},
-    {16, "BU vs MP", "CH1_CC_BUVSMP", "C017"},
-    {17, "BU vs CO", "CH1_CC_BUVSCO", "C018"},
-    {18, "SB vs EP", "CH1_CC_SBVSEP", "C019"},
-    {19, "SB vs MP", "CH1_CC_SBVSMP", "C020"},
-    {20, "SB vs CO", "CH1_CC_SBVSCO", "C021"},
-    {21, "SB vs BU", "CH1_CC_SBVSBU", "C022"},
-    {22, "BB vs EP", "CH1_CC_BBVSEP", "C023"},
-    {23, "BB vs MP", "CH1_CC_BBVSMP", "C024"},
-    {24, "BB vs CO", "CH1_CC_BBVSCO", "C025"},
-    {25, "BB vs BU", "CH1_CC_BBVSBU", "C026"},
-    {26, "BB vs SB", "CH1_CC_BBVSSB", "C027"},
-    {27, "MP 3bet vs EP", "CH1_3BET_MPVSEP", "C028"},
-    {28, "CO 3bet vs EP", "CH1_3BET_COVSEP", "C029"},
-    {29, "CO 3bet vs MP", "CH1_3BET_COVSMP", "C030"},
-    {30, "BU 3bet vs EP", "CH1_3BET_BUVSEP", "C031"},
-    {31, "BU 3bet vs MP", "CH1_3BET_BUVSMP", "C032"},
-    {32, "BU 3bet vs CO", "CH1_3BET_BUVSCO", "C033"},
-    {33, "SB 3bet vs EP", "CH1_3BET_SBVSEP", "C034"},
-    {34, "SB 3bet vs MP", "CH1_3BET_SBVSMP", "C035"},
-    {35, "SB 3bet vs CO", "CH1_3BET_SBVSCO", "C036"},
-    {36, "SB 3bet vs BU", "CH1_3BET_SBVSBU", "C037"},
-    {37, "BB 3bet vs EP", "CH1_3BET_BBVSEP", "C038"},
-    {38, "BB 3bet vs MP", "CH1_3BET_BBVSMP", "C039"},
-    {39, "BB 3bet vs CO", "CH1_3BET_BBVSCO", "C040"},
-    {40, "BB 3bet vs BU", "CH1_3BET_BBVSBU", "C041"},
-    {41, "BB 3bet vs SB", "CH1_3BET_BBVSSB", "C042"},
-    {42, "SB Complite", "CH1_LL_SB_LIMP_VS_LIMPERS", "C001"},
-    {43, "EP vs BU", "CH1_C3BET_EPVSBU3BET", "C043"},
-    {44, "MP vs CO", "CH1_C3BET_MPVSCO3BET", "C044"},
-    {45, "CO vs BU", "CH1_C3BET_COVSBU3BET", "C045"},
-    {46, "CO vs SB", "CH1_C3BET_COVSSBBB3BET", "C046"},
-    {47, "CO vs BB", "CH1_C3BET_COVSSBBB3BET", "C047"},
-    {48, "BU vs SB", "CH1_C3BET_BUVS3BET", "C048"},
-    {49, "BU vs BB", "CH1_C3BET_BUVS3BET", "C049"},
-    {50, "SB vs BB", "CH1_C3BET_SBVSBB", "C050"},
-    {51, "Push", "CH1_PUSH_PUSH_GEN", "C051"},
-    {52, "Call", "CH1_CP_CALL_GEN", "C052"},
-    {53, "Push", "CH1_PUSH_PUSH_VS_25BB", "C053"},
-    {54, "Call", "CH1_CP_CALL_VS_25BB", "C054"},
-    {55, "Push", "CH1_PUSH_PUSH_VS_20BB", "C055"},
-    {56, "Call", "CH1_CP_CALL_VS_20BB", "C056"},
-    {57, "Push", "CH1_PUSH_PUSH_VS_15BB", "C057"},
-    {58, "Call", "CH1_CP_CALL_VS_15BB", "C058"},
-    {59, "Push", "CH1_PUSH_PUSH_VS_10BB", "C059"},
-    {60, "Call", "CH1_CP_CALL_VS_10BB", "C060"},
-    {61, "Push", "CH1_PUSH_PUSH_VS_5BB", "C061"},
-    {62, "Call", "CH1_CP_CALL_VS_5BB", "C062"},
-    {63, "EP 4bet vs BU", "CH1_4BET_EP4BETVSBU3BET", "C063"},
-    {64, "MP 4bet vs CO", "CH1_4BET_MP4BETVSCO3BET", "C064"},
-    {65, "MP 4bet vs BU", "CH1_4BET_MPVSBU3BET", "C065"},
-    {66, "MP 4bet vs SB-BB", "CH1_4BET_MPVSSBBB", "C066"},
-    {67, "CO 4bet vs BU", "CH1_4BET_CO4BETVSBU3BET", "C067"},
-    {68, "CO 4bet vs SB-BB", "CH1_4BET_CO4BETVSSBBB3BET", "C068"},
-    {69, "BU 4bet vs SB-BB", "CH1_4BET_BU4BET", "C069"},
-    {70, "SB 4bet vs BB", "CH1_4BET_SBVSBB3BET", "C070"},
+    {1, "MP", "CH1_IL_MP_4BB_1BBN", "C002", {460, 477}},
+    {2, "CO", "CH1_IL_CO_4BB_1BBN", "C003", {458, 476}},
+    {3, "BU", "CH1_IL_BU_4BB_1BBN", "C004", {459, 476}},
+    {4, "SB", "CH1_IL_SB_5BB_1BBN", "C005", {461, 476}},
+    {5, "BB", "CH1_IL_BB_ISO_OOP_5BB_1BBN", "C006", {462, 479}},
+    {6, "BB vs SB limper", "CH1_IL_BBVSSB_5BB", "C007", {459, 479}},
+    {7, "EP", "C1_RFI_EP", "C008", {460, 478}},
+    {8, "MP", "C1_RFI_MP", "C009", {457, 477}},
+    {9, "CO", "C1_RFI_CO", "C010", {462, 477}},
+    {10, "BU", "C1_RFI_BU", "C011", {461, 477}},
+    {11, "SB", "C1_RFI_SB", "C012", {459, 475}},
+    {12, "MP vs EP", "CH1_CC_MPVSEP", "C013", {459, 474}},
+    {13, "CO vs EP", "CH1_CC_COVSEP", "C014", {459, 475}},
+    {14, "CO vs MP", "CH1_CC_COVSMP", "C015", {456, 475}},
+    {15, "BU vs EP", "CH1_CC_BUVSEP", "C016", {459, 477}},
+    {16, "BU vs MP", "CH1_CC_BUVSMP", "C017", {458, 474}},
+    {17, "BU vs CO", "CH1_CC_BUVSCO", "C018", {459, 477}},
+    {18, "SB vs EP", "CH1_CC_SBVSEP", "C019", {459, 477}},
+    {19, "SB vs MP", "CH1_CC_SBVSMP", "C020", {459, 474}},
+    {20, "SB vs CO", "CH1_CC_SBVSCO", "C021", {457, 475}},
+    {21, "SB vs BU", "CH1_CC_SBVSBU", "C022", {459, 478}},
+    {22, "BB vs EP", "CH1_CC_BBVSEP", "C023", {456, 476}},
+    {23, "BB vs MP", "CH1_CC_BBVSMP", "C024", {462, 474}},
+    {24, "BB vs CO", "CH1_CC_BBVSCO", "C025", {460, 476}},
+    {25, "BB vs BU", "CH1_CC_BBVSBU", "C026", {458, 477}},
+    {26, "BB vs SB", "CH1_CC_BBVSSB", "C027", {459, 475}},
+    {27, "MP 3bet vs EP", "CH1_3BET_MPVSEP", "C028", {461, 477}},
+    {28, "CO 3bet vs EP", "CH1_3BET_COVSEP", "C029", {460, 479}},
+    {29, "CO 3bet vs MP", "CH1_3BET_COVSMP", "C030", {458, 475}},
+    {30, "BU 3bet vs EP", "CH1_3BET_BUVSEP", "C031", {458, 475}},
+    {31, "BU 3bet vs MP", "CH1_3BET_BUVSMP", "C032", {460, 475}},
+    {32, "BU 3bet vs CO", "CH1_3BET_BUVSCO", "C033", {457, 476}},
+    {33, "SB 3bet vs EP", "CH1_3BET_SBVSEP", "C034", {458, 477}},
+    {34, "SB 3bet vs MP", "CH1_3BET_SBVSMP", "C035", {457, 475}},
+    {35, "SB 3bet vs CO", "CH1_3BET_SBVSCO", "C036", {458, 476}},
+    {36, "SB 3bet vs BU", "CH1_3BET_SBVSBU", "C037", {459, 478}},
+    {37, "BB 3bet vs EP", "CH1_3BET_BBVSEP", "C038", {461, 475}},
+    {38, "BB 3bet vs MP", "CH1_3BET_BBVSMP", "C039", {457, 478}},
+    {39, "BB 3bet vs CO", "CH1_3BET_BBVSCO", "C040", {458, 476}},
+    {40, "BB 3bet vs BU", "CH1_3BET_BBVSBU", "C041", {457, 475}},
+    {41, "BB 3bet vs SB", "CH1_3BET_BBVSSB", "C042", {459, 476}},
+    {42, "SB Complite", "CH1_LL_SB_LIMP_VS_LIMPERS", "C001", {459, 476}},
+    {43, "EP vs BU", "CH1_C3BET_EPVSBU3BET", "C043", {458, 477}},
+    {44, "MP vs CO", "CH1_C3BET_MPVSCO3BET", "C044", {459, 475}},
+    {45, "CO vs BU", "CH1_C3BET_COVSBU3BET", "C045", {460, 477}},
+    {46, "CO vs SB", "CH1_C3BET_COVSSBBB3BET", "C046", {459, 476}},
+    {47, "CO vs BB", "CH1_C3BET_COVSSBBB3BET", "C047", {459, 476}},
+    {48, "BU vs SB", "CH1_C3BET_BUVS3BET", "C048", {457, 475}},
+    {49, "BU vs BB", "CH1_C3BET_BUVS3BET", "C049", {457, 475}},
+    {50, "SB vs BB", "CH1_C3BET_SBVSBB", "C050", {459, 475}},
+    {51, "Push", "CH1_PUSH_PUSH_GEN", "C051", {399, 322}},
+    {52, "Call", "CH1_CP_CALL_GEN", "C052", {396, 248}},
+    {53, "Push", "CH1_PUSH_PUSH_VS_25BB", "C053", {459, 478}},
+    {54, "Call", "CH1_CP_CALL_VS_25BB", "C054", {460, 476}},
+    {55, "Push", "CH1_PUSH_PUSH_VS_20BB", "C055", {458, 476}},
+    {56, "Call", "CH1_CP_CALL_VS_20BB", "C056", {457, 476}},
+    {57, "Push", "CH1_PUSH_PUSH_VS_15BB", "C057", {459, 476}},
+    {58, "Call", "CH1_CP_CALL_VS_15BB", "C058", {457, 475}},
+    {59, "Push", "CH1_PUSH_PUSH_VS_10BB", "C059", {457, 475}},
+    {60, "Call", "CH1_CP_CALL_VS_10BB", "C060", {459, 475}},
+    {61, "Push", "CH1_PUSH_PUSH_VS_5BB", "C061", {459, 475}},
+    {62, "Call", "CH1_CP_CALL_VS_5BB", "C062", {458, 476}},
+    {63, "EP 4bet vs BU", "CH1_4BET_EP4BETVSBU3BET", "C063", {458, 476}},
+    {64, "MP 4bet vs CO", "CH1_4BET_MP4BETVSCO3BET", "C064", {458, 476}},
+    {65, "MP 4bet vs BU", "CH1_4BET_MPVSBU3BET", "C065", {458, 476}},
+    {66, "MP 4bet vs SB-BB", "CH1_4BET_MPVSSBBB", "C066", {458, 473}},
+    {67, "CO 4bet vs BU", "CH1_4BET_CO4BETVSBU3BET", "C067", {458, 477}},
+    {68, "CO 4bet vs SB-BB", "CH1_4BET_CO4BETVSSBBB3BET", "C068", {458, 476}},
+    {69, "BU 4bet vs SB-BB", "CH1_4BET_BU4BET", "C069", {458, 476}},
+    {70, "SB 4bet vs BB", "CH1_4BET_SBVSBB3BET", "C070", {456, 476}},
 };
 
 constexpr TreeNodeRow kTree[] = {
@@ -196,62 +200,86 @@ constexpr TreeNodeRow kTree[] = {
     {113, 2, 111, "Call", 62},
 };
 
+// Each band shows the charts and notes of its "Push" and "Call" nodes under
+// the tree's "Push" group.
 constexpr DepthBand kBands[] = {
-    {25, INT_MAX, "CH1_PUSH_PUSH_GEN", "C051", "CH1_CP_CALL_GEN", "C052"},
-    {20, 25, "CH1_PUSH_PUSH_VS_25BB", "C053", "CH1_CP_CALL_VS_25BB", "C054"},
-    {15, 20, "CH1_PUSH_PUSH_VS_20BB", "C055", "CH1_CP_CALL_VS_20BB", "C056"},
-    {10, 15, "CH1_PUSH_PUSH_VS_15BB", "C057", "CH1_CP_CALL_VS_15BB", "C058"},
-    {5, 10, "CH1_PUSH_PUSH_VS_10BB", "C059", "CH1_CP_CALL_VS_10BB", "C060"},
-    {0, 5, "CH1_PUSH_PUSH_VS_5BB", "C061", "CH1_CP_CALL_VS_5BB", "C062"},
+    {25, INT_MAX, 51, 52}, {20, 25, 53, 54}, {15, 20, 55, 56},
+    {10, 15, 57, 58},      {5, 10, 59, 60},  {0, 5, 61, 62},
 };
 
-bool seatChosen(int seat) {
-    return seat >= 0 && seat < kSeatCount;
-}
+// Where each shortcut leads, one table per button in the order of Shortcut:
+// rows the hero's seat, columns the villain's, each first for no seat chosen
+// and then EP, MP, CO, BU, SB, BB; a cell holds a node id or -1 (kNoTarget).
+using ShortcutTable = int[kSeatCount + 1][kSeatCount + 1];
+static_assert(kNoTarget == -1);
 
-// Node ids of the situations the shortcuts lead to, by seat.
-constexpr int kRfiId[kSeatCount] = {7, 8, 9, 10, 11, kNoTarget};
-constexpr int kIsolateId[kSeatCount] = {kNoTarget, 1, 2, 3, 4, 5};
-constexpr int kIsolateBbVsSbId = 6;
-// "Cold Call" and "3 Bet" number their nodes hero by hero (MP first), and
-// within a hero villain by villain (EP first): MP vs EP, CO vs EP, CO vs MP...
-constexpr int kFirstCallId = 12;
-constexpr int kFirst3betId = 27;
-// Calling a 3-bet and 4-betting: the opener's node does not always depend
-// on which later seat raised, so these are listed per (hero, villain).
-constexpr int kCall3betId[kSeatCount][kSeatCount] = {
-    {kNoTarget, 43, 43, 43, 43, 43},
-    {kNoTarget, kNoTarget, 44, 44, 44, 44},
-    {kNoTarget, kNoTarget, kNoTarget, 45, 46, 47},
-    {kNoTarget, kNoTarget, kNoTarget, kNoTarget, 48, 49},
-    {kNoTarget, kNoTarget, kNoTarget, kNoTarget, kNoTarget, 50},
-    {kNoTarget, kNoTarget, kNoTarget, kNoTarget, kNoTarget, kNoTarget},
+constexpr ShortcutTable kShortcutTargets[kShortcutCount] = {
+    // RFI: the hero's seat under "RFI", whatever the villain.
+    {
+        {-1, -1, -1, -1, -1, -1, -1},
+        {7, 7, 7, 7, 7, 7, 7},
+        {8, 8, 8, 8, 8, 8, 8},
+        {9, 9, 9, 9, 9, 9, 9},
+        {10, 10, 10, 10, 10, 10, 10},
+        {11, 11, 11, 11, 11, 11, 11},
+        {-1, -1, -1, -1, -1, -1, -1},
+    },
+    // Isolate: the hero's seat under "My Position", against any earlier seat.
+    {
+        {-1, -1, -1, -1, -1, -1, -1},
+        {-1, -1, -1, -1, -1, -1, -1},
+        {-1, 1, -1, -1, -1, -1, -1},
+        {-1, 2, 2, -1, -1, -1, -1},
+        {-1, 3, 3, 3, -1, -1, -1},
+        {-1, 4, 4, 4, 4, -1, -1},
+        {-1, 5, 5, 5, 5, 6, -1},
+    },
+    // Call: "hero vs villain" under "Cold Call", the villain earlier.
+    {
+        {-1, -1, -1, -1, -1, -1, -1},
+        {-1, -1, -1, -1, -1, -1, -1},
+        {-1, 12, -1, -1, -1, -1, -1},
+        {-1, 13, 14, -1, -1, -1, -1},
+        {-1, 15, 16, 17, -1, -1, -1},
+        {-1, 18, 19, 20, 21, -1, -1},
+        {-1, 22, 23, 24, 25, 26, -1},
+    },
+    // 3 bet: "hero 3bet vs villain" under "3 Bet", the villain earlier.
+    {
+        {-1, -1, -1, -1, -1, -1, -1},
+        {-1, -1, -1, -1, -1, -1, -1},
+        {-1, 27, -1, -1, -1, -1, -1},
+        {-1, 28, 29, -1, -1, -1, -1},
+        {-1, 30, 31, 32, -1, -1, -1},
+        {-1, 33, 34, 35, 36, -1, -1},
+        {-1, 37, 38, 39, 40, 41, -1},
+    },
+    // Call 3bet: under "Cold Call 3 bet", the villain later; EP and MP have
+    // one chart each, whoever 3-bet.
+    {
+        {-1, -1, -1, -1, -1, -1, -1},
+        {-1, -1, 43, 43, 43, 43, 43},
+        {-1, -1, -1, 44, 44, 44, 44},
+        {-1, -1, -1, -1, 45, 46, 47},
+        {-1, -1, -1, -1, -1, 48, 49},
+        {-1, -1, -1, -1, -1, -1, 50},
+        {-1, -1, -1, -1, -1, -1, -1},
+    },
+    // 4 bet: under "4 Bet", the villain later; "SB-BB" serves both blinds.
+    {
+        {-1, -1, -1, -1, -1, -1, -1},
+        {-1, -1, 63, 63, 63, 63, 63},
+        {-1, -1, -1, 64, 65, 66, 66},
+        {-1, -1, -1, -1, 67, 68, 68},
+        {-1, -1, -1, -1, -1, 69, 69},
+        {-1, -1, -1, -1, -1, -1, 70},
+        {-1, -1, -1, -1, -1, -1, -1},
+    },
 };
-constexpr int k4betId[kSeatCount][kSeatCount] = {
-    {kNoTarget, 63, 63, 63, 63, 63},
-    {kNoTarget, kNoTarget, 64, 65, 66, 66},
-    {kNoTarget, kNoTarget, kNoTarget, 67, 68, 68},
-    {kNoTarget, kNoTarget, kNoTarget, kNoTarget, 69, 69},
-    {kNoTarget, kNoTarget, kNoTarget, kNoTarget, kNoTarget, 70},
-    {kNoTarget, kNoTarget, kNoTarget, kNoTarget, kNoTarget, kNoTarget},
-};
 
-// Offset of (hero, villain before hero) in the hero-by-hero numbering.
-int pairOffset(int hero, int villain) {
-    return (hero - 1) * hero / 2 + villain;
-}
-
-int targetVersusEarlierSeat(Shortcut button, int hero, int villain) {
-    switch (button) {
-    case Shortcut::Isolate:
-        return (hero == BB && villain == SB) ? kIsolateBbVsSbId : kIsolateId[hero];
-    case Shortcut::Call:
-        return kFirstCallId + pairOffset(hero, villain);
-    case Shortcut::ThreeBet:
-        return kFirst3betId + pairOffset(hero, villain);
-    default:
-        return kNoTarget;
-    }
+// A seat's row or column in the shortcut tables; anything but a seat is "none".
+int shortcutIndex(int seat) {
+    return seat >= 0 && seat < kSeatCount ? seat + 1 : 0;
 }
 
 } // namespace
@@ -280,20 +308,26 @@ const DepthBand* depthBandFor(int n) {
     return nullptr;
 }
 
+const SituationRow& pushSituation(const DepthBand& band) {
+    return *situationById(band.pushId);
+}
+
+const SituationRow& callSituation(const DepthBand& band) {
+    return *situationById(band.callId);
+}
+
+std::vector<int> boundedBandTops() {
+    std::vector<int> tops;
+    for (const DepthBand& band : kBands) {
+        if (band.high != INT_MAX)
+            tops.push_back(band.high);
+    }
+    std::sort(tops.begin(), tops.end());
+    return tops;
+}
+
 int shortcutTarget(Shortcut button, int hero, int villain) {
-    if (!seatChosen(hero))
-        return kNoTarget;
-    if (button == Shortcut::RFI)
-        return kRfiId[hero];
-    if (!seatChosen(villain))
-        return kNoTarget;
-    if (villain < hero)
-        return targetVersusEarlierSeat(button, hero, villain);
-    if (button == Shortcut::Call3bet)
-        return kCall3betId[hero][villain];
-    if (button == Shortcut::FourBet)
-        return k4betId[hero][villain];
-    return kNoTarget;
+    return kShortcutTargets[int(button)][shortcutIndex(hero)][shortcutIndex(villain)];
 }
 
 } // namespace rb

@@ -1,20 +1,27 @@
 #pragma once
-// The program's fixed knowledge: the situations that have a chart, the
-// situation tree, the stack-depth bands and the seat shortcuts. Everything
-// that shows a tree, a chart or a shortcut reads these tables; nothing else
-// holds a copy of them.
+// The program's fixed knowledge: the situations that have a chart (and so
+// every chart's name and picture size), the situation tree, the stack-depth
+// bands, the seats and the seat shortcuts. Everything that shows a tree, a
+// chart or a shortcut, draws a picture or writes chart data reads these
+// tables; nothing else holds a copy of them.
 
 #include <array>
-#include <optional>
 #include <span>
+#include <vector>
 
 namespace rb {
+
+struct PictureSize {
+    int width;
+    int height;
+};
 
 struct SituationRow {
     int id;              // node id, 1..70
     const char* text;    // the label the tree node must show, compared exactly
     const char* chart;   // picture name
     const char* noteKey; // "C001".."C070" in the notes file
+    PictureSize picture; // the size the chart's picture is drawn at
 };
 
 struct TreeNodeRow {
@@ -26,12 +33,10 @@ struct TreeNodeRow {
 };
 
 struct DepthBand {
-    int low;  // exclusive lower bound in big blinds
-    int high; // inclusive upper bound; INT_MAX for the open-ended band
-    const char* pushChart;
-    const char* pushNoteKey;
-    const char* callChart;
-    const char* callNoteKey;
+    int low;    // exclusive lower bound in big blinds
+    int high;   // inclusive upper bound; INT_MAX for the open-ended band
+    int pushId; // node ids of the band's "Push" and "Call" situations, whose
+    int callId; // charts and notes a push and a call at this depth show
 };
 
 std::span<const SituationRow> situationRows();
@@ -43,6 +48,10 @@ const SituationRow* situationById(int id);
 
 // The band holding a stack depth of n big blinds, or nullptr for n <= 0.
 const DepthBand* depthBandFor(int n);
+const SituationRow& pushSituation(const DepthBand& band);
+const SituationRow& callSituation(const DepthBand& band);
+// The upper bounds of the bands that have one, smallest first.
+std::vector<int> boundedBandTops();
 
 // Seats in table order; the index is the position index of the seat groups.
 enum Seat { EP = 0, MP, CO, BU, SB, BB };

@@ -44,16 +44,16 @@ TPockerObject::TPockerObject(const QString& programFolder)
 
 TPockerObject::~TPockerObject() = default;
 
-void TPockerObject::fillRecord(const char* chart, const char* noteKey) {
-    NodeRecord.FileName = QString::fromLatin1(chart);
-    NodeRecord.Comment = MyIni->ReadString(CurLang, QString::fromLatin1(noteKey), QString());
+void TPockerObject::fillRecord(const SituationRow& row) {
+    NodeRecord.FileName = QString::fromLatin1(row.chart);
+    NodeRecord.Comment = MyIni->ReadString(CurLang, QString::fromLatin1(row.noteKey), QString());
 }
 
 void TPockerObject::SelectNode(const TNodeView& MyNode) {
     NodeRecord = TNodeRecord{};
     const SituationRow* row = situationById(MyNode.Id);
     if (row && MyNode.Text == QLatin1StringView(row->text))
-        fillRecord(row->chart, row->noteKey);
+        fillRecord(*row);
 }
 
 void TPockerObject::selectDepthBand(const QString& Str, DepthAction action) {
@@ -61,10 +61,7 @@ void TPockerObject::selectDepthBand(const QString& Str, DepthAction action) {
     const DepthBand* band = depthBandFor(StrToInt(Str));
     if (!band)
         return;
-    if (action == DepthAction::Push)
-        fillRecord(band->pushChart, band->pushNoteKey);
-    else
-        fillRecord(band->callChart, band->callNoteKey);
+    fillRecord(action == DepthAction::Push ? pushSituation(*band) : callSituation(*band));
 }
 
 void TPockerObject::Push(const QString& Str) {

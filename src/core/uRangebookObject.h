@@ -12,6 +12,8 @@
 
 namespace rb {
 
+struct SituationRow;
+
 // What a selection shows: a chart picture's name (empty: no chart) and its note.
 struct TNodeRecord {
     QString FileName;
@@ -62,7 +64,7 @@ public:
 private:
     enum class DepthAction { Push, Call };
     void selectDepthBand(const QString& Str, DepthAction action);
-    void fillRecord(const char* chart, const char* noteKey);
+    void fillRecord(const SituationRow& row);
 
     std::unique_ptr<TIniFile> MyIni;
     QString ProgramPath;

@@ -1,6 +1,7 @@
 #include "poker/PushFold.h"
 
 #include "charts/ChartData.h"
+#include "core/Tables.h"
 #include "poker/BoxGame.h"
 
 #include <algorithm>
@@ -413,11 +414,18 @@ StackSolution solveStack(const EquityTable& table, int stack, Ante ante) {
     return {stack, best.shove, best.call, best.shoverGain, best.callerGain, iterations, ante};
 }
 
+std::vector<int> depthStacks() {
+    std::vector<int> stacks;
+    for (const int top : boundedBandTops())
+        stacks.push_back(top * 10);
+    return stacks;
+}
+
 std::vector<int> solvedStacks() {
     std::vector<int> stacks;
     for (int s = kFirstStack; s <= kLastStack; ++s)
         stacks.push_back(s);
-    for (int s : kDepthStacks) {
+    for (int s : depthStacks()) {
         if (s > kLastStack)
             stacks.push_back(s);
     }
@@ -469,7 +477,7 @@ std::vector<ChartRow> pushFoldChart(const std::vector<StackSolution>& solutions)
 }
 
 QByteArray pushFoldCsv(const std::vector<ChartRow>& rows) {
-    QByteArray csv = "hand,shove,call,shove_stacks,call_stacks\n";
+    QByteArray csv = pushFoldCsvHeader().toUtf8() + '\n';
     for (int h = 0; h < kHandClassCount; ++h) {
         const ChartRow& r = rows[h];
         csv += handName(h).toUtf8() + ',' + QByteArray::fromStdString(r.shove) + ',' +
@@ -480,14 +488,11 @@ QByteArray pushFoldCsv(const std::vector<ChartRow>& rows) {
 }
 
 QByteArray pushFoldDepthsCsv(const std::vector<StackSolution>& solutions) {
-    QByteArray csv = "hand";
-    for (int stack : kDepthStacks)
-        csv +=
-            ",push_" + QByteArray::number(stack / 10) + ",call_" + QByteArray::number(stack / 10);
-    csv += '\n';
+    QByteArray csv = depthCsvHeader().toUtf8() + '\n';
+    const std::vector<int> stacks = depthStacks();
     for (int h = 0; h < kHandClassCount; ++h) {
         csv += handName(h).toUtf8();
-        for (int stack : kDepthStacks) {
+        for (int stack : stacks) {
             const StackSolution& s = solutionAt(solutions, stack);
             csv += ',' + QByteArray::number(s.shove[h], 'f', 4) + ',' +
                    QByteArray::number(s.call[h], 'f', 4);

@@ -26,7 +26,9 @@ inline constexpr double kExploitabilityBound = 1e-9;
 
 inline constexpr int kFirstStack = 10; // 1.0 bb
 inline constexpr int kLastStack = 200; // 20.0 bb
-inline constexpr std::array<int, 5> kDepthStacks = {50, 100, 150, 200, 250};
+// The stacks of the depth charts, in tenths: the upper bounds of the
+// stack-depth bands that have one, smallest first.
+std::vector<int> depthStacks();
 
 struct StackSolution {
     int stack = 0; // tenths of a big blind
@@ -84,7 +86,7 @@ private:
 // kExploitabilityBound, or else gives the best strategies found.
 StackSolution solveStack(const EquityTable& table, int stack, Ante ante = Ante::None);
 
-// The stacks 1.0 to 20.0 bb in steps of 0.1, then those of kDepthStacks
+// The stacks 1.0 to 20.0 bb in steps of 0.1, then those of depthStacks()
 // not among them.
 std::vector<int> solvedStacks();
 // The solutions in the order of `stacks`, solved on `threads` threads; the
@@ -112,7 +114,7 @@ struct ChartRow {
 std::vector<ChartRow> pushFoldChart(const std::vector<StackSolution>& solutions);
 
 // pushfold.csv, written here and read by rb::parsePushFoldCsv: the header
-// "hand,shove,call,shove_stacks,call_stacks", then one row per class in
+// of rb::pushFoldCsvHeader() (charts/ChartData.h), then one row per class in
 // grid order, e.g.
 //   AA,20+,20+,1.0-20.0,1.0-20.0
 //   72o,1.6,2.6,1.0-1.6,1.0-2.6
@@ -125,10 +127,9 @@ std::vector<ChartRow> pushFoldChart(const std::vector<StackSolution>& solutions)
 // none.
 QByteArray pushFoldCsv(const std::vector<ChartRow>& rows);
 
-// pushfold_depths.csv: the header
-// "hand,push_5,call_5,push_10,call_10,push_15,call_15,push_20,call_20,push_25,call_25",
-// then one row per class in grid order with its frequencies at those
-// stacks, four decimals (0.0000..1.0000). `solutions` must hold them.
+// pushfold_depths.csv: the header of rb::depthCsvHeader() (charts/ChartData.h),
+// then one row per class in grid order with its frequencies at depthStacks(),
+// four decimals (0.0000..1.0000). `solutions` must hold them.
 QByteArray pushFoldDepthsCsv(const std::vector<StackSolution>& solutions);
 
 } // namespace rb::poker

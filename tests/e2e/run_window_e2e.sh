@@ -7,6 +7,10 @@
 # must end with status 0. Moved and resized before closing, it comes back at
 # the same place and size, and no longer on top, at the next start.
 #
+# Every wait polls for its condition until a deadline, so a slow machine
+# (or a sanitizer build) takes longer but reads the same. On failure the
+# X server's, the window manager's and the program's logs are printed.
+#
 # Usage: run_window_e2e.sh PATH_TO_RANGEBOOK NOTES_FILE OUTPUT_FOLDER
 set -euo pipefail
 
@@ -17,43 +21,62 @@ mkdir -p "$out"
 screenshot=$out/rangebook-e2e.png
 work=$(mktemp -d)
 pids=()
+runs=0 # program starts, each with its own log
+
+print_logs() {
+    local log
+    for log in "$work"/xvfb.log "$work"/openbox.log "$work"/program-*.log; do
+        [ -f "$log" ] || continue
+        echo "----- ${log##*/} -----" >&2
+        cat "$log" >&2
+    done
+}
 
 cleanup() {
+    local status=$?
+    if [ "$status" -ne 0 ]; then
+        if [ -n "${DISPLAY:-}" ]; then
+            import -window root "$out/rangebook-e2e-failure.png" 2>/dev/null || true
+        fi
+        print_logs
+    fi
     for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
         kill "${pids[i]}" 2>/dev/null || true
     done
     wait 2>/dev/null || true
     rm -rf "$work"
+    exit "$status"
 }
 trap cleanup EXIT
 
 fail() {
     echo "FAIL: $*" >&2
-    [ -n "${DISPLAY:-}" ] && import -window root "$out/rangebook-e2e-failure.png" 2>/dev/null || true
     exit 1
 }
 
-# Waits up to $1 tenths of a second for a command to succeed.
+# Polls a command (a program or a function of this script) until it succeeds
+# or $1 seconds have passed.
 wait_for() {
-    local tenths=$1
+    local deadline=$((SECONDS + $1))
     shift
-    for ((i = 0; i < tenths; i++)); do
-        "$@" >/dev/null 2>&1 && return 0
+    until "$@" >/dev/null 2>&1; do
+        ((SECONDS < deadline)) || return 1
         sleep 0.1
     done
-    return 1
 }
 
 # --- the display and the window manager ---
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+# -noreset: the server must not reset when its last client leaves, as a
+# short-lived xprop does while openbox is still connecting.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" \
+    2>"$work/xvfb.log" &
 pids+=($!)
-wait_for 100 test -s "$work/display" || fail "Xvfb did not start"
+wait_for 30 test -s "$work/display" || fail "Xvfb did not start"
 export DISPLAY=":$(head -n1 "$work/display")"
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 pids+=($!)
-wait_for 100 xprop -root _NET_SUPPORTING_WM_CHECK || fail "openbox did not start"
-wait_for 50 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
-    fail "openbox did not take the screen"
+wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"; }
+wait_for 30 wm_running || fail "openbox did not take the screen"
 
 # --- the program, from a folder of its own (it writes beside itself) ---
 cp "$program" "$work/Rangebook"
@@ -63,43 +86,78 @@ export XDG_RUNTIME_DIR=$work
 # Leaks in the X and font libraries are not the program's; the window tests
 # check its own memory under the sanitizers.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-"$work/Rangebook" >"$work/program.log" 2>&1 &
-app=$!
-pids+=($app)
 
-wid=$(timeout 30 xdotool search --sync --onlyvisible --name '^Range Book$' | head -n1) ||
-    fail "the window did not appear"
 # Where the window's own area lies on the screen, frame excluded.
 geometry() {
     xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
         /Width:/ {w = $NF} /Height:/ {h = $NF} END {print x, y, w, h}'
 }
+# openbox has taken the window in: framed it and told it so.
+managed() { xprop -id "$wid" _NET_FRAME_EXTENTS | grep -q "="; }
+on_top() { xprop -id "$wid" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE; }
+not_on_top() { ! on_top; }
+geometry_is() { [ "$(geometry "$wid")" = "$1" ]; }
+size_is() { geometry "$wid" | grep -q " $1 $2\$"; }
+
+# Starts the program and waits until openbox manages its window: sets app
+# and wid.
+start_program() {
+    runs=$((runs + 1))
+    "$work/Rangebook" >"$work/program-$runs.log" 2>&1 &
+    app=$!
+    pids+=($app)
+    wid=$(timeout 60 xdotool search --sync --onlyvisible --name '^Range Book$' | head -n1) ||
+        fail "the window did not appear (start $runs)"
+    wait_for 30 managed || fail "openbox did not take the window in (start $runs)"
+}
+
+start_program
+wait_for 30 size_is 634 '[0-9]*' || fail "window width $(geometry "$wid"), expected 634"
 read -r X Y WIDTH HEIGHT < <(geometry "$wid")
-menu=$((HEIGHT - 361))                              # the client area is 634 x 361 at start
-[ "$WIDTH" -eq 634 ] || fail "window width $WIDTH, expected 634"
+menu=$((HEIGHT - 361)) # the client area is 634 x 361 at start
 [ "$menu" -ge 10 ] && [ "$menu" -le 60 ] || fail "menu bar height $menu"
 top=$((Y + menu)) # the client area's top-left corner is (X, top)
 
-# Asked of the window manager: stay on top, no maximise function.
-xprop -id "$wid" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || fail "not on top at start"
+# --- asked of the window manager: stay on top, no maximise function ---
+wait_for 30 on_top || fail "not on top at start"
+# The program withholds maximising in its Motif hints (flags, functions,
+# decorations, ...). With its flag set, a field lists what is offered, or,
+# with its "all" bit (0x1), what is not.
 motif=$(xprop -id "$wid" _MOTIF_WM_HINTS | sed 's/.*= //')
-functions=$(echo "$motif" | cut -d, -f2 | tr -d ' ')
-(((functions & 0x10) == 0)) || fail "maximise function offered: $motif"
-
-# Colour of one screen pixel, as "r,g,b".
-pixel() {
-    import -window root -crop "1x1+$1+$2" txt:- | sed -n 's/.*srgb(\([0-9]*,[0-9]*,[0-9]*\).*/\1/p' |
-        tail -n1
+IFS=', ' read -r mflags mfunctions mdecorations _ <<<"$motif"
+withheld() { # field value, bit
+    if ((($1 & 0x1) != 0)); then
+        ((($1 & $2) != 0))
+    else
+        ((($1 & $2) == 0))
+    fi
 }
+(((mflags & 0x1) != 0)) || fail "the Motif hints leave the functions to openbox: $motif"
+withheld "$mfunctions" 0x10 || fail "maximise function offered: $motif"
+if (((mflags & 0x2) != 0)); then
+    withheld "$mdecorations" 0x40 || fail "maximise button asked for: $motif"
+fi
+# openbox does not honour the hint: it still offers (and draws) maximise.
+# That is the window manager's choice; the program's part is the hint.
+if xprop -id "$wid" _NET_WM_ALLOWED_ACTIONS | grep -q _NET_WM_ACTION_MAXIMIZE; then
+    echo "note: openbox offers maximise although the window's Motif hints withhold it;" \
+        "checked are the hints the program sets ($motif)"
+fi
+
 # Number of different colours in a screen rectangle.
 colours() {
     import -window root -crop "$1x$2+$3+$4" txt:- | sed -n '2,$p' | awk '{print $3}' | sort -u | wc -l
 }
+# At least $1 colours in the rectangle $2 x $3 at ($4, $5).
+colours_over() { [ "$(colours "$2" "$3" "$4" "$5")" -gt "$1" ]; }
 
-# --- nodes by mouse: the first row, then "RFI > EP" with every group open ---
+# --- painted: the Expand button shows, the picture area is empty ---
+wait_for 30 colours_over 2 49 25 $((X + 8)) $((top + 303)) || fail "the window was not drawn"
 chart_x=$((X + 302))
 chart_y=$((top + 8))
 [ "$(colours 324 276 "$chart_x" "$chart_y")" -le 2 ] || fail "the picture area is not empty at start"
+
+# --- nodes by mouse: the first row, then "RFI > EP" with every group open ---
 # The tree's pixels down a line through the right part of its rows.
 tree_column() {
     import -window root -crop "1x250+$((X + 150))+$((top + 42))" txt:- | sed -n '2,$p' |
@@ -116,8 +174,8 @@ highlight_end() {
 }
 # Waits until the highlight ends elsewhere than at $1; prints where.
 highlight_moved_from() {
-    local end
-    for ((i = 0; i < 100; i++)); do
+    local end deadline=$((SECONDS + 30))
+    while ((SECONDS < deadline)); do
         end=$(highlight_end)
         [ -n "$end" ] && [ "$end" != "$1" ] && echo "$end" && return 0
         sleep 0.1
@@ -134,58 +192,59 @@ echo "tree rows: the first ends at $first, pitch $pitch"
 xdotool mousemove --sync $((X + 8 + 24)) $((top + 303 + 12)) click 1 # Expand
 # Row 11 is "RFI > EP" once every group is open.
 xdotool mousemove --sync $((X + 80)) $((top + 42 + first - 1 - pitch / 2 + 11 * pitch)) click 1
-wait_for 100 test "$(colours 324 276 "$chart_x" "$chart_y")" -gt 20 || fail "no chart after the click"
+wait_for 30 colours_over 20 324 276 "$chart_x" "$chart_y" || fail "no chart after the click"
 import -window root "$screenshot"
 
 # --- On Top off: the window manager drops "above", the window stays put ---
 xdotool mousemove --sync $((X + 8 + 8)) $((top + 339 + 8)) click 1
-wait_for 100 sh -c "! xprop -id $wid _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE" ||
-    fail "still on top after unticking On Top"
-sleep 0.3
-after=$(geometry "$wid")
-[ "$after" = "$X $Y $WIDTH $HEIGHT" ] || fail "the window moved: $X $Y $WIDTH $HEIGHT -> $after"
-[ "$(xdotool search --onlyvisible --name '^Range Book$' | head -n1)" = "$wid" ] ||
-    fail "the window was built anew"
+wait_for 30 not_on_top || fail "still on top after unticking On Top"
+placement="$X $Y $WIDTH $HEIGHT"
+# Checked now, and again once the error box below has come and gone, by
+# which time the program has handled everything the switch set off.
+same_window() {
+    local now
+    now=$(geometry "$wid")
+    [ "$now" = "$placement" ] || fail "the window moved ($1): $placement -> $now"
+    [ "$(xdotool search --onlyvisible --name '^Range Book$' | head -n1)" = "$wid" ] ||
+        fail "the window was built anew ($1)"
+}
+same_window "at the switch"
 
 # --- an empty stack depth: the error box, titled after the executable ---
 xdotool mousemove --sync $((X + 224 + 24)) $((top + 316 + 12)) click 1
 xdotool key --clearmodifiers ctrl+a BackSpace
 xdotool mousemove --sync $((X + 166 + 21)) $((top + 303 + 12)) click 1 # Push
-box=$(timeout 30 xdotool search --sync --onlyvisible --name '^Rangebook$' | head -n1) ||
+box=$(timeout 60 xdotool search --sync --onlyvisible --name '^Rangebook$' | head -n1) ||
     fail "no error box titled Rangebook"
 import -window root "$out/rangebook-e2e-error.png"
 xdotool windowactivate --sync "$box" key --clearmodifiers Return
-wait_for 50 sh -c "! xdotool search --onlyvisible --name '^Rangebook$'" || fail "the error box stayed"
+box_gone() { ! xdotool search --onlyvisible --name '^Rangebook$'; }
+wait_for 30 box_gone || fail "the error box stayed"
+same_window "after the error box"
 
 # --- moved and resized under the window manager, for the next start ---
 xdotool windowmove --sync "$wid" 150 110
 xdotool windowsize --sync "$wid" 800 600
-sleep 0.3
+wait_for 30 size_is 800 600 || fail "the window did not take 800 x 600: $(geometry "$wid")"
 placed=$(geometry "$wid")
 
 # --- closed as a user closes it ---
+program_ended() { ! kill -0 "$app"; }
 close_and_wait() {
     xdotool windowactivate --sync "$wid" key --clearmodifiers alt+F4
-    status=0
-    timeout 20 tail --pid="$app" -f /dev/null || fail "the program did not end after Alt+F4"
+    wait_for 60 program_ended || fail "the program did not end after Alt+F4"
+    local status=0
     wait "$app" || status=$?
-    [ "$status" -eq 0 ] || fail "the program ended with status $status: $(cat "$work/program.log")"
+    [ "$status" -eq 0 ] || fail "the program ended with status $status"
 }
 close_and_wait
 [ -f "$work/storage.cfg" ] || fail "no storage.cfg beside the program"
 
 # --- started again: the same place and size, and no longer on top ---
-"$work/Rangebook" >"$work/program.log" 2>&1 &
-app=$!
-pids+=($app)
-wid=$(timeout 30 xdotool search --sync --onlyvisible --name '^Range Book$' | head -n1) ||
-    fail "the window did not appear again"
-sleep 0.3
-again=$(geometry "$wid")
-[ "$again" = "$placed" ] || fail "the window came back at $again, closed at $placed"
-if xprop -id "$wid" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE; then
-    fail "on top again although On Top was unticked"
-fi
+start_program
+wait_for 30 geometry_is "$placed" ||
+    fail "the window came back at $(geometry "$wid"), closed at $placed"
+not_on_top || fail "on top again although On Top was unticked"
 close_and_wait
 echo "PASS: window shown, chart clicked, On Top switched in place, error box, closed by Alt+F4," \
     "placement and On Top kept for the next start; screenshot $screenshot"

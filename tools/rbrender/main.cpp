@@ -1,8 +1,10 @@
 // rbrender: draws every chart picture from the chart data and writes it as
-// NAME.png into the output folder. Run by the build; see charts/.
+// NAME.png into the output folder, and with --qrc a Qt resource file listing
+// the pictures drawn, each under its chart name. Run by the build, which so
+// learns the charts from the data and the program's tables; see charts/.
 //
-//   rbrender --out DIR [--pushfold pushfold.csv] [--depths pushfold_depths.csv]
-//            [--fonts DIR] RANGE_FILE...
+//   rbrender --out DIR [--qrc FILE] [--pushfold pushfold.csv]
+//            [--depths pushfold_depths.csv] [--fonts DIR] RANGE_FILE...
 
 #include "charts/ChartCatalogue.h"
 #include "charts/ChartData.h"
@@ -16,6 +18,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QSaveFile>
 #include <QSet>
@@ -63,6 +66,21 @@ public:
     int pictures() const { return int(written_.size()); }
     qint64 bytes() const { return bytes_; }
 
+    // The pictures drawn as resources ":/charts/NAME".
+    void resourceFile(const QString& path) const {
+        QStringList names(written_.cbegin(), written_.cend());
+        names.sort();
+        const QDir qrcDir = QFileInfo(path).absoluteDir();
+        QByteArray qrc = "<RCC>\n  <qresource prefix=\"/charts\">\n";
+        for (const QString& name : names) {
+            const QString picture =
+                qrcDir.relativeFilePath(out_.absoluteFilePath(name + QStringLiteral(".png")));
+            qrc += QStringLiteral("    <file alias=\"%1\">%2</file>\n").arg(name, picture).toUtf8();
+        }
+        qrc += "  </qresource>\n</RCC>\n";
+        saveFile(path, qrc);
+    }
+
 private:
     static QString readText(const QString& path) {
         QFile file(path);
@@ -77,12 +95,16 @@ private:
         if (written_.contains(name))
             throw Error(QStringLiteral("%1 is drawn twice").arg(name));
         const QByteArray png = encodeChartPng(picture);
-        QSaveFile file(out_.filePath(name + QStringLiteral(".png")));
-        if (!file.open(QIODevice::WriteOnly) || file.write(png) != png.size() || !file.commit())
-            throw Error(
-                QStringLiteral("cannot write %1: %2").arg(file.fileName(), file.errorString()));
+        saveFile(out_.filePath(name + QStringLiteral(".png")), png);
         written_.insert(name);
         bytes_ += png.size();
+    }
+
+    static void saveFile(const QString& path, const QByteArray& bytes) {
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+            throw Error(
+                QStringLiteral("cannot write %1: %2").arg(file.fileName(), file.errorString()));
     }
 
     QDir out_;
@@ -115,7 +137,11 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption fontOption(QStringLiteral("fonts"),
                                         QStringLiteral("Folder of the DejaVu Sans font files."),
                                         QStringLiteral("dir"));
-    cli.addOptions({outOption, pushFoldOption, depthOption, fontOption});
+    const QCommandLineOption qrcOption(
+        QStringLiteral("qrc"),
+        QStringLiteral("Write a Qt resource file of the pictures drawn (in the output folder)."),
+        QStringLiteral("file"));
+    cli.addOptions({outOption, qrcOption, pushFoldOption, depthOption, fontOption});
     cli.addPositionalArgument(QStringLiteral("ranges"), QStringLiteral("Range data files."),
                               QStringLiteral("[RANGE_FILE...]"));
     cli.process(app);
@@ -133,6 +159,8 @@ int main(int argc, char* argv[]) {
             renderer.pushFoldFile(current = cli.value(pushFoldOption));
         if (cli.isSet(depthOption))
             renderer.depthFile(current = cli.value(depthOption));
+        if (cli.isSet(qrcOption))
+            renderer.resourceFile(current = cli.value(qrcOption));
     } catch (const rb::Error& e) {
         fail(current, e.message());
         return 1;
