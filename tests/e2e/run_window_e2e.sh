@@ -241,10 +241,120 @@ close_and_wait
 [ -f "$work/storage.cfg" ] || fail "no storage.cfg beside the program"
 
 # --- started again: the same place and size, and no longer on top ---
+# A range file of the player's replaces the cut-off's opening chart.
+mkdir -p "$work/ranges"
+printf 'C1_RFI_CO = AA\n' >"$work/ranges/rfi_co.txt"
 start_program
 wait_for 30 geometry_is "$placed" ||
     fail "the window came back at $(geometry "$wid"), closed at $placed"
 not_on_top || fail "on top again although On Top was unticked"
+read -r X Y WIDTH HEIGHT < <(geometry "$wid")
+top=$((Y + menu))
+chart_x=$((X + 302))
+chart_y=$((top + 8))
+chart_w=$((WIDTH - 634 + 324))
+chart_h=$((HEIGHT - menu - 361 + 276))
+
+# The picture area's pixels, as a fingerprint.
+chart_hash() {
+    import -window root -crop "${chart_w}x${chart_h}+$chart_x+$chart_y" rgb:- | md5sum | cut -d' ' -f1
+}
+# Waits until the picture area shows a chart other than the one hashed $1.
+chart_changed_from() {
+    local now deadline=$((SECONDS + 30))
+    while ((SECONDS < deadline)); do
+        now=$(chart_hash)
+        if [ "$now" != "$1" ] && colours_over 20 "$chart_w" "$chart_h" "$chart_x" "$chart_y"; then
+            echo "$now"
+            return 0
+        fi
+        sleep 0.2
+    done
+    return 1
+}
+click_row() { # row number, counted from 0, with every group open
+    xdotool mousemove --sync $((X + 80)) $((top + 42 + first - 1 - pitch / 2 + $1 * pitch)) click 1
+}
+
+# --- the player's range for RFI > CO, then the built-in one once the file is gone ---
+xdotool mousemove --sync $((X + 8 + 24)) $((top + 303 + 12)) click 1 # Expand
+click_row 13 # RFI > CO
+own=$(chart_changed_from none) || fail "no chart for RFI > CO"
+import -window root "$out/rangebook-e2e-own-range.png"
+rm "$work/ranges/rfi_co.txt"
+click_row 11 # RFI > EP
+ep=$(chart_changed_from "$own") || fail "no chart for RFI > EP"
+click_row 13
+builtin=$(chart_changed_from "$ep") || fail "no chart for RFI > CO after the file went"
+[ "$builtin" != "$own" ] || fail "the player's range stayed after its file was deleted"
+
+# --- asking the chart: a typed hand is ringed, a hovered cell has a tooltip ---
+# Pixels of the ring's colour in the picture area.
+ring_pixels() {
+    import -window root -crop "${chart_w}x${chart_h}+$chart_x+$chart_y" png:- |
+        convert png:- -fill black -fuzz 8% +opaque "#e010d0" -fill white -opaque "#e010d0" \
+            -format "%[fx:round(mean*w*h)]" info:
+}
+ringed() { [ "$(ring_pixels)" -gt 40 ]; }
+[ "$(ring_pixels)" -eq 0 ] || fail "a ring before any hand was asked"
+xdotool key --clearmodifiers ctrl+f
+sleep 0.3
+xdotool type --delay 50 AJo
+xdotool key --clearmodifiers Return
+wait_for 30 ringed || fail "no ring after asking for AJo"
+import -window root "$out/rangebook-e2e-mark.png"
+tooltip_shown() {
+    local w
+    for w in $(xdotool search --onlyvisible --class Rangebook); do
+        xprop -id "$w" _NET_WM_WINDOW_TYPE | grep -q TOOLTIP && return 0
+    done
+    return 1
+}
+xdotool mousemove --sync $((chart_x + chart_w / 2)) $((chart_y + chart_h / 2))
+xdotool mousemove_relative --sync 1 0
+wait_for 30 tooltip_shown || fail "no tooltip over a cell"
+import -window root "$out/rangebook-e2e-tooltip.png"
+xdotool mousemove --sync $((X + 40)) $((top + 300))
+
+# --- exact push/fold: the mode from the menu, then 7.5 and 20 bb ---
+xdotool key --clearmodifiers F10 Right Right
+sleep 0.5
+import -window root "$out/rangebook-e2e-pushfold-menu.png"
+xdotool key --clearmodifiers Return
+exact_stack() { # the stack typed, then Push
+    xdotool mousemove --sync $((X + 224 + 24)) $((top + 316 + 12)) click 1
+    xdotool key --clearmodifiers ctrl+a BackSpace
+    xdotool type --delay 50 "$1"
+    xdotool mousemove --sync $((X + 166 + 21)) $((top + 303 + 12)) click 1
+}
+shown=$(chart_hash)
+exact_stack 7.5
+seven=$(chart_changed_from "$shown") || fail "no exact chart for 7.5 bb"
+import -window root "$out/rangebook-e2e-exact.png"
+exact_stack 20
+twenty=$(chart_changed_from "$seven") || fail "the chart for 20 bb is the one for 7.5 bb"
 close_and_wait
+grep -q '^ExactPushFold=TRUE' "$work/storage.cfg" || fail "the exact mode was not on"
+grep -q '^EditPush_Text=20' "$work/storage.cfg" || fail "the typed stack was not kept"
+
+# --- a storage.cfg another tool wrote to, and the end of the session ---
+# A key in Latin-1 (not UTF-8) in a section of its own, and On Top off: the
+# window comes up not on top, and SIGTERM (logout) ends the program with its
+# state written and every foreign byte kept.
+foreign=$(printf '[Other]\nCaf\351=1\n')
+printf '%s\n\n[FormMain]\nCheckBoxOnTop_Checked=FALSE\n' "$foreign" >"$work/storage.cfg"
+start_program
+not_on_top || fail "on top although storage.cfg says otherwise"
+kill -TERM "$app"
+wait_for 60 program_ended || fail "the program did not end at SIGTERM"
+status=0
+wait "$app" || status=$?
+[ "$status" -eq 0 ] || fail "the program ended with status $status at SIGTERM"
+cmp -s <(head -c ${#foreign} "$work/storage.cfg") <(printf '%s' "$foreign") ||
+    fail "the foreign line of storage.cfg changed: $(head -n2 "$work/storage.cfg" | od -c | head -n3)"
+grep -q '^WindowState=' "$work/storage.cfg" || fail "storage.cfg not written at SIGTERM"
+grep -q '^CheckBoxOnTop_Checked=FALSE' "$work/storage.cfg" || fail "On Top not kept off"
 echo "PASS: window shown, chart clicked, On Top switched in place, error box, closed by Alt+F4," \
-    "placement and On Top kept for the next start; screenshot $screenshot"
+    "placement and On Top kept for the next start, the player's range drawn and gone again," \
+    "a hand ringed and a tooltip, exact charts for 7.5 and 20 bb, a foreign storage.cfg kept" \
+    "through SIGTERM; screenshots in $out"
