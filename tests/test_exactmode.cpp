@@ -89,18 +89,28 @@ void TestExactMode::pushAndCallShowTheExactChart_data() {
     QTest::addColumn<int>("stack");
     QTest::addColumn<Ante>("ante");
     QTest::addColumn<PushFoldSide>("side");
+    QTest::addColumn<QString>("notesLanguage");
     QTest::addColumn<QString>("caption");
     QTest::newRow("push 7.5") << "7.5" << 75 << Ante::None << PushFoldSide::SmallBlindShove
-                              << "at 7.5 bb, no ante: the small blind shoves";
+                              << kEnglish << "at 7.5 bb, no ante: the small blind shoves";
     QTest::newRow("call 7,5 with an ante")
-        << "7,5" << 75 << Ante::TenPercent << PushFoldSide::BigBlindCall
+        << "7,5" << 75 << Ante::TenPercent << PushFoldSide::BigBlindCall << kEnglish
         << "at 7.5 bb, ante 10% of the big blind from each player: the big blind calls";
     QTest::newRow("push 20 with the big-blind ante")
-        << " 20 " << 200 << Ante::BigBlindAnte << PushFoldSide::SmallBlindShove
+        << " 20 " << 200 << Ante::BigBlindAnte << PushFoldSide::SmallBlindShove << kEnglish
         << "at 20.0 bb, big-blind ante of 1 bb";
     QTest::newRow("deeper than the book")
-        << "35" << 350 << Ante::TwelveAndHalfPercent << PushFoldSide::SmallBlindShove
+        << "35" << 350 << Ante::TwelveAndHalfPercent << PushFoldSide::SmallBlindShove << kEnglish
         << "rarely the right way to play";
+    // The caption takes the note's place, so it speaks the notes' language.
+    QTest::newRow("Russian notes")
+        << "7.5" << 75 << Ante::TenPercent << PushFoldSide::BigBlindCall << kRussian
+        << QString::fromUtf8(
+               "при 7.5 bb, анте 10% большого блайнда с каждого игрока: большой блайнд коллирует");
+    QTest::newRow("Russian notes, deeper than the book")
+        << "35" << 350 << Ante::None << PushFoldSide::SmallBlindShove << kRussian
+        << QString::fromUtf8("рук (chip EV, без ICM). На такой глубине играть только пуш или фолд "
+                             "редко бывает правильно.");
 }
 
 void TestExactMode::pushAndCallShowTheExactChart() {
@@ -108,8 +118,9 @@ void TestExactMode::pushAndCallShowTheExactChart() {
     QFETCH(int, stack);
     QFETCH(Ante, ante);
     QFETCH(PushFoldSide, side);
+    QFETCH(QString, notesLanguage);
     QFETCH(QString, caption);
-    WindowFixture fixture;
+    WindowFixture fixture(notesLanguage);
     TFormMain& w = fixture.w();
     QVERIFY(fixture.show());
     w.exactPushFold()->exactAction()->trigger();

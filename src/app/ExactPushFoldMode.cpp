@@ -17,18 +17,33 @@ namespace {
 // folding only gives away what playing the hand out would win.
 constexpr int kPushFoldDepthLimit = 200; // tenths of a big blind
 
-QString anteCaption(Ante ante) {
-    switch (ante) {
-    case Ante::None:
-        return QStringLiteral("no ante");
-    case Ante::TenPercent:
-        return QStringLiteral("ante 10% of the big blind from each player");
-    case Ante::TwelveAndHalfPercent:
-        return QStringLiteral("ante 12.5% of the big blind from each player");
-    case Ante::BigBlindAnte:
-        return QStringLiteral("big-blind ante of 1 bb");
-    }
-    return {};
+// The words of the caption in one language of the notes.
+struct CaptionWords {
+    const char16_t* sentence; // stack, ante, who, share
+    const char16_t* shoves;
+    const char16_t* calls;
+    const char16_t* tooDeep;
+    const char16_t* antes[4]; // by Ante
+};
+
+constexpr CaptionWords kEnglishCaption{
+    u"Exact heads-up push/fold at %1 bb, %2: %3 %4% of hands (chip EV, no ICM).",
+    u"the small blind shoves",
+    u"the big blind calls a shove with",
+    u" This deep, pushing or folding only is rarely the right way to play the hand.",
+    {u"no ante", u"ante 10% of the big blind from each player",
+     u"ante 12.5% of the big blind from each player", u"big-blind ante of 1 bb"}};
+
+constexpr CaptionWords kRussianCaption{
+    u"Точный хедз-ап пуш/фолд при %1 bb, %2: %3 %4% рук (chip EV, без ICM).",
+    u"малый блайнд пушит",
+    u"большой блайнд коллирует пуш с",
+    u" На такой глубине играть только пуш или фолд редко бывает правильно.",
+    {u"без анте", u"анте 10% большого блайнда с каждого игрока",
+     u"анте 12.5% большого блайнда с каждого игрока", u"анте большого блайнда 1 bb"}};
+
+const CaptionWords& captionWords(NoteLanguage language) {
+    return language == NoteLanguage::Russian ? kRussianCaption : kEnglishCaption;
 }
 
 QString anteMenuText(Ante ante) {
@@ -112,20 +127,18 @@ void TExactPushFoldMode::onSolved(const rb::poker::StackSolution& solution) {
     wanted_.reset();
     const rb::poker::ExactChart chart = rb::poker::exactChart(solution, side);
     emit chartReady(rb::renderHandGrid(chart.weights, rb::kHandGridSize),
-                    caption(solution, side, chart.share));
+                    caption(solution, side, chart.share, language_));
 }
 
 QString TExactPushFoldMode::caption(const rb::poker::StackSolution& solution, PushFoldSide side,
-                                    double share) {
-    const QString who = side == PushFoldSide::SmallBlindShove
-                            ? QStringLiteral("the small blind shoves")
-                            : QStringLiteral("the big blind calls a shove with");
-    QString text = QStringLiteral("Exact heads-up push/fold at %1 bb, %2: %3 %4% of hands "
-                                  "(chip EV, no ICM).")
-                       .arg(rb::poker::stackDepthText(solution.stack), anteCaption(solution.ante),
-                            who, QString::number(share * 100.0, 'f', 1));
+                                    double share, NoteLanguage language) {
+    const CaptionWords& words = captionWords(language);
+    const char16_t* who = side == PushFoldSide::SmallBlindShove ? words.shoves : words.calls;
+    QString text = QString::fromUtf16(words.sentence)
+                       .arg(rb::poker::stackDepthText(solution.stack),
+                            QString::fromUtf16(words.antes[int(solution.ante)]),
+                            QString::fromUtf16(who), QString::number(share * 100.0, 'f', 1));
     if (solution.stack > kPushFoldDepthLimit)
-        text += QStringLiteral(" This deep, pushing or folding only is rarely the right way to "
-                               "play the hand.");
+        text += QString::fromUtf16(words.tooDeep);
     return text;
 }

@@ -19,6 +19,10 @@ class QActionGroup;
 class QMenu;
 class QMenuBar;
 
+// The language of the notes, which the caption of an exact chart follows
+// since it takes the note's place.
+enum class NoteLanguage { English, Russian };
+
 class TExactPushFoldMode : public QObject {
     Q_OBJECT
 public:
@@ -28,6 +32,7 @@ public:
     void setOn(bool on);
     rb::poker::Ante ante() const;
     void setAnte(rb::poker::Ante ante);
+    void setCaptionLanguage(NoteLanguage language) { language_ = language; }
 
     // Reads the typed stack (a decimal, "7.5" or "7,5") and asks for its
     // chart. Throws EConvertError for a text that is no stack of 1.0 to
@@ -39,7 +44,7 @@ public:
 
     // What the caption under an exact chart says.
     static QString caption(const rb::poker::StackSolution& solution, rb::poker::PushFoldSide side,
-                           double share);
+                           double share, NoteLanguage language);
 
     QMenu* menu() const { return menu_; }
     const rb::poker::ExactPushFold& service() const { return service_; }
@@ -65,4 +70,5 @@ private:
     QActionGroup* anteGroup_ = nullptr;
     rb::poker::ExactPushFold service_;
     std::optional<Wanted> wanted_;
+    NoteLanguage language_ = NoteLanguage::English;
 };

@@ -297,12 +297,12 @@ void TFormMain::chooseLanguage(const QString& language, const QString& text,
 }
 
 void TFormMain::mRussianLangClick() {
-    chooseLanguage(QStringLiteral("RussianLang"), QStringLiteral("Перезапустите программу."),
+    chooseLanguage(rb::TPockerObject::kRussianLang, QStringLiteral("Перезапустите программу."),
                    QStringLiteral("Внимание"));
 }
 
 void TFormMain::mEnglishLangClick() {
-    chooseLanguage(QStringLiteral("EnglishLng"), QStringLiteral("Restart Range Book."),
+    chooseLanguage(rb::TPockerObject::kEnglishLang, QStringLiteral("Restart Range Book."),
                    QStringLiteral("Attention"));
 }
 

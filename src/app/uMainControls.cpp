@@ -293,6 +293,8 @@ void TFormMain::createChartCommands() {
     connect(&ranges, &rb::PlayerRanges::reloaded, this,
             [this, &ranges] { chartAsk_->setRangeSource(ranges.effectiveRangeLookup()); });
     exactPushFold_ = new TExactPushFoldMode(*MainMenu1, this);
+    exactPushFold_->setCaptionLanguage(PockerObject->notesInRussian() ? NoteLanguage::Russian
+                                                                      : NoteLanguage::English);
 }
 
 void TFormMain::nameComponents() {

@@ -31,7 +31,9 @@ public:
     static inline const QString kNotesFileName = QStringLiteral("Rangebok.ini");
     static inline const QString kLangSection = QStringLiteral("CurrentLang");
     static inline const QString kLangKey = QStringLiteral("CurLang");
-    static inline const QString kDefaultLang = QStringLiteral("RussianLang");
+    static inline const QString kRussianLang = QStringLiteral("RussianLang");
+    static inline const QString kEnglishLang = QStringLiteral("EnglishLng");
+    static inline const QString kDefaultLang = kRussianLang;
     // Chart pictures are compiled in under this resource folder, by name.
     static inline const QString kChartResourceFolder = QStringLiteral(":/charts/");
 
@@ -60,6 +62,8 @@ public:
     const QString& pComment() const { return NodeRecord.Comment; }
     const QString& AppPath() const { return ProgramPath; }
     const QString& Language() const { return CurLang; }
+    // The notes are read in Russian (section names ignore letter case).
+    bool notesInRussian() const { return CurLang.compare(kRussianLang, Qt::CaseInsensitive) == 0; }
 
 private:
     enum class DepthAction { Push, Call };

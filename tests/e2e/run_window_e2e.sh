@@ -21,7 +21,8 @@ mkdir -p "$out"
 screenshot=$out/rangebook-e2e.png
 work=$(mktemp -d)
 pids=()
-runs=0 # program starts, each with its own log
+runs=0       # program starts, each with its own log
+full_disk="" # a small file system mounted for one row, unmounted at the end
 
 print_logs() {
     local log
@@ -44,6 +45,7 @@ cleanup() {
         kill "${pids[i]}" 2>/dev/null || true
     done
     wait 2>/dev/null || true
+    [ -z "$full_disk" ] || umount "$full_disk" 2>/dev/null || true
     rm -rf "$work"
     exit "$status"
 }
@@ -87,6 +89,30 @@ export XDG_RUNTIME_DIR=$work
 # check its own memory under the sanitizers.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
+# The first visible window titled $1 (a regular expression), polled until a
+# deadline: a search can itself fail when a window (a closing menu) goes
+# while it looks.
+find_window() {
+    local deadline=$((SECONDS + 60)) id
+    while ((SECONDS < deadline)); do
+        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1) || true
+        [ -z "$id" ] || {
+            echo "$id"
+            return 0
+        }
+        sleep 0.1
+    done
+    return 1
+}
+# One of the program's menus has dropped down.
+menu_open() {
+    local w
+    for w in $(xdotool search --onlyvisible --pid "$app" 2>/dev/null); do
+        xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q '_MENU' && return 0
+    done
+    return 1
+}
+
 # Where the window's own area lies on the screen, frame excluded.
 geometry() {
     xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
@@ -99,11 +125,11 @@ not_on_top() { ! on_top; }
 geometry_is() { [ "$(geometry "$wid")" = "$1" ]; }
 size_is() { geometry "$wid" | grep -q " $1 $2\$"; }
 
-# Starts the program and waits until openbox manages its window: sets app
-# and wid.
+# Starts the program (from the folder $1, or the usual one) and waits until
+# openbox manages its window: sets app and wid.
 start_program() {
     runs=$((runs + 1))
-    "$work/Rangebook" >"$work/program-$runs.log" 2>&1 &
+    "${1:-$work}/Rangebook" >"$work/program-$runs.log" 2>&1 &
     app=$!
     pids+=($app)
     wid=$(timeout 60 xdotool search --sync --onlyvisible --name '^Range Book$' | head -n1) ||
@@ -214,8 +240,7 @@ same_window "at the switch"
 xdotool mousemove --sync $((X + 224 + 24)) $((top + 316 + 12)) click 1
 xdotool key --clearmodifiers ctrl+a BackSpace
 xdotool mousemove --sync $((X + 166 + 21)) $((top + 303 + 12)) click 1 # Push
-box=$(timeout 60 xdotool search --sync --onlyvisible --name '^Rangebook$' | head -n1) ||
-    fail "no error box titled Rangebook"
+box=$(find_window '^Rangebook$') || fail "no error box titled Rangebook"
 import -window root "$out/rangebook-e2e-error.png"
 xdotool windowactivate --sync "$box" key --clearmodifiers Return
 box_gone() { ! xdotool search --onlyvisible --name '^Rangebook$'; }
@@ -318,7 +343,7 @@ xdotool mousemove --sync $((X + 40)) $((top + 300))
 
 # --- exact push/fold: the mode from the menu, then 7.5 and 20 bb ---
 xdotool key --clearmodifiers F10 Right Right
-sleep 0.5
+wait_for 30 menu_open || fail "the Push/Fold menu did not open"
 import -window root "$out/rangebook-e2e-pushfold-menu.png"
 xdotool key --clearmodifiers Return
 exact_stack() { # the stack typed, then Push
@@ -354,7 +379,39 @@ cmp -s <(head -c ${#foreign} "$work/storage.cfg") <(printf '%s' "$foreign") ||
     fail "the foreign line of storage.cfg changed: $(head -n2 "$work/storage.cfg" | od -c | head -n3)"
 grep -q '^WindowState=' "$work/storage.cfg" || fail "storage.cfg not written at SIGTERM"
 grep -q '^CheckBoxOnTop_Checked=FALSE' "$work/storage.cfg" || fail "On Top not kept off"
+# --- a full disk: the language command fails, and no file is cut or emptied ---
+# The program's folder on a small file system with not one free byte left:
+# the notes file stays as it was and the error box says so; storage.cfg
+# stays as it was although the window moved, and the program still ends
+# with status 0. Mounting needs root; elsewhere the row is skipped, saying so.
+full_disk_row() {
+    cp "$work/Rangebook" "$work/Rangebok.ini" "$work/storage.cfg" "$full_disk/"
+    dd if=/dev/zero of="$full_disk/filler" bs=4k 2>/dev/null || true
+    start_program "$full_disk"
+    xdotool windowactivate --sync "$wid" key --clearmodifiers F10
+    wait_for 30 menu_open || fail "the Rangebook menu did not open"
+    xdotool key --clearmodifiers Down Down Return
+    box=$(find_window '^Rangebook$') || fail "no error box when the notes file could not be written"
+    ! xdotool search --onlyvisible --name '^Attention$' >/dev/null ||
+        fail "the restart box although nothing could be written"
+    import -window root "$out/rangebook-e2e-disk-full.png"
+    xdotool windowactivate --sync "$box" key --clearmodifiers Return
+    wait_for 30 box_gone || fail "the error box stayed (full disk)"
+    xdotool windowmove --sync "$wid" 60 40
+    close_and_wait
+    cmp -s "$full_disk/Rangebok.ini" "$work/Rangebok.ini" || fail "the notes file changed on a full disk"
+    cmp -s "$full_disk/storage.cfg" "$work/storage.cfg" || fail "storage.cfg changed on a full disk"
+}
+mkdir "$work/full"
+if [ "$(id -u)" -eq 0 ] &&
+    mount -t tmpfs -o "size=$(($(stat -c %s "$work/Rangebook") / 1024 + 1024))k" tmpfs "$work/full" 2>/dev/null; then
+    full_disk=$work/full
+    full_disk_row
+else
+    echo "SKIP (the full-disk row only): no small file system can be mounted here (needs root)"
+fi
+
 echo "PASS: window shown, chart clicked, On Top switched in place, error box, closed by Alt+F4," \
     "placement and On Top kept for the next start, the player's range drawn and gone again," \
     "a hand ringed and a tooltip, exact charts for 7.5 and 20 bb, a foreign storage.cfg kept" \
-    "through SIGTERM; screenshots in $out"
+    "through SIGTERM, nothing lost on a full disk; screenshots in $out"
