@@ -13,10 +13,9 @@
 //
 //   QT_QPA_PLATFORM=offscreen build-bench/bin/bench_handquery
 
-#include "app/Application.h"
+#include "WindowBench.h"
 #include "app/ChartAsk.h"
 #include "app/ChartImage.h"
-#include "app/ErrorDisplay.h"
 #include "app/HandEverywhere.h"
 #include "app/uMain.h"
 #include "charts/ChartBook.h"
@@ -59,12 +58,9 @@ std::vector<QPoint> cellCentres(TFormMain& window, const QString& chart) {
 
 // Args: node id, Resize (0/1), large window (0/1).
 void hoverAcrossPicture(benchmark::State& state) {
-    rbapp::setBoxPresenter([&state](QWidget*, const rbapp::MessageBoxRequest& box) {
-        state.SkipWithError(box.text.toStdString().c_str());
-    });
+    const rbbench::SkipOnMessageBox boxes(state);
     TFormMain window;
-    window.show();
-    if (!QTest::qWaitForWindowExposed(&window))
+    if (!rbbench::showAndWait(window))
         return state.SkipWithError("the window was not shown");
     if (state.range(2))
         window.resize(1100, 900);
@@ -84,7 +80,6 @@ void hoverAcrossPicture(benchmark::State& state) {
     }
     if (shown < state.iterations())
         state.SkipWithError("a move showed no tooltip");
-    rbapp::setBoxPresenter({});
 }
 
 // The cell under the point and the answer's text, without widgets.
@@ -120,8 +115,7 @@ void everywhereAnswers(benchmark::State& state) {
 void everywhereListFilled(benchmark::State& state) {
     const rb::ChartAnswers answers = builtInAnswers();
     THandEverywhere list(nullptr);
-    list.show();
-    if (!QTest::qWaitForWindowExposed(&list))
+    if (!rbbench::showAndWait(list))
         return state.SkipWithError("the list was not shown");
     int hand = 0;
     for (auto _ : state) {
@@ -139,8 +133,7 @@ void everywhereListFilled(benchmark::State& state) {
 // list painted.
 void askWithListOpen(benchmark::State& state) {
     TFormMain window;
-    window.show();
-    if (!QTest::qWaitForWindowExposed(&window))
+    if (!rbbench::showAndWait(window))
         return state.SkipWithError("the window was not shown");
     window.SelectNodeById(kRfiCo);
     TChartAsk& ask = *window.chartAsk();
@@ -173,11 +166,5 @@ BENCHMARK(everywhereListFilled)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(askWithListOpen)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char* argv[]) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    rbapp::TApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return rbbench::runWindowBenchmarks(argc, argv, rbbench::Platform::OffscreenUnlessGiven);
 }

@@ -13,9 +13,8 @@
 //
 //   QT_QPA_PLATFORM=offscreen build-bench/bin/bench_playercharts
 
-#include "app/Application.h"
+#include "WindowBench.h"
 #include "app/ChartImage.h"
-#include "app/ErrorDisplay.h"
 #include "app/PlayerCharts.h"
 #include "app/SituationTree.h"
 #include "app/uMain.h"
@@ -85,25 +84,13 @@ void drawnFromRangeAndPaint(benchmark::State& state) {
     state.SetLabel(areaLabel(area.size, state.range(2) != 0).toStdString());
 }
 
-// Counts the paint events of one widget.
-class PaintCounter : public QObject {
-public:
-    bool eventFilter(QObject*, QEvent* event) override {
-        count += event->type() == QEvent::Paint;
-        return false;
-    }
-    int count = 0;
-};
-
 enum class Charts { CompiledIn, PlayerDrawn, PlayerDrawnEveryClick };
 
 // RFI > EP and RFI > MP clicked in turn, from a program folder whose range
 // file replaces both (swapping their ranges) unless the compiled-in charts
 // are asked for.
 void treeClickToPaintedChart(benchmark::State& state, Charts charts) {
-    rbapp::setBoxPresenter([&state](QWidget*, const rbapp::MessageBoxRequest& box) {
-        state.SkipWithError(box.text.toStdString().c_str());
-    });
+    const rbbench::SkipOnMessageBox boxes(state);
     QTemporaryDir programDir;
     if (charts != Charts::CompiledIn) {
         QDir(programDir.path()).mkdir(QStringLiteral("ranges"));
@@ -116,14 +103,13 @@ void treeClickToPaintedChart(benchmark::State& state, Charts charts) {
                        .toUtf8());
     }
     TFormMain window(programDir.path());
-    window.show();
-    if (!QTest::qWaitForWindowExposed(&window))
+    if (!rbbench::showAndWait(window))
         return state.SkipWithError("the window was not shown");
     TSituationTree& tree = *window.TreeViewAction;
     QTreeWidgetItem* nodes[] = {tree.nodeAt(11), tree.nodeAt(12)}; // RFI > EP, RFI > MP
     nodes[0]->parent()->setExpanded(true);
     QCoreApplication::processEvents();
-    PaintCounter paints;
+    rbbench::PaintCounter paints;
     window.cxImageChart->installEventFilter(&paints);
     int turn = 0;
     for (auto _ : state) {
@@ -141,7 +127,6 @@ void treeClickToPaintedChart(benchmark::State& state, Charts charts) {
     if (charts != Charts::CompiledIn &&
         !window.playerCharts()->ranges().playerRange(QStringLiteral("C1_RFI_EP")))
         state.SkipWithError("the range file was not read");
-    rbapp::setBoxPresenter({});
 }
 
 } // namespace
@@ -169,11 +154,5 @@ BENCHMARK_CAPTURE(treeClickToPaintedChart, player_drawn_every_click, Charts::Pla
     ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char* argv[]) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    rbapp::TApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return rbbench::runWindowBenchmarks(argc, argv, rbbench::Platform::OffscreenUnlessGiven);
 }

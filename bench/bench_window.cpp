@@ -11,9 +11,8 @@
 //   QT_QPA_PLATFORM=offscreen build-bench/bin/bench_window
 //   xvfb-run -a build-bench/bin/bench_window      (a real X server)
 
-#include "app/Application.h"
+#include "WindowBench.h"
 #include "app/ChartImage.h"
-#include "app/ErrorDisplay.h"
 #include "app/SituationTree.h"
 #include "app/uMain.h"
 
@@ -79,30 +78,17 @@ void startUp(benchmark::State& state, const char* program) {
     }
 }
 
-// Counts the paint events of one widget.
-class PaintCounter : public QObject {
-public:
-    bool eventFilter(QObject*, QEvent* event) override {
-        count += event->type() == QEvent::Paint;
-        return false;
-    }
-    int count = 0;
-};
-
 void treeClickToPaintedChart(benchmark::State& state) {
-    rbapp::setBoxPresenter([&state](QWidget*, const rbapp::MessageBoxRequest& box) {
-        state.SkipWithError(box.text.toStdString().c_str());
-    });
+    const rbbench::SkipOnMessageBox boxes(state);
     TFormMain window;
-    window.show();
-    if (!QTest::qWaitForWindowExposed(&window))
+    if (!rbbench::showAndWait(window))
         return state.SkipWithError("the window was not shown");
     TSituationTree& tree = *window.TreeViewAction;
     // Two charts in turn, so that every click is a change of selection.
     QTreeWidgetItem* nodes[] = {tree.nodeAt(11), tree.nodeAt(12)}; // RFI > EP, RFI > MP
     nodes[0]->parent()->setExpanded(true);
     QCoreApplication::processEvents();
-    PaintCounter paints;
+    rbbench::PaintCounter paints;
     window.cxImageChart->installEventFilter(&paints);
     int turn = 0;
     for (auto _ : state) {
@@ -112,7 +98,6 @@ void treeClickToPaintedChart(benchmark::State& state) {
     }
     if (paints.count < state.iterations())
         state.SkipWithError("the chart was not painted after every click");
-    rbapp::setBoxPresenter({});
 }
 
 } // namespace
@@ -132,9 +117,5 @@ BENCHMARK_CAPTURE(startUp, rangebook, "window_startup_probe")
 BENCHMARK(treeClickToPaintedChart)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char* argv[]) {
-    rbapp::TApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return rbbench::runWindowBenchmarks(argc, argv, rbbench::Platform::AsGiven);
 }
