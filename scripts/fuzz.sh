@@ -8,8 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 seconds="${1:-60}"
-cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DRB_SANITIZE=ON -DRB_BUILD_FUZZ=ON -DRB_FUZZ_SECONDS="$seconds"
+cmake --preset fuzz -DRB_FUZZ_SECONDS="$seconds"
 cmake --build build-fuzz --target fuzz_storage fuzz_notes
 ctest --test-dir build-fuzz -R '^fuzz_' --output-on-failure
 # How many inputs each target tried.

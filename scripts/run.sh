@@ -3,6 +3,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
-cmake --build build --target Rangebook
+cmake --preset release
+cmake --build --preset release --target Rangebook
 exec build/bin/Rangebook

@@ -1,28 +1,23 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test.
-#   scripts/test.sh             GCC, optimised, in build/
-#   scripts/test.sh --clang     clang, optimised, in build-clang/, the benchmarks built too
-#   scripts/test.sh --sanitize  AddressSanitizer + UndefinedBehaviorSanitizer build in build-asan/
+# Sets up, builds and runs every test. The builds are the presets of
+# CMakePresets.json:
+#   scripts/test.sh             GCC, optimised, in build/            (preset release)
+#   scripts/test.sh --clang     clang, optimised, in build-clang/,   (preset clang)
+#                               the benchmarks built too
+#   scripts/test.sh --sanitize  AddressSanitizer + UndefinedBehaviorSanitizer
+#                               in build-asan/                       (preset sanitize)
 #   --werror                    with any of these: a compiler warning fails the build (CI)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 
-dir=build
-flags=(-DCMAKE_BUILD_TYPE=Release)
+preset=release
+extra=()
 for option in "$@"; do
     case $option in
-    --clang)
-        dir=build-clang
-        flags+=(-DCMAKE_CXX_COMPILER=clang++ -DRB_BUILD_BENCH=ON)
-        ;;
-    --sanitize)
-        dir=build-asan
-        flags+=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DRB_SANITIZE=ON)
-        export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
-        export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-        ;;
-    --werror) flags+=(-DRB_WERROR=ON) ;;
+    --clang) preset=clang ;;
+    --sanitize) preset=sanitize ;;
+    --werror) extra+=(-DRB_WERROR=ON) ;;
     *)
         echo "usage: $0 [--clang] [--sanitize] [--werror]" >&2
         exit 2
@@ -30,6 +25,6 @@ for option in "$@"; do
     esac
 done
 
-cmake -S . -B "$dir" -G Ninja "${flags[@]}"
-cmake --build "$dir"
-ctest --test-dir "$dir" --output-on-failure -j2
+cmake --preset "$preset" "${extra[@]}"
+cmake --build --preset "$preset"
+ctest --preset "$preset"
