@@ -15,10 +15,12 @@
 // S - 1 live, the small blind risks S - 1 of its S and the pot of a called
 // shove is 2(S - 1) + 1.
 //
-// A player whose stack is short of its blind plus ante is all in by posting:
-// every chip it posted is played as live, matched chip for chip, which
-// settles which of blind and ante is short the one way that does not depend
-// on the table's rules (see calledShove()).
+// A player whose stack is short of its blind plus ante is all in by posting.
+// Rooms differ on which of the two is then short; here every chip it posted
+// plays as live and is matched chip for chip, so that the charts of these
+// few stacks (to 1.9 bb with the big-blind ante) stay as they were (see
+// calledShove()).
+
 #include <QString>
 #include <QStringView>
 
@@ -64,9 +66,9 @@ struct CalledShove {
     double risked; // the small blind's chips in the pot: its ante and its matched live chips
     double pot;    // both players' matched live chips and both antes
 };
-// With a big blind all in by posting, as the only stacks short of blind and
-// ante are (heads-up, from 1.0 bb), all it posted counts as matched: risked
-// is the whole stack and the pot twice that.
+// From 1.0 bb only the big blind's stack can be short of its posts; a big
+// blind all in by posting has every chip it posted matched: the small blind
+// risks its whole stack and the pot is twice that.
 CalledShove calledShove(Ante ante, int stack);
 
 } // namespace rb::poker
