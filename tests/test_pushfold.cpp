@@ -1,8 +1,9 @@
 // The heads-up push/fold equilibrium: deviation gains checked from the
-// equity table by the test's own arithmetic, with and without antes, the
-// tiny-stack corners, how the ranges move with the ante, chart anchors, the
-// committed CSV files against fresh solves, and the chart summary (numbers,
-// runs, footnote marks) on made-up solutions.
+// equity table by the test's own arithmetic, with and without antes (the
+// called pot worked out by hand), a game of two kinds of hand solved by
+// hand, the tiny-stack corners, how the ranges move with the ante, chart
+// anchors, the committed CSV files against fresh solves, and the chart
+// summary (numbers, runs, footnote marks) on made-up solutions.
 
 #include "TestSupport.h"
 #include "charts/HandRange.h"
