@@ -7,6 +7,7 @@
 #include "poker/ExactPushFold.h"
 #include "poker/StackDepth.h"
 
+#include <QDeadlineTimer>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -28,6 +29,18 @@ const EquityTable& committedTable() {
     static const EquityTable table =
         readEquityTable(QStringLiteral(RB_SOURCE_DIR "/charts/equity169.csv"));
     return table;
+}
+
+// Waits for the worker to take up the last request without running the
+// event loop, so that no answer can arrive meanwhile.
+bool takenUp(const ExactPushFold& service) {
+    const QDeadlineTimer deadline(kAnswerWait);
+    while (service.requestWaiting()) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::yieldCurrentThread();
+    }
+    return true;
 }
 
 int hand(const char* name) {
@@ -136,29 +149,34 @@ void TestExactPushFold::answersTheRequest() {
 }
 
 // A player typing "5", "5.", "5.1", ... : a burst of requests while the
-// first is being solved gets one answer, for the last.
+// first is being solved gets one answer, for the last. The first's answer
+// does arrive, once the service is idle, and is kept but not emitted; the
+// requests in between are never solved.
 void TestExactPushFold::newestRequestOnly() {
     Asker asker;
     asker.ask(50, Ante::TenPercent);
-    QThread::msleep(20); // the worker takes the first up; no answer comes in without events
+    QVERIFY(takenUp(asker.service));
     for (int stack = 51; stack <= 80; ++stack)
         asker.ask(stack, Ante::TenPercent);
-    QTRY_COMPARE_WITH_TIMEOUT(asker.answers.size(), size_t(1), kAnswerWait);
-    QTest::qWait(200); // an answer to an earlier request would come now
+    QTRY_VERIFY_WITH_TIMEOUT(asker.service.idle(), kAnswerWait);
     QCOMPARE(asker.answers.size(), size_t(1));
     QVERIFY(asker.wrongAnswers.empty());
     QCOMPARE(asker.answers.front().first, 80);
+    QVERIFY(asker.service.cached(50, Ante::TenPercent));
+    for (int stack = 51; stack < 80; ++stack)
+        QVERIFY(!asker.service.cached(stack, Ante::TenPercent));
 }
 
-// Asked again while it is being solved: solved twice, answered once.
+// Asked again while it is being solved: solved twice, answered once, both
+// answers arrived once the service is idle.
 void TestExactPushFold::sameRequestAnsweredOnce() {
     Asker asker;
     asker.ask(60, Ante::TwelveAndHalfPercent);
-    QThread::msleep(20);
+    QVERIFY(takenUp(asker.service));
     asker.ask(60, Ante::TwelveAndHalfPercent);
-    QTRY_COMPARE_WITH_TIMEOUT(asker.answers.size(), size_t(1), kAnswerWait);
-    QTest::qWait(200);
+    QTRY_VERIFY_WITH_TIMEOUT(asker.service.idle(), kAnswerWait);
     QCOMPARE(asker.answers.size(), size_t(1));
+    QVERIFY(asker.wrongAnswers.empty());
 }
 
 // A cached answer is on its way through the event loop when the next
@@ -169,8 +187,7 @@ void TestExactPushFold::cachedAnswerSupersededToo() {
     QTRY_COMPARE_WITH_TIMEOUT(asker.answers.size(), size_t(1), kAnswerWait);
     asker.ask(75, Ante::None);
     asker.ask(200, Ante::None);
-    QTRY_COMPARE_WITH_TIMEOUT(asker.answers.size(), size_t(2), kAnswerWait);
-    QTest::qWait(100);
+    QTRY_VERIFY_WITH_TIMEOUT(asker.service.idle(), kAnswerWait);
     QCOMPARE(asker.answers.size(), size_t(2));
     QVERIFY(asker.wrongAnswers.empty());
     QCOMPARE(asker.answers.back().first, 200);
@@ -204,15 +221,18 @@ void TestExactPushFold::stackOutOfRange() {
 }
 
 // The window may close while a solve runs: the service waits for it and
-// nothing arrives afterwards.
+// nothing arrives afterwards. Once it is gone no thread of its own is left
+// to post an answer, so the events already posted are all there is.
 void TestExactPushFold::destroyedWhileSolving() {
     int answers = 0;
     {
         auto service = std::make_unique<ExactPushFold>();
         QObject::connect(service.get(), &ExactPushFold::solved, [&] { ++answers; });
         service->request(987, Ante::None);
+        QVERIFY(takenUp(*service));
     }
-    QTest::qWait(100);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     QCOMPARE(answers, 0);
 }
 

@@ -1,8 +1,9 @@
 // The heads-up push/fold equilibrium: deviation gains checked from the
-// equity table by the test's own arithmetic, with and without antes, the
-// tiny-stack corners, how the ranges move with the ante, chart anchors, the
-// committed CSV files against fresh solves, and the chart summary (numbers,
-// runs, footnote marks) on made-up solutions.
+// equity table by the test's own arithmetic, with and without antes (the
+// called pot worked out by hand), a game of two kinds of hand solved by
+// hand, the tiny-stack corners, how the ranges move with the ante, chart
+// anchors, the committed CSV files against fresh solves, and the chart
+// summary (numbers, runs, footnote marks) on made-up solutions.
 
 #include "TestSupport.h"
 #include "charts/HandRange.h"
@@ -58,18 +59,25 @@ std::vector<int> stacksOf(const QByteArray& runs) {
     return stacks;
 }
 
-// The blinds and antes as the test reads the rules: what the small blind
-// gives up by folding, and what it takes when the big blind folds.
+// The blinds and antes as the test reads the rules, in bb: what the small
+// blind gives up by folding, what it takes when the big blind folds, and
+// the chips of a called shove (what the small blind puts in, the pot).
 struct Posts {
-    double smallBlind = 0.5;
-    double bigBlind = 1.0;
+    double smallBlind;
+    double bigBlind;
+    double risked;
+    double pot;
 };
+
+// Without antes a called shove puts both whole stacks in the pot.
+Posts noAntePosts(int stack) {
+    return {0.5, 1.0, stack / 10.0, stack / 5.0};
+}
 
 // What each side gains by its best response, in bb per deal, worked out
 // from the table cells directly: the caller's results use the cell seen
 // from its side.
-std::pair<double, double> deviationGains(const StackSolution& s, Posts posts = {}) {
-    const double bb = s.stack / 10.0;
+std::pair<double, double> deviationGains(const StackSolution& s, const Posts& posts) {
     const EquityTable& t = committedTable();
     double deals = 0, shoverGain = 0, callerGain = 0;
     for (int a = 0; a < kHandClassCount; ++a) {
@@ -77,7 +85,7 @@ std::pair<double, double> deviationGains(const StackSolution& s, Posts posts = {
         for (int b = 0; b < kHandClassCount; ++b) {
             const EquityCell& cell = t.at(a, b);
             weight += cell.pairs;
-            const double called = bb * (2 * cell.equity() - 1);
+            const double called = cell.equity() * posts.pot - posts.risked;
             shoveValue += cell.pairs * (s.call[b] * called + (1 - s.call[b]) * posts.bigBlind);
         }
         const double foldValue = -posts.smallBlind * weight;
@@ -90,7 +98,7 @@ std::pair<double, double> deviationGains(const StackSolution& s, Posts posts = {
         for (int a = 0; a < kHandClassCount; ++a) {
             const EquityCell& cell = t.at(b, a);
             const double facing = cell.pairs * s.shove[a];
-            callValue += facing * bb * (2 * cell.equity() - 1);
+            callValue += facing * (cell.equity() * posts.pot - (posts.pot - posts.risked));
             foldValue += facing * -posts.bigBlind;
         }
         const double played = s.call[b] * callValue + (1 - s.call[b]) * foldValue;
@@ -136,6 +144,31 @@ const StackSolution& solved(int stack, Ante ante) {
 
 enum class Side { Shove, Call };
 
+// A game of two kinds of hand in which every class meets every other once:
+// the first `strong` classes have 75% against the others, and hands of a
+// kind split the pot evenly.
+EquityTable twoKindTable(int strong) {
+    EquityTable table;
+    for (int a = 0; a < kHandClassCount; ++a) {
+        for (int b = 0; b < kHandClassCount; ++b) {
+            const bool strongA = a < strong, strongB = b < strong;
+            EquityCell& cell = table.at(a, b);
+            cell.pairs = 1;
+            cell.outcome = strongA == strongB ? Outcome{1, 0, 1}
+                           : strongA          ? Outcome{3, 0, 1}
+                                              : Outcome{1, 0, 3};
+        }
+    }
+    return table;
+}
+
+double meanFrequency(const Strategy& s, int from, int to) {
+    double sum = 0;
+    for (int h = from; h < to; ++h)
+        sum += s[h];
+    return sum / (to - from);
+}
+
 double share(const StackSolution& s, Side side) {
     return combos(side == Side::Shove ? s.shove : s.call) / rb::kTotalCombos;
 }
@@ -149,6 +182,8 @@ private slots:
     void noProfitableDeviation();
     void noProfitableDeviationWithAntes_data();
     void noProfitableDeviationWithAntes();
+    void twoKindGame_data();
+    void twoKindGame();
     void bigBlindAllInWithItsBlind();
     void bigBlindAllInWithItsPosts_data();
     void bigBlindAllInWithItsPosts();
@@ -185,30 +220,42 @@ void TestPushFold::noProfitableDeviation() {
         QVERIFY(s.shove[h] >= 0 && s.shove[h] <= 1);
         QVERIFY(s.call[h] >= 0 && s.call[h] <= 1);
     }
-    const auto [shoverGain, callerGain] = deviationGains(s);
+    const auto [shoverGain, callerGain] = deviationGains(s, noAntePosts(stack));
     QVERIFY2(shoverGain <= kExploitabilityBound, qPrintable(QString::number(shoverGain)));
     QVERIFY2(callerGain <= kExploitabilityBound, qPrintable(QString::number(callerGain)));
     QVERIFY(s.shoverGain <= kExploitabilityBound && s.callerGain <= kExploitabilityBound);
     QVERIFY(std::abs(s.shoverGain - shoverGain) < 1e-9);
 }
 
+// The posts and the called pot worked out by hand: antes are posted first
+// and dead, a shove is matched up to the other's live chips (stack less
+// ante) and the rest given back; a big blind short of blind plus ante is
+// all in by posting and every chip it posted is matched.
 void TestPushFold::noProfitableDeviationWithAntes_data() {
     QTest::addColumn<int>("stack");
     QTest::addColumn<Ante>("ante");
     QTest::addColumn<double>("smallBlindPosts");
     QTest::addColumn<double>("bigBlindPosts");
-    QTest::newRow("1.0, 10%: the big blind all in") << 10 << Ante::TenPercent << 0.6 << 1.0;
+    QTest::addColumn<double>("risked");
+    QTest::addColumn<double>("pot");
+    QTest::newRow("1.0, 10%: the big blind all in")
+        << 10 << Ante::TenPercent << 0.6 << 1.0 << 1.0 << 2.0;
     QTest::newRow("1.1, 12.5%: the big blind all in")
-        << 11 << Ante::TwelveAndHalfPercent << 0.625 << 1.1;
-    QTest::newRow("1.2, 12.5%") << 12 << Ante::TwelveAndHalfPercent << 0.625 << 1.125;
-    QTest::newRow("1.5, bb ante: the big blind all in") << 15 << Ante::BigBlindAnte << 0.5 << 1.5;
-    QTest::newRow("2.1, bb ante") << 21 << Ante::BigBlindAnte << 0.5 << 2.0;
-    QTest::newRow("7.5, 10%") << 75 << Ante::TenPercent << 0.6 << 1.1;
-    QTest::newRow("12.2, 12.5%") << 122 << Ante::TwelveAndHalfPercent << 0.625 << 1.125;
-    QTest::newRow("40.0, bb ante") << 400 << Ante::BigBlindAnte << 0.5 << 2.0;
+        << 11 << Ante::TwelveAndHalfPercent << 0.625 << 1.1 << 1.1 << 2.2;
+    QTest::newRow("1.2, 12.5%") << 12 << Ante::TwelveAndHalfPercent << 0.625 << 1.125 << 1.2 << 2.4;
+    QTest::newRow("1.5, bb ante: the big blind all in")
+        << 15 << Ante::BigBlindAnte << 0.5 << 1.5 << 1.5 << 3.0;
+    // 1 dead, 1 live: 1 of the shove matched, 1 given back, 1 + 1 + 1 in the pot.
+    QTest::newRow("2.0, bb ante: its blind all it has live")
+        << 20 << Ante::BigBlindAnte << 0.5 << 2.0 << 1.0 << 3.0;
+    QTest::newRow("2.1, bb ante") << 21 << Ante::BigBlindAnte << 0.5 << 2.0 << 1.1 << 3.2;
+    QTest::newRow("7.5, 10%") << 75 << Ante::TenPercent << 0.6 << 1.1 << 7.5 << 15.0;
+    QTest::newRow("12.2, 12.5%") << 122 << Ante::TwelveAndHalfPercent << 0.625 << 1.125 << 12.2
+                                 << 24.4;
+    QTest::newRow("40.0, bb ante") << 400 << Ante::BigBlindAnte << 0.5 << 2.0 << 39.0 << 79.0;
     QTest::newRow("76.0, 12.5%: three hands mix")
-        << 760 << Ante::TwelveAndHalfPercent << 0.625 << 1.125;
-    QTest::newRow("100.0, no ante") << 1000 << Ante::None << 0.5 << 1.0;
+        << 760 << Ante::TwelveAndHalfPercent << 0.625 << 1.125 << 76.0 << 152.0;
+    QTest::newRow("100.0, no ante") << 1000 << Ante::None << 0.5 << 1.0 << 100.0 << 200.0;
 }
 
 void TestPushFold::noProfitableDeviationWithAntes() {
@@ -216,16 +263,73 @@ void TestPushFold::noProfitableDeviationWithAntes() {
     QFETCH(Ante, ante);
     QFETCH(double, smallBlindPosts);
     QFETCH(double, bigBlindPosts);
+    QFETCH(double, risked);
+    QFETCH(double, pot);
     QCOMPARE(rb::poker::smallBlindPosts(ante, stack), smallBlindPosts);
     QCOMPARE(rb::poker::bigBlindPosts(ante, stack), bigBlindPosts);
+    QCOMPARE(calledShove(ante, stack).risked, risked);
+    QCOMPARE(calledShove(ante, stack).pot, pot);
     const StackSolution& s = solved(stack, ante);
     QCOMPARE(s.stack, stack);
     QCOMPARE(s.ante, ante);
-    const auto [shoverGain, callerGain] = deviationGains(s, {smallBlindPosts, bigBlindPosts});
+    const auto [shoverGain, callerGain] =
+        deviationGains(s, {smallBlindPosts, bigBlindPosts, risked, pot});
     QVERIFY2(shoverGain <= kExploitabilityBound, qPrintable(QString::number(shoverGain)));
     QVERIFY2(callerGain <= kExploitabilityBound, qPrintable(QString::number(callerGain)));
     QVERIFY(std::abs(s.shoverGain - shoverGain) < 1e-9);
     QVERIFY(std::abs(s.callerGain - callerGain) < 1e-9);
+}
+
+// The two-kind game solved by hand. Strong hands always shove and call; the
+// weak ones mix when the other side's weak hands are indifferent, which gives
+// the weak shoving frequency x and the weak calling frequency y (s: the share
+// of strong classes).
+//
+// 10 bb, big-blind ante, s = 42/169: the big blind has 9 bb live, so a called
+// shove risks 9 bb of the small blind's 10 (1 bb comes back) and the pot is
+// 9 + 9 + 1 = 19. Called, a weak small blind gets 0.25 x 19 - 9 = -4.25 bb
+// against a strong hand and 0.5 x 19 - 9 = +0.5 bb against a weak one; a fold
+// by the big blind wins it 2 bb, its own fold loses 0.5 bb. A weak big blind
+// calling gains 0.25 x 19 - 10 + 2 = -3.25 bb over folding against a strong
+// hand, +1.5 bb against a weak one. Indifference: 0.5 - 4.25 s + (1 - s)
+// (2 - 1.5 y) = 0 gives y = 320/381, and 3.25 s = 1.5 (1 - s) x gives
+// x = 273/381. Were the ante live, the pot would be 20 and all of it risked.
+//
+// 20 bb, big-blind ante, s = 20/169: pot 19 + 19 + 1 = 39; -9.25 and +0.5 for
+// the weak small blind, -8.25 and +1.5 for the weak big blind.
+// 0.5 - 9.25 s + (1 - s)(2 - 1.5 y) = 0 gives y = 395/447, 8.25 s = 1.5 (1 - s) x
+// gives x = 330/447.
+//
+// 10 bb, no ante, s = 42/169: pot 20, all risked. Against x = 1 a weak big
+// blind calling gains (42 x (0.25 x 20 - 10 + 1) + 127 x 1) / 169 < 0 and
+// folds, y = 0; then a weak shove gains 0.5 - 5 s + (1 - s) = 1.5/169 > 0.
+void TestPushFold::twoKindGame_data() {
+    QTest::addColumn<int>("stack");
+    QTest::addColumn<Ante>("ante");
+    QTest::addColumn<int>("strong");
+    QTest::addColumn<double>("weakShove");
+    QTest::addColumn<double>("weakCall");
+    QTest::newRow("10 bb, bb ante")
+        << 100 << Ante::BigBlindAnte << 42 << 273.0 / 381 << 320.0 / 381;
+    QTest::newRow("20 bb, bb ante")
+        << 200 << Ante::BigBlindAnte << 20 << 330.0 / 447 << 395.0 / 447;
+    QTest::newRow("10 bb, no ante") << 100 << Ante::None << 42 << 1.0 << 0.0;
+}
+
+void TestPushFold::twoKindGame() {
+    QFETCH(int, stack);
+    QFETCH(Ante, ante);
+    QFETCH(int, strong);
+    QFETCH(double, weakShove);
+    QFETCH(double, weakCall);
+    const StackSolution s = solveStack(twoKindTable(strong), stack, ante);
+    QVERIFY(std::max(s.shoverGain, s.callerGain) <= kExploitabilityBound);
+    QCOMPARE(meanFrequency(s.shove, 0, strong), 1.0);
+    QCOMPARE(meanFrequency(s.call, 0, strong), 1.0);
+    const double shove = meanFrequency(s.shove, strong, kHandClassCount);
+    const double call = meanFrequency(s.call, strong, kHandClassCount);
+    QVERIFY2(std::abs(shove - weakShove) < 1e-9, qPrintable(QString::number(shove, 'g', 12)));
+    QVERIFY2(std::abs(call - weakCall) < 1e-9, qPrintable(QString::number(call, 'g', 12)));
 }
 
 // At 1.0 bb calling costs the big blind nothing, and every hand has more
@@ -239,25 +343,31 @@ void TestPushFold::bigBlindAllInWithItsBlind() {
 }
 
 // With its blind and ante its whole stack, the big blind has nothing left to
-// lose and calls everything. The small blind still folds its worst hands
-// when its fold costs less than what they lose all in: with the big-blind
-// ante it then plays as without antes, where the big blind calls everything
-// at these stacks too and the ante, never won by a fold, changes nothing.
+// lose and calls everything. With an ante from each player the small blind
+// then shoves everything too, and so it does at 2.0 bb with the big-blind
+// ante, where only 1 bb of the shove is matched and the 1 bb ante is there
+// to win. Short of blind plus ante (1.5, 1.9 bb) the big blind is all in by
+// posting and every chip it posted is matched: the ante, never won by a
+// fold, changes nothing, and the small blind, which still folds its worst
+// hands, plays as without antes, where the big blind calls everything too.
 void TestPushFold::bigBlindAllInWithItsPosts_data() {
     QTest::addColumn<int>("stack");
     QTest::addColumn<Ante>("ante");
-    QTest::newRow("1.0, 12.5%") << 10 << Ante::TwelveAndHalfPercent;
-    QTest::newRow("1.1, 12.5%") << 11 << Ante::TwelveAndHalfPercent;
-    QTest::newRow("1.5, bb ante") << 15 << Ante::BigBlindAnte;
-    QTest::newRow("2.0, bb ante") << 20 << Ante::BigBlindAnte;
+    QTest::addColumn<bool>("asWithoutAntes");
+    QTest::newRow("1.0, 12.5%") << 10 << Ante::TwelveAndHalfPercent << false;
+    QTest::newRow("1.1, 12.5%") << 11 << Ante::TwelveAndHalfPercent << false;
+    QTest::newRow("1.5, bb ante") << 15 << Ante::BigBlindAnte << true;
+    QTest::newRow("1.9, bb ante") << 19 << Ante::BigBlindAnte << true;
+    QTest::newRow("2.0, bb ante") << 20 << Ante::BigBlindAnte << false;
 }
 
 void TestPushFold::bigBlindAllInWithItsPosts() {
     QFETCH(int, stack);
     QFETCH(Ante, ante);
+    QFETCH(bool, asWithoutAntes);
     const StackSolution& s = solved(stack, ante);
     QCOMPARE(share(s, Side::Call), 1.0);
-    if (ante != Ante::BigBlindAnte) {
+    if (!asWithoutAntes) {
         QCOMPARE(share(s, Side::Shove), 1.0);
         return;
     }
@@ -268,11 +378,11 @@ void TestPushFold::bigBlindAllInWithItsPosts() {
         QVERIFY2(std::abs(s.shove[h] - noAnte.shove[h]) < 1e-9, qPrintable(rb::handName(h)));
 }
 
-// The antes both players pay are dead money that widens both ranges. The
-// big-blind ante is the caller's own: it gets a better price and calls
-// wider still, so that at short stacks the small blind shoves less than
-// with no ante at all (and as much where the big blind calls everything
-// either way).
+// Every ante is dead money that widens both ranges, the big-blind ante (1 bb
+// against 0.2 or 0.25 bb) the most: from 2.0 bb, where the big blind is no
+// longer all in by posting, the small blind shoves wider with it than with
+// any other ante, and from 3.1 bb the big blind calls wider. Below 2.0 bb
+// it is the game without antes (bigBlindAllInWithItsPosts).
 enum class Move { Narrower, Same, Wider };
 
 void TestPushFold::rangesMoveWithTheAnte_data() {
@@ -284,28 +394,24 @@ void TestPushFold::rangesMoveWithTheAnte_data() {
     const std::pair<Ante, Ante> steps[] = {{Ante::None, Ante::TenPercent},
                                            {Ante::TenPercent, Ante::TwelveAndHalfPercent},
                                            {Ante::TwelveAndHalfPercent, Ante::BigBlindAnte}};
-    for (int stack : {30, 50, 75, 100, 150, 250, 400}) {
+    for (int stack : {30, 31, 50, 75, 100, 150, 250, 400}) {
         for (const auto& [lower, higher] : steps) {
             QTest::addRow("%d: call, %s to %s", stack, anteRule(lower).name, anteRule(higher).name)
                 << stack << lower << higher << Side::Call << Move::Wider;
         }
-        QTest::addRow("%d: shove, none to 10%%", stack)
-            << stack << Ante::None << Ante::TenPercent << Side::Shove << Move::Wider;
-        QTest::addRow("%d: shove, none to 12.5%%", stack)
-            << stack << Ante::None << Ante::TwelveAndHalfPercent << Side::Shove << Move::Wider;
     }
-    QTest::newRow("20: shove, none to bb")
-        << 20 << Ante::None << Ante::BigBlindAnte << Side::Shove << Move::Same;
-    for (int stack : {30, 50, 75})
-        QTest::addRow("%d: shove, none to bb", stack)
-            << stack << Ante::None << Ante::BigBlindAnte << Side::Shove << Move::Narrower;
-    for (int stack : {100, 150, 250, 400})
-        QTest::addRow("%d: shove, none to bb", stack)
-            << stack << Ante::None << Ante::BigBlindAnte << Side::Shove << Move::Wider;
-    for (int stack : {150, 250, 400})
+    for (int stack : {20, 30, 50, 75, 100, 150, 250, 400}) {
+        for (Ante ante : {Ante::TenPercent, Ante::TwelveAndHalfPercent, Ante::BigBlindAnte})
+            QTest::addRow("%d: shove, none to %s", stack, anteRule(ante).name)
+                << stack << Ante::None << ante << Side::Shove << Move::Wider;
         QTest::addRow("%d: shove, 12.5%% to bb", stack)
             << stack << Ante::TwelveAndHalfPercent << Ante::BigBlindAnte << Side::Shove
             << Move::Wider;
+    }
+    QTest::newRow("19: shove, none to bb")
+        << 19 << Ante::None << Ante::BigBlindAnte << Side::Shove << Move::Same;
+    QTest::newRow("19: shove, 12.5% to bb")
+        << 19 << Ante::TwelveAndHalfPercent << Ante::BigBlindAnte << Side::Shove << Move::Narrower;
 }
 
 void TestPushFold::rangesMoveWithTheAnte() {

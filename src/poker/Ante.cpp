@@ -59,4 +59,19 @@ double bigBlindPosts(Ante ante, int stack) {
     return std::min(stackInBigBlinds(stack), kBigBlind + rule.each + rule.bigBlindOnly);
 }
 
+CalledShove calledShove(Ante ante, int stack) {
+    const AnteRule& rule = anteRule(ante);
+    const double bb = stackInBigBlinds(stack);
+    const double smallBlindAnte = rule.each;
+    const double bigBlindAnte = rule.each + rule.bigBlindOnly;
+    const bool bigBlindAllInByPosting = bb < kBigBlind + bigBlindAnte;
+    // The big blind's ante beyond the small blind's takes as much off the big
+    // blind's live chips, and as much of the shove is given back. Exactly 0
+    // with an ante from each player, so that the whole stack is risked to
+    // the last bit.
+    const double unmatchedAnte = bigBlindAllInByPosting ? 0.0 : bigBlindAnte - smallBlindAnte;
+    const double risked = bb - unmatchedAnte;
+    return {risked, 2 * risked + unmatchedAnte};
+}
+
 } // namespace rb::poker

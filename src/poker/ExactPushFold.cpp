@@ -52,15 +52,11 @@ void ExactPushFold::request(int stack, Ante ante) {
     const Key key{stack, ante};
     latest_ = {key, false};
     if (stack < kSmallestStack || stack > kLargestStack) {
-        const QString error = stackDepthRangeMessage(QString::number(stack / 10.0, 'f', 1));
-        QMetaObject::invokeMethod(
-            this, [this, key, error] { deliver(key, std::nullopt, error); }, Qt::QueuedConnection);
+        post(key, std::nullopt, stackDepthRangeMessage(QString::number(stack / 10.0, 'f', 1)));
         return;
     }
     if (const auto it = cache_.find(key); it != cache_.end()) {
-        QMetaObject::invokeMethod(
-            this, [this, key, solution = it->second] { deliver(key, solution, {}); },
-            Qt::QueuedConnection);
+        post(key, it->second, {});
         return;
     }
     {
@@ -76,6 +72,18 @@ std::optional<StackSolution> ExactPushFold::cached(int stack, Ante ante) const {
     if (it == cache_.end())
         return std::nullopt;
     return it->second;
+}
+
+bool ExactPushFold::requestWaiting() const {
+    const std::lock_guard lock(mutex_);
+    return pending_.has_value();
+}
+
+// The worker counts its answer on its way before it stops solving, so that
+// there is no moment at which the answer is in neither.
+bool ExactPushFold::idle() const {
+    const std::lock_guard lock(mutex_);
+    return !pending_ && !solving_ && answersOnTheirWay_ == 0;
 }
 
 // Started with the first request, so that a program that never asks pays
@@ -96,6 +104,7 @@ void ExactPushFold::work() {
                 return;
             key = *pending_;
             pending_.reset();
+            solving_ = true;
         }
         std::optional<StackSolution> solution;
         QString error;
@@ -104,16 +113,28 @@ void ExactPushFold::work() {
         } catch (const std::exception& e) {
             error = errorText(e);
         }
-        QMetaObject::invokeMethod(
-            this, [this, key, solution, error] { deliver(key, solution, error); },
-            Qt::QueuedConnection);
+        post(key, solution, error);
+        const std::lock_guard lock(mutex_);
+        solving_ = false;
     }
+}
+
+// From either thread: the answer goes through this object's event loop, so
+// that it never arrives from inside request() and always on this object's
+// thread.
+void ExactPushFold::post(const Key& key, const std::optional<StackSolution>& solution,
+                         const QString& error) {
+    ++answersOnTheirWay_;
+    QMetaObject::invokeMethod(
+        this, [this, key, solution, error] { deliver(key, solution, error); },
+        Qt::QueuedConnection);
 }
 
 // On this object's thread. A result is kept whoever asked for it, and
 // answers the last request if it is for the same stack and ante.
 void ExactPushFold::deliver(const Key& key, const std::optional<StackSolution>& solution,
                             const QString& error) {
+    --answersOnTheirWay_;
     if (solution)
         cache_[key] = *solution;
     if (latest_.answered || latest_.key != key)

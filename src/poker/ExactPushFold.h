@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QString>
 
+#include <atomic>
 #include <condition_variable>
 #include <map>
 #include <mutex>
@@ -54,6 +55,14 @@ public:
     void request(int stack, Ante ante);
     std::optional<StackSolution> cached(int stack, Ante ante) const;
 
+    // Where the requests stand, for a caller that has to know that no answer
+    // is still to come, such as a test proving that a superseded answer is
+    // never emitted. A request is waiting until the worker takes it up; the
+    // service is idle when nothing waits, nothing is being solved and every
+    // answer on its way through the event loop has arrived (emitted or not).
+    bool requestWaiting() const;
+    bool idle() const;
+
 signals:
     void solved(const rb::poker::StackSolution& solution);
     void failed(const QString& message);
@@ -67,6 +76,7 @@ private:
 
     void startWorker();
     void work();
+    void post(const Key& key, const std::optional<StackSolution>& solution, const QString& error);
     void deliver(const Key& key, const std::optional<StackSolution>& solution,
                  const QString& error);
 
@@ -74,10 +84,12 @@ private:
     std::map<Key, StackSolution> cache_;
     Latest latest_;
     // Shared with the worker.
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::optional<Key> pending_;
+    bool solving_ = false;
     bool stopping_ = false;
+    std::atomic<int> answersOnTheirWay_{0}; // posted, not yet through deliver()
     std::thread worker_;
 };
 

@@ -327,11 +327,16 @@ const StackSolution& solutionAt(const std::vector<StackSolution>& solutions, int
 PushFoldGame::PushFoldGame(const EquityTable& table, int stack, Ante ante)
     : stack_(stack), ante_(ante), foldedPosts_(smallBlindPosts(ante, stack)),
       wonPosts_(bigBlindPosts(ante, stack)), margin_(kHandClassCount * kHandClassCount) {
-    const double bb = stack / 10.0;
+    const CalledShove called = calledShove(ante, stack);
+    // The small blind's share of the chips both matched, plus its share of
+    // the ante nobody matched: with an ante from each player that ante is 0
+    // and the result the whole stack times (2 equity - 1), bit for bit.
+    const double unmatchedAnte = called.pot - 2 * called.risked;
     for (int a = 0; a < kHandClassCount; ++a) {
         for (int b = 0; b < kHandClassCount; ++b) {
             const EquityCell& cell = table.at(a, b);
-            const double calledResult = bb * (2 * cell.equity() - 1);
+            const double calledResult =
+                called.risked * (2 * cell.equity() - 1) + cell.equity() * unmatchedAnte;
             margin_[a * kHandClassCount + b] = cell.pairs * (calledResult - wonPosts_);
             classWeight_[a] += cell.pairs;
         }

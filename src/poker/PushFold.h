@@ -1,13 +1,14 @@
 #pragma once
 // Heads-up push or fold, in chips: the small blind (0.5 bb) shoves its whole
-// stack or folds; the big blind (1 bb) calls or folds. Antes (Ante.h) add
-// dead money to the pot. Stacks are effective stacks counted before the
+// stack or folds; the big blind (1 bb) calls or folds. Antes are posted
+// before the action and are dead (Ante.h): they grow the pot, and a
+// big-blind ante takes 1 bb off what the big blind can match, so the small
+// blind risks S - 1 of its S. Stacks are effective stacks counted before the
 // blinds and antes are posted, held in tenths of a big blind so that the
-// grid 1.0, 1.1, ... is exact; a called shove puts the whole stack in, so
-// its result does not depend on the ante. When the big blind's posts are
-// its whole stack (1.0 bb without antes, up to 1.1 bb with an ante from
-// each player, up to 2.0 bb with the big-blind ante) calling costs nothing,
-// so it calls with every hand, which the equilibrium below finds by itself.
+// grid 1.0, 1.1, ... is exact. When the big blind's posts are its whole
+// stack (1.0 bb without antes, up to 1.1 bb with an ante from each player,
+// up to 2.0 bb with the big-blind ante) calling costs nothing, so it calls
+// with every hand, which the equilibrium below finds by itself.
 
 #include "poker/Ante.h"
 #include "poker/EquityTable.h"
