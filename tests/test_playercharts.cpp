@@ -48,6 +48,10 @@ public:
         for (const auto& [name, content] : files)
             writeFile(rangePath(name), content);
         window = std::make_unique<TFormMain>(folder.path());
+        // The folder is read off the window's thread; these tests start
+        // from its first reading.
+        if (!QTest::qWaitFor([this] { return !charts().ranges().isReading(); }, 10000))
+            qWarning("the range folder was not read within 10 s");
     }
 
     QString rangePath(const QString& name) const {
@@ -142,9 +146,9 @@ void TestPlayerCharts::badFileIsToldOncePerChange() {
     RangesFixture fixture({{"my3bet.txt", "# mine\n\n\nCH1_3BET_COVSEP = QQ+,\n  AKx\n"}});
     QVERIFY(fixture.show());
     QTRY_VERIFY(fixture.charts().problemsBox() && fixture.charts().problemsBox()->isVisible());
-    QMessageBox* box = fixture.charts().problemsBox();
+    TRangeProblemsNotice* box = fixture.charts().problemsBox();
     QVERIFY(!box->isModal());
-    QCOMPARE(box->informativeText(),
+    QCOMPARE(box->shownText(),
              QStringLiteral("ranges/my3bet.txt, line 5: \"AKx\" is not a hand"));
     box->close();
     QTRY_VERIFY(!fixture.charts().problemsBox());
@@ -159,7 +163,7 @@ void TestPlayerCharts::badFileIsToldOncePerChange() {
 
     writeFile(fixture.rangePath("my3bet.txt"), "CH1_3BET_COVSEP = QQ+, AKs:2000\n");
     QTRY_VERIFY(fixture.charts().problemsBox() && fixture.charts().problemsBox()->isVisible());
-    QCOMPARE(fixture.charts().problemsBox()->informativeText(),
+    QCOMPARE(fixture.charts().problemsBox()->shownText(),
              QStringLiteral("ranges/my3bet.txt, line 1: \"AKs:2000\": the frequency must lie in "
                             "0..1 (or 0..100 %)"));
     fixture.charts().problemsBox()->close();

@@ -21,6 +21,20 @@ bool writeFileAtomically(const QString& path, const QByteArray& contents);
 std::optional<QByteArray> readWholeFile(const QString& path,
                                         qint64 maxSize = std::numeric_limits<qint64>::max());
 
+// A file of a folder the program reads unasked (the range folder): only a
+// regular file (a link followed only to one) and only up to a size, both
+// checked before a byte is read, so a device, a FIFO or a huge file never
+// blocks or fills the memory.
+struct RegularFileRead {
+    enum class Status { Read, Missing, NotRegular, TooLarge, Unreadable };
+    Status status = Status::Missing;
+    QByteArray bytes;
+    QString kind;    // NotRegular: "a folder", "a device", "a FIFO", "a socket", "a broken link"
+    qint64 size = 0; // TooLarge: the size found
+    QString error;   // Unreadable: why
+};
+RegularFileRead readRegularFile(const QString& path, qint64 maxSize);
+
 // True when the file exists and has no write permission bit at all: the
 // user's way of saying "keep this as it is", even to a program running with
 // full rights.
