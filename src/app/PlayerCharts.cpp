@@ -22,9 +22,8 @@
 #include <QUrl>
 
 TPlayerCharts::TPlayerCharts(TFormMain& window)
-    : QObject(&window), window_(window),
-      ranges_(rb::PlayerRanges::folderIn(window.ProgramFolder()),
-              rb::PlayerRanges::FirstReading::InBackground) {
+    : QObject(&window), window_(window), ranges_(rb::PlayerRanges::folderIn(window.ProgramFolder()),
+                                                 rb::PlayerRanges::FirstReading::InBackground) {
     setObjectName(QStringLiteral("PlayerCharts"));
     createMenu();
     connect(&ranges_, &rb::PlayerRanges::problemsFound, this, &TPlayerCharts::tellProblems);

@@ -78,7 +78,7 @@ private:
     rb::PlayerRanges ranges_;
     QString shownChart_;
     QSet<QString> undrawable_;
-    QStringList drawProblems_; // charts that could not be drawn, since the last reading
+    QStringList drawProblems_;   // charts that could not be drawn, since the last reading
     bool noticeWaiting_ = false; // told before the window was on the screen
     bool readOnce_ = false;
     qint64 loadedPicture_ = 0; // the cache key of the last picture loadChart showed

@@ -61,7 +61,7 @@ public:
     static constexpr qint64 kMaxFileBytes = qint64(16) << 20;
     static constexpr qint64 kMaxLineBytes = qint64(1) << 20;
     // Problems listed for one file; more are counted, not listed.
-    static constexpr int kMaxListedPerFile = 1000;
+    static constexpr int kMaxListedPerFile = 10000;
 
     // The range folder inside the folder where the program keeps its files.
     static QString folderIn(const QString& programFolder);
