@@ -299,6 +299,7 @@ QString PlayerRanges::displayName(const QString& fileName) {
 
 PlayerRanges::PlayerRanges(const QString& folder, FirstReading first, QObject* parent)
     : QObject(parent), folder_(QDir::cleanPath(folder)), reading_(std::make_shared<Reading>()) {
+    removeStaleTemporaryFiles(folder_, {QStringLiteral("*.txt")});
     pool_.setMaxThreadCount(1);
     settleTimer_.setSingleShot(true);
     settleTimer_.setInterval(kSettleMs);

@@ -1,7 +1,10 @@
 #include "core/AtomicFile.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 #ifdef Q_OS_WIN
@@ -55,6 +58,23 @@ bool writeFileAtomically(const QString& path, const QByteArray& contents) {
         return false;
     }
     return file.commit();
+}
+
+void removeStaleTemporaryFiles(const QString& folder, const QStringList& nameFilters) {
+    // QSaveFile names its temporary file after the file, with a dot and six
+    // letters or digits.
+    constexpr int kStaleAfterSeconds = 60;
+    const QDir dir(folder);
+    const QDateTime stale = QDateTime::currentDateTimeUtc().addSecs(-kStaleAfterSeconds);
+    QStringList filters;
+    for (const QString& filter : nameFilters)
+        filters << filter + QStringLiteral(".??????");
+    for (const QFileInfo& info : dir.entryInfoList(filters, QDir::Files | QDir::Hidden)) {
+        static const QRegularExpression suffix(QStringLiteral("\\.[A-Za-z0-9]{6}$"));
+        if (!info.isSymLink() && info.fileName().contains(suffix) &&
+            info.lastModified().toUTC() < stale)
+            QFile::remove(info.filePath());
+    }
 }
 
 std::optional<QByteArray> readWholeFile(const QString& path, qint64 maxSize) {

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <limits>
 #include <optional>
@@ -15,6 +16,13 @@ namespace rb {
 // false (and leaves the old file untouched) on any failure: a full disk, a
 // size limit, a folder without write access.
 bool writeFileAtomically(const QString& path, const QByteArray& contents);
+
+// Removes what an interrupted writeFileAtomically leaves behind: the
+// temporary file beside a file of `folder` matching one of `nameFilters`
+// ("storage.cfg.AbC123"), when it is older than a write takes, so that a
+// write of another running program is never cut short. A process killed
+// between the write and the rename leaves one; nothing else would remove it.
+void removeStaleTemporaryFiles(const QString& folder, const QStringList& nameFilters);
 
 // The whole file: an empty array when there is no file; nothing when it
 // exists but cannot be read to its end, or is larger than `maxSize` bytes.
