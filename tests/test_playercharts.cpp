@@ -121,6 +121,7 @@ private slots:
     void noticeIsCappedToTheScreen();
     void noticeFollowsTheFiles();
     void chartShownBeforeTheFirstReadingFollowsIt();
+    void openRangeFolderSaysWhyItCannot();
 };
 
 void TestPlayerCharts::rangeFileReplacesTheChartUntilItIsDeleted() {
@@ -530,6 +531,21 @@ void TestPlayerCharts::chartShownBeforeTheFirstReadingFollowsIt() {
     clickNode(*window.TreeViewAction, nodeByPath(*window.TreeViewAction, kNode));
     QTRY_COMPARE(shownPicture(window), drawn("AA"));
     QVERIFY(!window.playerCharts()->ranges().isReading());
+}
+
+// A folder that cannot be made is not opened silently: the error box says why.
+void TestPlayerCharts::openRangeFolderSaysWhyItCannot() {
+    RangesFixture fixture;
+    const QString folder = fixture.folder.filePath(QStringLiteral("ranges"));
+    QVERIFY(QDir(folder).removeRecursively());
+    writeFile(folder, "a file where the folder should be");
+    fixture.charts().mOpenRangeFolder->trigger();
+    QCOMPARE(fixture.boxes.boxes.size(), size_t(1));
+    QCOMPARE(fixture.boxes.boxes.front().request.text,
+             QStringLiteral("The range folder %1 could not be made: %1 is there, and it is not a "
+                            "folder.")
+                 .arg(QDir::toNativeSeparators(folder)));
+    QCOMPARE(readFile(folder), QByteArray("a file where the folder should be"));
 }
 
 RB_WINDOW_TEST_MAIN(TestPlayerCharts)

@@ -179,8 +179,8 @@ void TestPlayerFolder::staleTemporaryFilesAreRemoved() {
     const QDir folder(programFolder());
     const QDateTime old = QDateTime::currentDateTime().addSecs(-3600);
     const QStringList stale{"storage.cfg.Ab3dEf", "Rangebok.ini.x1Y2z3"};
-    const QStringList kept{"storage.cfg",        "storage.cfg.Ab3d",   "storage.cfg.Ab3dEf7",
-                           "storage.cfg.Ab-dEf", "mine.cfg.Ab3dEf",    "storage.cfg.fresh1",
+    const QStringList kept{"storage.cfg",        "storage.cfg.Ab3d", "storage.cfg.Ab3dEf7",
+                           "storage.cfg.Ab-dEf", "mine.cfg.Ab3dEf",  "storage.cfg.fresh1",
                            "other.txt.Ab3dEf"};
     for (const QString& name : stale + kept) {
         rbtest::writeFile(folder.filePath(name), "x");

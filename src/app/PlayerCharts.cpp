@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScreen>
 #include <QShortcut>
 #include <QTimer>
 #include <QUrl>
@@ -230,13 +231,45 @@ void TPlayerCharts::tellProblems() {
         noticeWaiting_ = true;
         return;
     }
+    const bool placed = notice_;
     if (!notice_) {
         notice_ = new TRangeProblemsNotice(&window_);
         notice_->setAttribute(Qt::WA_DeleteOnClose);
     }
     updateNotice();
+    if (!placed)
+        placeNotice();
     notice_->show();
     notice_->raise();
+}
+
+// Beside the window where the screen has room, else in the screen's corner
+// farthest from it: the player keeps the tree and the chart in view.
+void TPlayerCharts::placeNotice() {
+    notice_->adjustSize();
+    const QSize size = notice_->frameGeometry().size().expandedTo(notice_->sizeHint());
+    const QRect frame = window_.frameGeometry();
+    const QScreen* screen = window_.screen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    constexpr int gap = 8;
+    const QPoint candidates[] = {
+        {frame.right() + gap, frame.top()},
+        {frame.left() - gap - size.width(), frame.top()},
+        {frame.left(), frame.bottom() + gap},
+        {frame.left(), frame.top() - gap - size.height()},
+    };
+    for (const QPoint& at : candidates) {
+        if (area.contains(QRect(at, size))) {
+            notice_->move(at);
+            return;
+        }
+    }
+    const QPoint centre = frame.center();
+    const int x = centre.x() < area.center().x() ? area.right() - size.width() : area.left();
+    const int y = centre.y() < area.center().y() ? area.bottom() - size.height() : area.top();
+    notice_->move(std::max(area.left(), x), std::max(area.top(), y));
 }
 
 // The notice follows the files: it shows what is wrong now, and goes when

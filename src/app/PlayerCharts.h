@@ -70,6 +70,7 @@ private:
     void updateCommands();
     void tellProblems();
     void updateNotice();
+    void placeNotice();
     bool hasProblems() const;
     void readingDone();
     void chartSaved(const QString& chart);

@@ -53,7 +53,8 @@ PlayerFolder choosePlayerFolder(const QString& programFolder, const QString& con
 PlayerFolder choosePlayerFolder() {
     PlayerFolder chosen =
         choosePlayerFolder(QCoreApplication::applicationDirPath(), configFolderOfThePlayer());
-    removeStaleTemporaryFiles(chosen.path, {TPockerObject::kNotesFileName, AppIniStorage::kFileName});
+    removeStaleTemporaryFiles(chosen.path,
+                              {TPockerObject::kNotesFileName, TAppIniStorage::kFileName});
     return chosen;
 }
 

@@ -32,7 +32,8 @@ Read readBytes(const QByteArray& bytes) {
 
 QString unitsOf(const rb::RangeText& text, int from, int to) { // lines, from 1
     const auto& spans = text.spans;
-    return text.text.units().sliced(spans[from - 1].start, spans[to - 1].end - spans[from - 1].start);
+    return text.text.units().sliced(spans[from - 1].start,
+                                    spans[to - 1].end - spans[from - 1].start);
 }
 
 // Each entry of another chart: its name, its range and its lines' units.
@@ -111,7 +112,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     const auto& entries = before.reading.entries;
     const size_t pick = data[size - 2];
-    const QString chart = pick < entries.size() ? entries[pick].name : QStringLiteral("FRESH_CHART");
+    const QString chart =
+        pick < entries.size() ? entries[pick].name : QStringLiteral("FRESH_CHART");
     const Written written = writtenFor(chart, data[size - 1]);
     if (!written.lines.isEmpty() && count(before, chart) > 1)
         return 0; // the program refuses to save a chart given twice
