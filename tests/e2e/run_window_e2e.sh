@@ -477,9 +477,18 @@ files_rows() {
     start_program "$rows"
     local appeared=$EPOCHREALTIME
     place
+    # One pixel in the picture area, empty until a chart is painted: the
+    # cheapest look at the screen, taken in a loop. The time counted runs
+    # to the end of the look that saw the chart, so it is an upper bound.
+    pixel() { import -window root -crop "1x1+$((chart_x + 20))+$((chart_y + 20))" txt:- | tail -n1; }
+    local empty
+    empty=$(pixel)
     xdotool mousemove --sync $((X + 8 + 24)) $((top + 303 + 12)) click 1 # Expand
     click_row 11                                                       # RFI > EP
-    chart_changed_from none >/dev/null || fail "no chart for RFI > EP beside 10,000 bad lines"
+    local deadline=$((SECONDS + 30))
+    while [ "$(pixel)" = "$empty" ]; do
+        ((SECONDS < deadline)) || fail "no chart for RFI > EP beside 10,000 bad lines"
+    done
     local painted=$EPOCHREALTIME
     local ms=$(((${painted/./} - ${appeared/./}) / 1000))
     echo "10,000 unknown names: RFI > EP painted ${ms} ms after the window appeared"
