@@ -480,7 +480,7 @@ files_rows() {
     # One pixel in the picture area, empty until a chart is painted: the
     # cheapest look at the screen, taken in a loop. The time counted runs
     # to the end of the look that saw the chart, so it is an upper bound.
-    pixel() { import -window root -crop "1x1+$((chart_x + 20))+$((chart_y + 20))" txt:- | tail -n1; }
+    pixel() { import -window root -crop "1x1+$((chart_x + chart_w / 2))+$((chart_y + chart_h / 2))" txt:- | tail -n1; }
     local empty
     empty=$(pixel)
     xdotool mousemove --sync $((X + 8 + 24)) $((top + 303 + 12)) click 1 # Expand
