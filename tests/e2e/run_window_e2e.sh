@@ -439,6 +439,15 @@ files_rows() {
         >"$rows/ranges/RFI.txt"
     start_program "$rows"
     place
+    # One pixel in the middle of the picture area: the cheapest look at the
+    # screen, for the timed row below. Its colour without a chart is taken
+    # here, where no time is counted.
+    pixel() {
+        import -window root -crop "1x1+$((chart_x + chart_w / 2))+$((chart_y + chart_h / 2))" txt:- |
+            tail -n1 | awk '{print $3}'
+    }
+    local empty
+    empty=$(pixel)
     xdotool mousemove --sync $((X + 8 + 24)) $((top + 303 + 12)) click 1 # Expand
     click_row 13                                                       # RFI > CO
     local own builtin
@@ -477,12 +486,8 @@ files_rows() {
     start_program "$rows"
     local appeared=$EPOCHREALTIME
     place
-    # One pixel in the picture area, empty until a chart is painted: the
-    # cheapest look at the screen, taken in a loop. The time counted runs
-    # to the end of the look that saw the chart, so it is an upper bound.
-    pixel() { import -window root -crop "1x1+$((chart_x + chart_w / 2))+$((chart_y + chart_h / 2))" txt:- | tail -n1; }
-    local empty
-    empty=$(pixel)
+    # Looked at in a loop; the time counted runs to the end of the look that
+    # saw the chart, so it is an upper bound.
     xdotool mousemove --sync $((X + 8 + 24)) $((top + 303 + 12)) click 1 # Expand
     click_row 11                                                       # RFI > EP
     local deadline=$((SECONDS + 30))
