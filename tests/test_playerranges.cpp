@@ -91,6 +91,7 @@ private slots:
     void writtenInTheFilesOwnEncodingAndLineEnds_data();
     void writtenInTheFilesOwnEncodingAndLineEnds();
     void commentsInsideAnEntryStay();
+    void aChangeThatWouldBareAMarkIsRefused();
     void onlyRegularFilesAreRead_data();
     void onlyRegularFilesAreRead();
     void aBadLineCostsOnlyItsEntry_data();
@@ -565,6 +566,26 @@ void TestPlayerRanges::commentsInsideAnEntryStay() {
     ranges.removeRange(kChart);
     QCOMPARE(folder.read("RFI.txt"),
              QByteArray("# why KK\n    # second\n  # and QQ\nC1_RFI_MP = 22+\n"));
+}
+
+// Found by the fuzz target: removing the first entry of a damaged file
+// would leave it starting with bytes that read as a UTF-16 mark, and the
+// whole file would then read as UTF-16.
+void TestPlayerRanges::aChangeThatWouldBareAMarkIsRefused() {
+    Folder folder;
+    const QByteArray old = "C1_RFI_CO = AA\n\xff\xfe junk\nC1_RFI_MP = KK\n";
+    folder.write("RFI.txt", old);
+    PlayerRanges ranges(folder.rangeFolder());
+    QVERIFY(ranges.playerRange("C1_RFI_MP"));
+    try {
+        ranges.removeRange(kChart);
+        QFAIL("removed");
+    } catch (const PlayerRangesError& e) {
+        QCOMPARE(e.message(), QStringLiteral("ranges/RFI.txt cannot be changed: its first bytes "
+                                             "would then read as a byte order mark; correct the "
+                                             "file first"));
+    }
+    QCOMPARE(folder.read("RFI.txt"), old);
 }
 
 void TestPlayerRanges::onlyRegularFilesAreRead_data() {

@@ -559,9 +559,13 @@ void PlayerRanges::rewriteEntry(const QString& fileName, const QString& chart,
                                    [&](const ChartRangeEntry& e) { return e.name == chart; });
     if (!given && !range)
         return;
-    const QByteArray bytes =
+    const std::optional<QByteArray> bytes =
         rewriteRangeEntry(text, reading, chart, range ? entryLines(chart, *range) : QStringList());
-    if (!QDir().mkpath(folder_) || !writeFileAtomically(path, bytes))
+    if (!bytes)
+        throw PlayerRangesError(QStringLiteral("%1 cannot be changed: its first bytes would then "
+                                               "read as a byte order mark; correct the file first")
+                                    .arg(displayName(fileName)));
+    if (!QDir().mkpath(folder_) || !writeFileAtomically(path, *bytes))
         throw PlayerRangesError(
             QStringLiteral("%1 could not be written").arg(displayName(fileName)));
 }

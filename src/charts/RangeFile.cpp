@@ -101,6 +101,11 @@ RangeText readRangeText(const QByteArray& bytes, qint64 maxLineBytes,
 
 namespace {
 
+bool startsWithUtf8Mark(const PlayerText& text) {
+    return text.encoding() == PlayerText::Encoding::Utf8 &&
+           text.units().startsWith(QStringLiteral("\u00EF\u00BB\u00BF"));
+}
+
 bool isCommentLine(const QString& line) {
     return line.trimmed().startsWith(u'#');
 }
@@ -133,8 +138,8 @@ QStringList replacementOf(const RangeText& text, int first, int last, const QStr
 
 } // namespace
 
-QByteArray rewriteRangeEntry(const RangeText& text, const RangeFileReading& reading,
-                             const QString& chart, const QStringList& entry) {
+std::optional<QByteArray> rewriteRangeEntry(const RangeText& text, const RangeFileReading& reading,
+                                            const QString& chart, const QStringList& entry) {
     PlayerText out = text.text;
     const QString eol = out.lineEnd();
     QStringList encoded;
@@ -163,7 +168,12 @@ QByteArray rewriteRangeEntry(const RangeText& text, const RangeFileReading& read
         added += encoded.join(eol) + eol;
         out.replace(units.size(), 0, added);
     }
-    return out.toBytes();
+    const QByteArray bytes = out.toBytes();
+    const PlayerText reread = PlayerText::fromBytes(bytes);
+    if (reread.encoding() != text.text.encoding() ||
+        startsWithUtf8Mark(reread) != startsWithUtf8Mark(text.text))
+        return std::nullopt;
+    return bytes;
 }
 
 std::vector<ChartRangeEntry> parseRangeFile(const QString& content) {

@@ -15,6 +15,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace rb {
@@ -87,8 +88,12 @@ RangeText readRangeText(const QByteArray& bytes, qint64 maxLineBytes,
 // inside a replaced or removed entry stay, after it; a replaced entry
 // keeps the comments after its lines, each on a line of its own (the name
 // line's on the name line). Every other byte stays.
-QByteArray rewriteRangeEntry(const RangeText& text, const RangeFileReading& reading,
-                             const QString& chart, const QStringList& entry);
+//
+// Nothing when the change would make the file read in another way: in a
+// damaged file, removing its first lines can bare bytes that read as a
+// byte order mark.
+std::optional<QByteArray> rewriteRangeEntry(const RangeText& text, const RangeFileReading& reading,
+                                            const QString& chart, const QStringList& entry);
 
 // A whole text whose lines end at LF, CR LF or a lone CR (the built-in
 // files). Throws RangeFileError naming the first bad line.

@@ -118,8 +118,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!written.lines.isEmpty() && count(before, chart) > 1)
         return 0; // the program refuses to save a chart given twice
 
-    const QByteArray out = rb::rewriteRangeEntry(before.text, before.reading, chart, written.lines);
-    const Read after = readBytes(out);
+    const std::optional<QByteArray> out =
+        rb::rewriteRangeEntry(before.text, before.reading, chart, written.lines);
+    if (!out) // refused, as it would bare a byte order mark in a damaged file
+        return 0;
+    const Read after = readBytes(*out);
     if (after.text.text.encoding() != before.text.text.encoding() || after.text.tooLong)
         __builtin_trap();
     if (written.lines.isEmpty()) {
