@@ -11,6 +11,14 @@
 // after a range file changed); beside the same clicks on compiled-in charts.
 // Goal: under one frame, 16 ms.
 //
+// Reading a range folder of 1 MB and of 10 MB, of valid entries (solver
+// exports: every line an entry's, 1,326 weighted combinations to an
+// entry, 56 entries to a megabyte file) and of bad ones (lines naming no
+// chart, "X000000 = AA"): the whole reading; and the time from a click on
+// a tree node to the painted chart while such a reading runs off the
+// window's thread. Goal: the reading in proportion to the size, the click
+// under one frame throughout.
+//
 //   QT_QPA_PLATFORM=offscreen build-bench/bin/bench_playercharts
 
 #include "WindowBench.h"
@@ -21,6 +29,7 @@
 #include "charts/ChartBook.h"
 #include "charts/ChartCatalogue.h"
 #include "charts/HandGridRenderer.h"
+#include "charts/PlayerRanges.h"
 #include "charts/RangeNotation.h"
 #include "core/uRangebookObject.h"
 
@@ -129,6 +138,100 @@ void treeClickToPaintedChart(benchmark::State& state, Charts charts) {
         state.SkipWithError("the range file was not read");
 }
 
+// ---- reading the range folder ----
+
+enum class Content { Valid, Bad };
+
+// One megabyte file of the content asked for.
+QByteArray megabyteOf(Content content) {
+    QByteArray out;
+    if (content == Content::Bad) {
+        for (int i = 0; out.size() < (1 << 20); ++i)
+            out += "X" + QByteArray::number(1000000 + i) + " = AA\n";
+        return out;
+    }
+    static const char ranks[] = "AKQJT98765432", suits[] = "shdc";
+    QByteArray combos;
+    int n = 0;
+    for (int a = 0; a < 52; ++a) {
+        for (int b = a + 1; b < 52; ++b) {
+            combos += (n % 8 == 0 ? ",\n    " : ", ") + QByteArray(1, ranks[a / 4]) + suits[a % 4] +
+                      ranks[b / 4] + suits[b % 4] + ":0." + QByteArray::number(1 + n % 9);
+            ++n;
+        }
+    }
+    const QStringList charts = rb::ChartBook::builtIn().chartNames();
+    for (const QString& chart : charts) {
+        if (rb::PlayerRanges::isEditable(chart))
+            out += "# solver export\n" + chart.toUtf8() + " = AA" + combos.mid(1) + "\n";
+    }
+    return out;
+}
+
+// A program folder whose range folder holds `megabytes` files of a megabyte.
+struct RangeFolder {
+    RangeFolder(int megabytes, Content content) {
+        QDir(program.path()).mkdir(QStringLiteral("ranges"));
+        const QByteArray file = megabyteOf(content);
+        for (int i = 0; i < megabytes; ++i) {
+            QFile out(program.filePath(QStringLiteral("ranges/export%1.txt").arg(i)));
+            ok = ok && out.open(QIODevice::WriteOnly) && out.write(file) == file.size();
+        }
+        bytes = qint64(file.size()) * megabytes;
+    }
+    QTemporaryDir program;
+    qint64 bytes = 0;
+    bool ok = true;
+};
+
+void readRangeFolder(benchmark::State& state, Content content) {
+    const RangeFolder folder(int(state.range(0)), content);
+    if (!folder.ok)
+        return state.SkipWithError("cannot write the range files");
+    rb::PlayerRanges ranges(rb::PlayerRanges::folderIn(folder.program.path()));
+    for (auto _ : state)
+        ranges.reload();
+    state.SetBytesProcessed(state.iterations() * folder.bytes);
+    state.counters["problems"] = double(ranges.problems().size() + ranges.unlistedProblems());
+}
+
+// The time from a click to the painted chart, the folder being read anew
+// in the background at every click.
+void clickDuringReading(benchmark::State& state, Content content) {
+    const rbbench::SkipOnMessageBox boxes(state);
+    const RangeFolder folder(int(state.range(0)), content);
+    if (!folder.ok)
+        return state.SkipWithError("cannot write the range files");
+    TFormMain window(folder.program.path());
+    if (!rbbench::showAndWait(window))
+        return state.SkipWithError("the window was not shown");
+    rb::PlayerRanges& ranges = window.playerCharts()->ranges();
+    TSituationTree& tree = *window.TreeViewAction;
+    QTreeWidgetItem* nodes[] = {tree.nodeAt(11), tree.nodeAt(12)}; // RFI > EP, RFI > MP
+    nodes[0]->parent()->setExpanded(true);
+    QCoreApplication::processEvents();
+    rbbench::PaintCounter paints;
+    window.cxImageChart->installEventFilter(&paints);
+    int turn = 0, clicksDuringReading = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        while (ranges.isReading())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+        ranges.reloadInBackground();
+        const int painted = paints.count;
+        state.ResumeTiming();
+        const QPoint row = tree.visualItemRect(nodes[turn ^= 1]).center();
+        QTest::mouseClick(tree.viewport(), Qt::LeftButton, Qt::NoModifier, row);
+        while (paints.count == painted)
+            QCoreApplication::processEvents();
+        state.PauseTiming();
+        clicksDuringReading += ranges.isReading();
+        state.ResumeTiming();
+    }
+    state.counters["answered_while_reading"] =
+        benchmark::Counter(clicksDuringReading, benchmark::Counter::kAvgIterations);
+}
+
 } // namespace
 
 // Process CPU time: Qt scales large pictures on worker threads, and the
@@ -150,6 +253,27 @@ BENCHMARK_CAPTURE(treeClickToPaintedChart, player_drawn, Charts::PlayerDrawn)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(treeClickToPaintedChart, player_drawn_every_click, Charts::PlayerDrawnEveryClick)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK_CAPTURE(readRangeFolder, valid, Content::Valid)
+    ->Arg(1)
+    ->Arg(10)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(readRangeFolder, bad, Content::Bad)
+    ->Arg(1)
+    ->Arg(10)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(clickDuringReading, valid, Content::Valid)
+    ->Arg(1)
+    ->Arg(10)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(clickDuringReading, bad, Content::Bad)
+    ->Arg(1)
+    ->Arg(10)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -48,6 +48,10 @@ public:
         for (const auto& [name, content] : files)
             writeFile(rangePath(name), content);
         window = std::make_unique<TFormMain>(folder.path());
+        // The folder is read off the window's thread; these tests start
+        // from its first reading.
+        if (!QTest::qWaitFor([this] { return !charts().ranges().isReading(); }, 10000))
+            qWarning("the range folder was not read within 10 s");
     }
 
     QString rangePath(const QString& name) const {
@@ -113,6 +117,11 @@ private slots:
     void copyAndPasteOnTheChart();
     void exportBuiltInRanges();
     void askedHandIsAnsweredFromThePlayersRange();
+    void noticeIsCappedToTheScreen_data();
+    void noticeIsCappedToTheScreen();
+    void noticeFollowsTheFiles();
+    void chartShownBeforeTheFirstReadingFollowsIt();
+    void openRangeFolderSaysWhyItCannot();
 };
 
 void TestPlayerCharts::rangeFileReplacesTheChartUntilItIsDeleted() {
@@ -142,10 +151,9 @@ void TestPlayerCharts::badFileIsToldOncePerChange() {
     RangesFixture fixture({{"my3bet.txt", "# mine\n\n\nCH1_3BET_COVSEP = QQ+,\n  AKx\n"}});
     QVERIFY(fixture.show());
     QTRY_VERIFY(fixture.charts().problemsBox() && fixture.charts().problemsBox()->isVisible());
-    QMessageBox* box = fixture.charts().problemsBox();
+    TRangeProblemsNotice* box = fixture.charts().problemsBox();
     QVERIFY(!box->isModal());
-    QCOMPARE(box->informativeText(),
-             QStringLiteral("ranges/my3bet.txt, line 5: \"AKx\" is not a hand"));
+    QCOMPARE(box->shownText(), QStringLiteral("ranges/my3bet.txt, line 5: \"AKx\" is not a hand"));
     box->close();
     QTRY_VERIFY(!fixture.charts().problemsBox());
 
@@ -159,7 +167,7 @@ void TestPlayerCharts::badFileIsToldOncePerChange() {
 
     writeFile(fixture.rangePath("my3bet.txt"), "CH1_3BET_COVSEP = QQ+, AKs:2000\n");
     QTRY_VERIFY(fixture.charts().problemsBox() && fixture.charts().problemsBox()->isVisible());
-    QCOMPARE(fixture.charts().problemsBox()->informativeText(),
+    QCOMPARE(fixture.charts().problemsBox()->shownText(),
              QStringLiteral("ranges/my3bet.txt, line 1: \"AKs:2000\": the frequency must lie in "
                             "0..1 (or 0..100 %)"));
     fixture.charts().problemsBox()->close();
@@ -411,6 +419,133 @@ void TestPlayerCharts::askedHandIsAnsweredFromThePlayersRange() {
     w.chartAsk()->ask(QStringLiteral("QQ"));
     QVERIFY2(w.chartAsk()->mark()->answer().join(u' ').contains(QStringLiteral("Raise 100%")),
              qPrintable(w.chartAsk()->mark()->answer().join(u' ')));
+}
+
+void TestPlayerCharts::noticeIsCappedToTheScreen_data() {
+    QTest::addColumn<int>("files");
+    QTest::addColumn<int>("perFile");
+    QTest::addColumn<int>("lineLength");
+    QTest::addColumn<QString>("more");
+    QTest::newRow("three problems") << 1 << 3 << 0 << QString();
+    QTest::newRow("twenty") << 1 << 20 << 0 << QString();
+    QTest::newRow("twenty-five in one file") << 1 << 25 << 0 << "and 5 more in 1 file";
+    QTest::newRow("thirty in three files") << 3 << 10 << 0 << "and 10 more in 1 file";
+    QTest::newRow("thirty-two in four files") << 4 << 8 << 0 << "and 12 more in 2 files";
+    QTest::newRow("more than are kept")
+        << 1 << rb::PlayerRanges::kMaxListedPerFile + 7 << 0 << "and 9987 more in 1 file";
+    QTest::newRow("10,000 unknown names") << 1 << 10000 << 0 << "and 9980 more in 1 file";
+    QTest::newRow("long bad lines") << 2 << 15 << 50000 << "and 10 more in 1 file";
+}
+
+// However many problems there are, the notice lists a screenful, one line
+// each, says how many more, and shows them all in a scrollable list.
+void TestPlayerCharts::noticeIsCappedToTheScreen() {
+    QFETCH(int, files);
+    QFETCH(int, perFile);
+    QFETCH(int, lineLength);
+    QFETCH(QString, more);
+    RangesFixture fixture;
+    for (int f = 0; f < files; ++f) {
+        QByteArray content;
+        for (int i = 0; i < perFile; ++i)
+            content += "X" + QByteArray::number(i) + QByteArray(lineLength, 'Y') + " = AA\n";
+        writeFile(fixture.rangePath(QStringLiteral("bad%1.txt").arg(f)), content);
+    }
+    fixture.charts().ranges().reload();
+    QVERIFY(fixture.show());
+    QTRY_VERIFY(fixture.charts().problemsBox() && fixture.charts().problemsBox()->isVisible());
+    TRangeProblemsNotice* notice = fixture.charts().problemsBox();
+    const int total = files * perFile;
+    const QStringList shown = notice->shownText().split(u'\n');
+    const int listed = std::min(total, int(TRangeProblemsNotice::kListed));
+    QCOMPARE(shown.size(), listed + (more.isEmpty() ? 0 : 1));
+    QVERIFY2(shown.front().startsWith(QStringLiteral("ranges/bad0.txt, line 1: \"X0")),
+             qPrintable(shown.front()));
+    QCOMPARE(more.isEmpty() ? QString() : shown.back(), more);
+    const QRect screen = notice->screen()->availableGeometry();
+    QVERIFY2(notice->frameGeometry().height() <= screen.height(),
+             qPrintable(QString::number(notice->frameGeometry().height())));
+    QVERIFY2(notice->frameGeometry().width() <= screen.width(),
+             qPrintable(QString::number(notice->frameGeometry().width())));
+    QCOMPARE(notice->showAllButton()->isVisible(), !more.isEmpty());
+    if (more.isEmpty())
+        return;
+    notice->showAllButton()->click();
+    QTRY_VERIFY(notice->allProblems() && notice->allProblems()->isVisible());
+    const QWidget* all = notice->allProblems()->window();
+    QVERIFY(all->frameGeometry().height() <= screen.height());
+    const int listedAll = std::min(total, files * rb::PlayerRanges::kMaxListedPerFile);
+    QCOMPARE(notice->allProblems()->document()->blockCount(),
+             listedAll + (total > listedAll ? 1 : 0)); // "(and N more problems ...)"
+}
+
+// The notice shows what is wrong now: it goes when the fault goes and comes
+// again when it comes back; it never takes the focus from the window.
+void TestPlayerCharts::noticeFollowsTheFiles() {
+    RangesFixture fixture;
+    QVERIFY(fixture.show());
+    TPlayerCharts& charts = fixture.charts();
+    const QString bad = fixture.rangePath("dup.txt");
+    writeFile(bad, "C1_RFI_CO = AKx\n");
+    QTRY_VERIFY(charts.problemsBox() && charts.problemsBox()->isVisible());
+    QCOMPARE(charts.problemsBox()->shownText(),
+             QStringLiteral("ranges/dup.txt, line 1: \"AKx\" is not a hand"));
+    // Shown without taking the focus: the real-display test sees the main
+    // window keep it; Qt's offscreen platform activates every window shown.
+    QVERIFY(charts.problemsBox()->testAttribute(Qt::WA_ShowWithoutActivating));
+    QVERIFY(!charts.problemsBox()->isModal());
+    QVERIFY(charts.mRangeProblems->isEnabled());
+
+    // Another fault in another file: the notice follows, still without the focus.
+    writeFile(fixture.rangePath("more.txt"), "junk\n");
+    QTRY_COMPARE(charts.problemsBox()->shownText().count(u'\n'), 1);
+    QVERIFY(QFile::remove(fixture.rangePath("more.txt")));
+    QTRY_COMPARE(charts.problemsBox()->shownText().count(u'\n'), 0);
+
+    QVERIFY(QFile::remove(bad));
+    QTRY_VERIFY(!charts.problemsBox());
+    QVERIFY(!charts.mRangeProblems->isEnabled());
+
+    writeFile(bad, "C1_RFI_CO = AKx\n"); // the same fault, back again
+    QTRY_VERIFY(charts.problemsBox() && charts.problemsBox()->isVisible());
+    charts.problemsBox()->close();
+    QTRY_VERIFY(!charts.problemsBox());
+    charts.mRangeProblems->trigger();
+    QTRY_VERIFY(charts.problemsBox() && charts.problemsBox()->isVisible());
+    QVERIFY(fixture.boxes.boxes.empty());
+}
+
+// The window appears before the folder is read; a chart clicked meanwhile
+// shows the built-in picture, then the player's once the reading is done.
+void TestPlayerCharts::chartShownBeforeTheFirstReadingFollowsIt() {
+    QTemporaryDir folder;
+    writeFile(folder.filePath(QStringLiteral("Rangebok.ini")),
+              notesFileText(QStringLiteral("EnglishLng")));
+    QDir(folder.path()).mkdir(QStringLiteral("ranges"));
+    QByteArray content = "C1_RFI_CO = AA\n";
+    for (int i = 0; i < 100000; ++i) // long enough to be read after the click
+        content += "# " + QByteArray::number(i) + "\n";
+    writeFile(folder.filePath(QStringLiteral("ranges/mine.txt")), content);
+    TFormMain window(folder.path());
+    QVERIFY(window.playerCharts()->ranges().isReading());
+    clickNode(*window.TreeViewAction, nodeByPath(*window.TreeViewAction, kNode));
+    QTRY_COMPARE(shownPicture(window), drawn("AA"));
+    QVERIFY(!window.playerCharts()->ranges().isReading());
+}
+
+// A folder that cannot be made is not opened silently: the error box says why.
+void TestPlayerCharts::openRangeFolderSaysWhyItCannot() {
+    RangesFixture fixture;
+    const QString folder = fixture.folder.filePath(QStringLiteral("ranges"));
+    QVERIFY(QDir(folder).removeRecursively());
+    writeFile(folder, "a file where the folder should be");
+    fixture.charts().mOpenRangeFolder->trigger();
+    QCOMPARE(fixture.boxes.boxes.size(), size_t(1));
+    QCOMPARE(fixture.boxes.boxes.front().request.text,
+             QStringLiteral("The range folder %1 could not be made: %1 is there, and it is not a "
+                            "folder.")
+                 .arg(QDir::toNativeSeparators(folder)));
+    QCOMPARE(readFile(folder), QByteArray("a file where the folder should be"));
 }
 
 RB_WINDOW_TEST_MAIN(TestPlayerCharts)

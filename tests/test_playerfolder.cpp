@@ -3,10 +3,13 @@
 // the program with nothing kept.
 
 #include "TestSupport.h"
+#include "core/AtomicFile.h"
 #include "core/PlayerFolder.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -34,6 +37,8 @@ private slots:
     void theProbeLeavesNothingBehind();
     void aMissingFolderTakesNoFiles();
     void theRunningProgramStartsBesideItself();
+    void staleTemporaryFilesAreRemoved();
+    void aRelativeXdgConfigHomeIsIgnored();
 
 private:
     QString programFolder() const { return root_->filePath("prog"); }
@@ -166,6 +171,41 @@ void TestPlayerFolder::theRunningProgramStartsBesideItself() {
     const PlayerFolder chosen = choosePlayerFolder();
     QCOMPARE(chosen.mode, FolderMode::Portable);
     QCOMPARE(chosen.path, QCoreApplication::applicationDirPath());
+}
+
+// A write killed between its temporary file and the rename leaves the
+// temporary file; the next start removes it, and nothing else.
+void TestPlayerFolder::staleTemporaryFilesAreRemoved() {
+    const QDir folder(programFolder());
+    const QDateTime old = QDateTime::currentDateTime().addSecs(-3600);
+    const QStringList stale{"storage.cfg.Ab3dEf", "Rangebok.ini.x1Y2z3"};
+    const QStringList kept{"storage.cfg",        "storage.cfg.Ab3d", "storage.cfg.Ab3dEf7",
+                           "storage.cfg.Ab-dEf", "mine.cfg.Ab3dEf",  "storage.cfg.fresh1",
+                           "other.txt.Ab3dEf"};
+    for (const QString& name : stale + kept) {
+        rbtest::writeFile(folder.filePath(name), "x");
+        QFile file(folder.filePath(name));
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        if (name != u"storage.cfg.fresh1") // being written by another program now
+            QVERIFY(file.setFileTime(old, QFileDevice::FileModificationTime));
+    }
+    removeStaleTemporaryFiles(programFolder(), {"Rangebok.ini", "storage.cfg"});
+    for (const QString& name : stale)
+        QVERIFY2(!folder.exists(name), qPrintable(name));
+    for (const QString& name : kept)
+        QVERIFY2(folder.exists(name), qPrintable(name));
+}
+
+void TestPlayerFolder::aRelativeXdgConfigHomeIsIgnored() {
+    const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", "relative/config");
+    const QString chosen = configFolderOfThePlayer();
+    qputenv("XDG_CONFIG_HOME", "/abs/config");
+    const QString absolute = configFolderOfThePlayer();
+    qputenv("XDG_CONFIG_HOME", saved);
+    QVERIFY2(QDir::isAbsolutePath(chosen), qPrintable(chosen));
+    QCOMPARE(chosen, QDir::homePath() + "/.config/" + QCoreApplication::applicationName());
+    QCOMPARE(absolute, "/abs/config/" + QCoreApplication::applicationName());
 }
 
 QTEST_GUILESS_MAIN(TestPlayerFolder)

@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using namespace rb;
 using rbtest::readFile;
 using rbtest::writeFile;
@@ -84,6 +86,19 @@ private slots:
     void saveIntoAReadOnlyFolderLeavesTheFile();
     void removeBringsTheBuiltInBack();
     void exportKeepsFilesThatAreThere();
+    void readAsTheNotesFileIs_data();
+    void readAsTheNotesFileIs();
+    void writtenInTheFilesOwnEncodingAndLineEnds_data();
+    void writtenInTheFilesOwnEncodingAndLineEnds();
+    void commentsInsideAnEntryStay();
+    void aChangeThatWouldBareAMarkIsRefused();
+    void onlyRegularFilesAreRead_data();
+    void onlyRegularFilesAreRead();
+    void aBadLineCostsOnlyItsEntry_data();
+    void aBadLineCostsOnlyItsEntry();
+    void limits_data();
+    void limits();
+    void readOffTheCallersThreadAndSwappedInOneStep();
 };
 
 // Each chart replaced by the range of another chart of the same picture size
@@ -351,14 +366,19 @@ void TestPlayerRanges::saveRefusals() {
     QCOMPARE(refused(kChart, "C1_RFI_CO is given in ranges/a.txt and in ranges/b.txt; remove one "
                              "of them first"),
              QString());
-    QCOMPARE(
-        refused("CH1_3BET_BBVSSB",
-                "ranges/3BET.txt, line 2: expected 'CHART_NAME = range'; correct the file first"),
-        QString());
     QCOMPARE(refused("CH1_PUSH_PUSH_GEN", "CH1_PUSH_PUSH_GEN cannot be replaced by a range"),
              QString());
     QCOMPARE(folder.read("a.txt"), QByteArray("C1_RFI_CO = AA\n"));
     QCOMPARE(folder.read("3BET.txt"), QByteArray("CH1_3BET_BBVSSB = AA\nbroken line\n"));
+    folder.write("RFI.txt", "C1_RFI_CO = AA\nC1_RFI_CO = KK\n");
+    ranges.reload();
+    QCOMPARE(refused(kChart, "C1_RFI_CO is given twice in ranges/RFI.txt, lines 1 and 2; remove "
+                             "one of them first"),
+             QString());
+    // A bad line costs only itself, to the writer as to the reader: the
+    // entry is written, the bad line kept as it is.
+    ranges.saveRange(QStringLiteral("CH1_3BET_BBVSSB"), parseRangeText(QStringLiteral("QQ")));
+    QCOMPARE(folder.read("3BET.txt"), QByteArray("CH1_3BET_BBVSSB = QQ\nbroken line\n"));
 }
 
 void TestPlayerRanges::saveIntoAReadOnlyFolderLeavesTheFile() {
@@ -437,6 +457,323 @@ void TestPlayerRanges::exportKeepsFilesThatAreThere() {
     QVERIFY(ranges.picture("CH1_3BET_BBVSEP").isNull());
     QVERIFY(!ranges.picture(kChart).isNull());
     QCOMPARE(ranges.exportBuiltIn().written, QStringList());
+}
+
+namespace {
+
+// The three entries of a player's RFI.txt, as lines without their ends.
+const QStringList kThreeEntries{"C1_RFI_CO = AA, KK  # from my coach", "C1_RFI_MP = QQ+, AKs",
+                                "C1_RFI_BU = 22+, A2s+"};
+
+enum class Enc { Utf8, Utf8Mark, Utf16LE, Utf16BE };
+
+QByteArray encoded(const QString& text, Enc encoding) {
+    switch (encoding) {
+    case Enc::Utf8:
+        return text.toUtf8();
+    case Enc::Utf8Mark:
+        return "\xEF\xBB\xBF" + text.toUtf8();
+    case Enc::Utf16LE:
+    case Enc::Utf16BE: {
+        QByteArray bytes(encoding == Enc::Utf16LE ? "\xFF\xFE" : "\xFE\xFF", 2);
+        for (QChar c : text) {
+            const char hi = char(c.unicode() >> 8), lo = char(c.unicode() & 0xff);
+            bytes.append(encoding == Enc::Utf16LE ? lo : hi)
+                .append(encoding == Enc::Utf16LE ? hi : lo);
+        }
+        return bytes;
+    }
+    }
+    return {};
+}
+
+void addEncodingRows() {
+    QTest::addColumn<QString>("eol");
+    QTest::addColumn<int>("encoding");
+    QTest::newRow("lone CR") << "\r" << int(Enc::Utf8);
+    QTest::newRow("lone CR, UTF-8 mark") << "\r" << int(Enc::Utf8Mark);
+    QTest::newRow("UTF-16 LE, CR LF") << "\r\n" << int(Enc::Utf16LE);
+    QTest::newRow("UTF-16 BE, LF") << "\n" << int(Enc::Utf16BE);
+    QTest::newRow("UTF-16 LE, lone CR") << "\r" << int(Enc::Utf16LE);
+}
+
+} // namespace
+
+void TestPlayerRanges::readAsTheNotesFileIs_data() {
+    addEncodingRows();
+}
+
+// Every entry of a file is read whatever its encoding and line ends; also
+// when it starts with a comment, which must not swallow the file.
+void TestPlayerRanges::readAsTheNotesFileIs() {
+    QFETCH(QString, eol);
+    QFETCH(int, encoding);
+    Folder folder;
+    folder.write("RFI.txt",
+                 encoded("# my ranges, ü" + eol + kThreeEntries.join(eol) + eol, Enc(encoding)));
+    PlayerRanges ranges(folder.rangeFolder());
+    QCOMPARE(messages(ranges), QStringList());
+    QVERIFY(ranges.playerRange(kChart));
+    QCOMPARE(weightsText(*ranges.playerRange(kChart)), QStringLiteral("KK+"));
+    QCOMPARE(weightsText(*ranges.playerRange("C1_RFI_MP")), QStringLiteral("QQ+,AKs"));
+    QCOMPARE(weightsText(*ranges.playerRange("C1_RFI_BU")), QStringLiteral("22+,A2s+"));
+    QCOMPARE(ranges.sourceOf("C1_RFI_BU"), QStringLiteral("ranges/RFI.txt, line 4"));
+}
+
+void TestPlayerRanges::writtenInTheFilesOwnEncodingAndLineEnds_data() {
+    addEncodingRows();
+}
+
+// Save and Back to built-in change only the chart's entry: the other lines
+// stay byte for byte, new lines take the file's encoding and line end. A
+// CR-only file was emptied by both.
+void TestPlayerRanges::writtenInTheFilesOwnEncodingAndLineEnds() {
+    QFETCH(QString, eol);
+    QFETCH(int, encoding);
+    const Enc enc = Enc(encoding);
+    const QString others = kThreeEntries.mid(1).join(eol) + eol;
+    Folder folder;
+    folder.write("RFI.txt", encoded(kThreeEntries.join(eol) + eol, enc));
+    PlayerRanges ranges(folder.rangeFolder());
+
+    ranges.saveRange(kChart, parseRangeText(QStringLiteral("TT+")));
+    QCOMPARE(folder.read("RFI.txt"),
+             encoded("C1_RFI_CO = TT+  # from my coach" + eol + others, enc));
+    QCOMPARE(weightsText(*ranges.playerRange(kChart)), QStringLiteral("TT+"));
+    QCOMPARE(weightsText(*ranges.playerRange("C1_RFI_BU")), QStringLiteral("22+,A2s+"));
+
+    ranges.removeRange(kChart);
+    QCOMPARE(folder.read("RFI.txt"), encoded(others, enc));
+    QVERIFY(!ranges.playerRange(kChart));
+    QVERIFY(ranges.playerRange("C1_RFI_MP"));
+
+    // A new entry goes at the end, after a blank line, in the same encoding.
+    ranges.saveRange(kChart, parseRangeText(QStringLiteral("AA")));
+    QCOMPARE(folder.read("RFI.txt"), encoded(others + eol + "C1_RFI_CO = AA" + eol, enc));
+    QCOMPARE(messages(ranges), QStringList());
+}
+
+void TestPlayerRanges::commentsInsideAnEntryStay() {
+    Folder folder;
+    folder.write("RFI.txt", "C1_RFI_CO = AA,  # top\n# why KK\n    KK,  # second\n  # and QQ\n"
+                            "    QQ\nC1_RFI_MP = 22+\n");
+    PlayerRanges ranges(folder.rangeFolder());
+    ranges.saveRange(kChart, parseRangeText(QStringLiteral("JJ+")));
+    QCOMPARE(folder.read("RFI.txt"), QByteArray("C1_RFI_CO = JJ+  # top\n# why KK\n"
+                                                "    # second\n  # and QQ\nC1_RFI_MP = 22+\n"));
+    QCOMPARE(weightsText(*ranges.playerRange(kChart)), QStringLiteral("JJ+"));
+    // Back to built-in removes the entry's lines; the comment lines stay.
+    ranges.removeRange(kChart);
+    QCOMPARE(folder.read("RFI.txt"),
+             QByteArray("# why KK\n    # second\n  # and QQ\nC1_RFI_MP = 22+\n"));
+}
+
+// Found by the fuzz target: removing the first entry of a damaged file
+// would leave it starting with bytes that read as a UTF-16 mark, and the
+// whole file would then read as UTF-16.
+void TestPlayerRanges::aChangeThatWouldBareAMarkIsRefused() {
+    Folder folder;
+    const QByteArray old = "C1_RFI_CO = AA\n\xff\xfe junk\nC1_RFI_MP = KK\n";
+    folder.write("RFI.txt", old);
+    PlayerRanges ranges(folder.rangeFolder());
+    QVERIFY(ranges.playerRange("C1_RFI_MP"));
+    try {
+        ranges.removeRange(kChart);
+        QFAIL("removed");
+    } catch (const PlayerRangesError& e) {
+        QCOMPARE(e.message(), QStringLiteral("ranges/RFI.txt cannot be changed: its first bytes "
+                                             "would then read as a byte order mark; correct the "
+                                             "file first"));
+    }
+    QCOMPARE(folder.read("RFI.txt"), old);
+}
+
+void TestPlayerRanges::onlyRegularFilesAreRead_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("link to /dev/zero")
+        << "zero"
+        << "ranges/z.txt is a device, not a regular file; it is not read";
+    QTest::newRow("link to /dev/urandom")
+        << "urandom"
+        << "ranges/z.txt is a device, not a regular file; it is not read";
+    QTest::newRow("FIFO") << "fifo"
+                          << "ranges/z.txt is a FIFO, not a regular file; it is not read";
+    QTest::newRow("link to a FIFO") << "fifo link"
+                                    << "ranges/z.txt is a FIFO, not a regular file; it is not read";
+    QTest::newRow("folder") << "folder"
+                            << "ranges/z.txt is a folder, not a regular file; it is not read";
+    QTest::newRow("broken link")
+        << "broken"
+        << "ranges/z.txt is a broken link, not a regular file; it is not read";
+}
+
+// Nothing but a regular file is opened: a device or a FIFO would block the
+// reading or fill the memory. The other files are read.
+void TestPlayerRanges::onlyRegularFilesAreRead() {
+    QFETCH(QString, kind);
+    QFETCH(QString, message);
+    Folder folder;
+    folder.write("a.txt", "C1_RFI_CO = AA\n");
+    const QByteArray z = QFile::encodeName(folder.path("z.txt"));
+    const QByteArray fifo = QFile::encodeName(folder.dir.filePath("fifo"));
+    if (kind == u"zero" || kind == u"urandom")
+        QVERIFY(QFile::link("/dev/" + kind, folder.path("z.txt")));
+    else if (kind == u"fifo")
+        QCOMPARE(::mkfifo(z.constData(), 0600), 0);
+    else if (kind == u"fifo link")
+        QVERIFY(::mkfifo(fifo.constData(), 0600) == 0 && QFile::link(fifo, folder.path("z.txt")));
+    else if (kind == u"folder")
+        QVERIFY(QDir(folder.rangeFolder()).mkdir("z.txt"));
+    else
+        QVERIFY(QFile::link(folder.dir.filePath("gone"), folder.path("z.txt")));
+    PlayerRanges ranges(folder.rangeFolder());
+    QCOMPARE(messages(ranges), QStringList{message});
+    QCOMPARE(ranges.problems().front().files, QStringList{"z.txt"});
+    QVERIFY(ranges.playerRange(kChart));
+}
+
+void TestPlayerRanges::aBadLineCostsOnlyItsEntry_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<QStringList>("used");
+    QTest::newRow("a junk line between entries")
+        << QByteArray("C1_RFI_CO = AA\njunk here\nC1_RFI_MP = KK\n")
+        << QStringList{"ranges/mine.txt, line 2: \"junk here\": expected 'CHART_NAME = range'"}
+        << QStringList{"C1_RFI_CO", "C1_RFI_MP"};
+    QTest::newRow("a junk line with indented lines after it")
+        << QByteArray("junk = here\n  AA, KK\nC1_RFI_CO = AA\n  KK\n")
+        << QStringList{"ranges/mine.txt, line 1: \"junk = here\": expected 'CHART_NAME = range'"}
+        << QStringList{"C1_RFI_CO"};
+    QTest::newRow("binary bytes")
+        << QByteArray("C1_RFI_CO = AA\n\x01\xff\xfe\x80zz\nC1_RFI_MP = KK\n")
+        << QStringList{"ranges/mine.txt, line 2: \"\x01\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBDzz\": "
+                       "expected 'CHART_NAME = range'"}
+        << QStringList{"C1_RFI_CO", "C1_RFI_MP"};
+    QTest::newRow("indented lines before any entry")
+        << QByteArray("  AA\n  KK\nC1_RFI_CO = AA\n")
+        << QStringList{"ranges/mine.txt, line 1: \"AA\": a continuation line before any chart name"}
+        << QStringList{"C1_RFI_CO"};
+    QTest::newRow("a chart twice, each named once")
+        << QByteArray("C1_RFI_CO = AA\nC1_RFI_MP = KK\nC1_RFI_CO = QQ\nC1_RFI_BU = JJ\n")
+        << QStringList{"ranges/mine.txt, line 3: \"C1_RFI_CO = QQ\": chart C1_RFI_CO is given "
+                       "twice"}
+        << QStringList{"C1_RFI_MP", "C1_RFI_BU"};
+    QTest::newRow("two bad lines and a bad hand")
+        << QByteArray("x\nC1_RFI_CO = AKx\ny\nC1_RFI_MP = KK\n")
+        << QStringList{"ranges/mine.txt, line 1: \"x\": expected 'CHART_NAME = range'",
+                       "ranges/mine.txt, line 2: \"AKx\" is not a hand",
+                       "ranges/mine.txt, line 3: \"y\": expected 'CHART_NAME = range'"}
+        << QStringList{"C1_RFI_MP"};
+}
+
+void TestPlayerRanges::aBadLineCostsOnlyItsEntry() {
+    QFETCH(QByteArray, content);
+    QFETCH(QStringList, expected);
+    QFETCH(QStringList, used);
+    Folder folder;
+    folder.write("mine.txt", content);
+    PlayerRanges ranges(folder.rangeFolder());
+    QCOMPARE(messages(ranges), expected);
+    for (const QString& chart :
+         {QStringLiteral("C1_RFI_CO"), QStringLiteral("C1_RFI_MP"), QStringLiteral("C1_RFI_BU")})
+        QVERIFY2(bool(ranges.playerRange(chart)) == used.contains(chart), qPrintable(chart));
+}
+
+void TestPlayerRanges::limits_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<int>("unlisted");
+    const QByteArray entry = "C1_RFI_CO = AA\n";
+    QTest::newRow("a file over 16 MB")
+        << entry + QByteArray(16 << 20, '#')
+        << QStringList{"ranges/big.txt is 16.0 MB; a range file over 16.0 MB is not read"} << 0;
+    QTest::newRow("a line over 1 MB")
+        << entry + "# x\n" + QByteArray((1 << 20) + 100000, 'A') + "\n"
+        << QStringList{"ranges/big.txt, line 3 is 1.1 MB long; a file with a line over 1.0 MB "
+                       "is not read"}
+        << 0;
+    QByteArray many = entry;
+    for (int i = 0; i < PlayerRanges::kMaxListedPerFile + 5; ++i)
+        many += "X" + QByteArray::number(i) + " = AA\n";
+    QTest::newRow("more problems than are listed")
+        << many << QStringList{"ranges/big.txt, line 2: \"X0\" is not the name of a chart"} << 5;
+    QTest::newRow("a token of a million characters, quoted short")
+        << "C1_RFI_CO = " + QByteArray(1000000, 'Q') + "\n"
+        << QStringList{"ranges/big.txt, line 1: \"QQQQ", "QQQQ\" is not a hand"} << 0;
+}
+
+// Files and lines no player writes are refused whole, with their size;
+// the reading of the rest goes on.
+void TestPlayerRanges::limits() {
+    QFETCH(QByteArray, content);
+    QFETCH(QStringList, expected);
+    QFETCH(int, unlisted);
+    Folder folder;
+    folder.write("big.txt", content);
+    folder.write("small.txt", "C1_RFI_MP = KK\n");
+    PlayerRanges ranges(folder.rangeFolder());
+    const QStringList all = messages(ranges);
+    if (unlisted) {
+        QCOMPARE(all.front(), expected.front());
+        QCOMPARE(all.size(), PlayerRanges::kMaxListedPerFile);
+        QCOMPARE(all.back(), QStringLiteral("ranges/big.txt, line %1: \"X%2\" is not the name of "
+                                            "a chart")
+                                 .arg(PlayerRanges::kMaxListedPerFile + 1)
+                                 .arg(PlayerRanges::kMaxListedPerFile - 1));
+    } else if (content.startsWith("C1_RFI_CO = QQQQ")) {
+        // Named, and quoted short enough for a notice.
+        QCOMPARE(all.size(), 1);
+        QVERIFY2(all.front().startsWith(expected.front()) &&
+                     all.front().endsWith(expected.back()) && all.front().size() <= 300,
+                 qPrintable(all.front()));
+    } else {
+        QCOMPARE(all, expected);
+    }
+    QCOMPARE(ranges.unlistedProblems(), unlisted);
+    QCOMPARE(ranges.filesWithProblems(), 1);
+    QVERIFY(ranges.playerRange("C1_RFI_MP"));
+    // The writer refuses what the reader refuses, and leaves the file.
+    if (content.size() > PlayerRanges::kMaxLineBytes && !unlisted) {
+        folder.write("RFI.txt", content);
+        QFile::remove(folder.path("big.txt"));
+        ranges.reload();
+        try {
+            ranges.saveRange(kChart, parseRangeText(QStringLiteral("KK")));
+            QFAIL("saved into a file the reading refuses");
+        } catch (const PlayerRangesError& e) {
+            QVERIFY2(e.message().startsWith("ranges/RFI.txt"), qPrintable(e.message()));
+        }
+        QCOMPARE(folder.read("RFI.txt"), content);
+    }
+}
+
+// The folder read in the background: the charts of the last reading stay
+// in force until the new one is complete; a newer change supersedes.
+void TestPlayerRanges::readOffTheCallersThreadAndSwappedInOneStep() {
+    Folder folder;
+    folder.write("a.txt", "C1_RFI_CO = AA\n");
+    PlayerRanges ranges(folder.rangeFolder(), PlayerRanges::FirstReading::InBackground);
+    QVERIFY(ranges.isReading());
+    QVERIFY(!ranges.playerRange(kChart)); // nothing read yet: the built-in charts
+    QSignalSpy reloaded(&ranges, &PlayerRanges::reloaded);
+    QTRY_VERIFY(!ranges.isReading());
+    QCOMPARE(reloaded.size(), 1);
+    QCOMPARE(weightsText(*ranges.playerRange(kChart)), QStringLiteral("AA"));
+
+    QByteArray large;
+    for (int i = 0; i < 200000; ++i)
+        large += "C1_RFI_MP = KK  # " + QByteArray::number(i) + "\n";
+    folder.write("b.txt", large);
+    ranges.reloadInBackground();
+    folder.write("a.txt", "C1_RFI_CO = QQ\n");
+    QFile::remove(folder.path("b.txt"));
+    ranges.reloadInBackground(); // before the first is done
+    QCOMPARE(weightsText(*ranges.playerRange(kChart)), QStringLiteral("AA")); // until it is done
+    QTRY_VERIFY(!ranges.isReading());
+    QCOMPARE(weightsText(*ranges.playerRange(kChart)), QStringLiteral("QQ"));
+    QCOMPARE(messages(ranges), QStringList());
+    QVERIFY(reloaded.size() >= 2);
 }
 
 QTEST_MAIN(TestPlayerRanges)

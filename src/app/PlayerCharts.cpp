@@ -12,34 +12,48 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScreen>
 #include <QShortcut>
 #include <QTimer>
 #include <QUrl>
 
 TPlayerCharts::TPlayerCharts(TFormMain& window)
-    : QObject(&window), window_(window),
-      ranges_(rb::PlayerRanges::folderIn(window.ProgramFolder())) {
+    : QObject(&window), window_(window), ranges_(rb::PlayerRanges::folderIn(window.ProgramFolder()),
+                                                 rb::PlayerRanges::FirstReading::InBackground) {
     setObjectName(QStringLiteral("PlayerCharts"));
     createMenu();
-    connect(&ranges_, &rb::PlayerRanges::problemsFound, this, &TPlayerCharts::showProblems);
-    connect(&ranges_, &rb::PlayerRanges::reloaded, this, &TPlayerCharts::updateCommands);
+    connect(&ranges_, &rb::PlayerRanges::problemsFound, this, &TPlayerCharts::tellProblems);
+    connect(&ranges_, &rb::PlayerRanges::reloaded, this, &TPlayerCharts::readingDone);
     updateCommands();
-    // Problems found at start are told once the window is on the screen
-    // and placed, so that the notice opens over it.
-    noticeAtStart_ = !ranges_.problems().empty();
     window.installEventFilter(this);
 }
 
+// Problems found before the window is on the screen are told once it is
+// there and placed, so that the notice opens over it.
 bool TPlayerCharts::eventFilter(QObject* watched, QEvent* event) {
-    if (noticeAtStart_ && watched == &window_ && event->type() == QEvent::WindowActivate) {
-        noticeAtStart_ = false;
-        QTimer::singleShot(0, this, [this] { mRangeProblemsClick(); });
+    if (noticeWaiting_ && watched == &window_ && event->type() == QEvent::WindowActivate) {
+        noticeWaiting_ = false;
+        QTimer::singleShot(0, this, [this] { tellProblems(); });
     }
     return QObject::eventFilter(watched, event);
+}
+
+void TPlayerCharts::readingDone() {
+    undrawable_.clear();
+    drawProblems_.clear();
+    updateCommands();
+    // A chart shown before the first reading was complete shows the
+    // built-in range; it follows the player's at once.
+    if (!readOnce_ && !shownChart_.isEmpty() &&
+        window_.cxImageChart->picture().cacheKey() == loadedPicture_)
+        loadChart(*window_.cxImageChart, shownChart_);
+    readOnce_ = true;
+    updateNotice();
 }
 
 TPlayerCharts::~TPlayerCharts() = default;
@@ -94,8 +108,10 @@ void TPlayerCharts::loadChart(rb::IPictureTarget& img, const QString& chart) {
         own = ranges_.picture(chart);
     } catch (const rb::ChartRenderError& e) {
         // The built-in picture still shows; the player learns why once.
-        if (!undrawable_.contains(chart))
-            showProblems({QStringLiteral("%1 cannot be drawn: %2").arg(chart, e.message())});
+        if (!undrawable_.contains(chart)) {
+            drawProblems_ << QStringLiteral("%1 cannot be drawn: %2").arg(chart, e.message());
+            QTimer::singleShot(0, this, &TPlayerCharts::tellProblems);
+        }
         undrawable_.insert(chart);
     }
     if (own.isNull())
@@ -103,6 +119,8 @@ void TPlayerCharts::loadChart(rb::IPictureTarget& img, const QString& chart) {
     else
         img.setPicture(own);
     shownChart_ = chart;
+    if (&img == window_.cxImageChart)
+        loadedPicture_ = window_.cxImageChart->picture().cacheKey();
     updateCommands();
 }
 
@@ -114,7 +132,7 @@ void TPlayerCharts::updateCommands() {
     mEditChart->setEnabled(editable);
     mPasteRange->setEnabled(editable);
     mCopyRange->setEnabled(shown && ranges_.effectiveRange(shownChart_) != nullptr);
-    mRangeProblems->setEnabled(!ranges_.problems().empty());
+    mRangeProblems->setEnabled(hasProblems());
 }
 
 TRangeEditor* TPlayerCharts::openEditor() {
@@ -171,34 +189,107 @@ void TPlayerCharts::mExportRangesClick() {
                                      QStringLiteral("Export built-in ranges"), text, false});
 }
 
+// Why a folder cannot be made: what stands in the way, or the folder
+// above that cannot be written.
+static QString whyNotMade(const QString& folder) {
+    const QFileInfo info(folder);
+    if (info.exists() || info.isSymLink())
+        return QStringLiteral("%1 is there, and it is not a folder")
+            .arg(QDir::toNativeSeparators(folder));
+    QString above = info.absolutePath();
+    while (!QFileInfo(above).exists() && QFileInfo(above).absolutePath() != above)
+        above = QFileInfo(above).absolutePath();
+    if (!QFileInfo(above).isDir())
+        return QStringLiteral("%1 is not a folder").arg(QDir::toNativeSeparators(above));
+    return QStringLiteral("%1 cannot be written").arg(QDir::toNativeSeparators(above));
+}
+
 void TPlayerCharts::mOpenRangeFolderClick() {
-    QDir().mkpath(ranges_.folder());
-    QDesktopServices::openUrl(QUrl::fromLocalFile(ranges_.folder()));
+    const QString folder = ranges_.folder();
+    if (!QDir().mkpath(folder))
+        throw rb::PlayerRangesError(QStringLiteral("The range folder %1 could not be made: %2")
+                                        .arg(QDir::toNativeSeparators(folder), whyNotMade(folder)));
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folder)))
+        throw rb::PlayerRangesError(
+            QStringLiteral("No program to open folders is set up; the range folder is %1")
+                .arg(QDir::toNativeSeparators(folder)));
 }
 
 void TPlayerCharts::mRangeProblemsClick() {
-    QStringList messages;
-    for (const rb::RangeProblem& problem : ranges_.problems())
-        messages << problem.message;
-    if (!messages.isEmpty())
-        showProblems(messages);
+    tellProblems();
 }
 
-// One notice, not modal, kept up to date: the player reads it when it suits
-// and goes on choosing charts meanwhile.
-void TPlayerCharts::showProblems(const QStringList& messages) {
-    if (!problemsBox_) {
-        problemsBox_ = new QMessageBox(QMessageBox::Warning, QStringLiteral("Range files"),
-                                       QString(), QMessageBox::Ok, &window_);
-        problemsBox_->setObjectName(QStringLiteral("RangeProblemsBox"));
-        problemsBox_->setAttribute(Qt::WA_DeleteOnClose);
-        problemsBox_->setWindowModality(Qt::NonModal);
-        problemsBox_->setText(QStringLiteral("Some entries of the range files cannot be used; "
-                                             "their charts show the built-in ranges."));
-    }
-    problemsBox_->setInformativeText(messages.join(u'\n'));
-    if (!window_.isVisible())
+bool TPlayerCharts::hasProblems() const {
+    return !ranges_.problems().empty() || !drawProblems_.isEmpty();
+}
+
+// The notice, with the current problems; shown without taking the focus.
+void TPlayerCharts::tellProblems() {
+    if (!hasProblems())
         return;
-    problemsBox_->show();
-    problemsBox_->raise();
+    if (!window_.isVisible()) {
+        noticeWaiting_ = true;
+        return;
+    }
+    const bool placed = notice_;
+    if (!notice_) {
+        notice_ = new TRangeProblemsNotice(&window_);
+        notice_->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    updateNotice();
+    if (!placed)
+        placeNotice();
+    notice_->show();
+    notice_->raise();
+}
+
+// Beside the window where the screen has room, else in the screen's corner
+// farthest from it: the player keeps the tree and the chart in view.
+void TPlayerCharts::placeNotice() {
+    notice_->adjustSize();
+    const QSize size = notice_->frameGeometry().size().expandedTo(notice_->sizeHint());
+    const QRect frame = window_.frameGeometry();
+    const QScreen* screen = window_.screen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    constexpr int gap = 8;
+    const QPoint candidates[] = {
+        {frame.right() + gap, frame.top()},
+        {frame.left() - gap - size.width(), frame.top()},
+        {frame.left(), frame.bottom() + gap},
+        {frame.left(), frame.top() - gap - size.height()},
+    };
+    for (const QPoint& at : candidates) {
+        if (area.contains(QRect(at, size))) {
+            notice_->move(at);
+            return;
+        }
+    }
+    const QPoint centre = frame.center();
+    const int x = centre.x() < area.center().x() ? area.right() - size.width() : area.left();
+    const int y = centre.y() < area.center().y() ? area.bottom() - size.height() : area.top();
+    notice_->move(std::max(area.left(), x), std::max(area.top(), y));
+}
+
+// The notice follows the files: it shows what is wrong now, and goes when
+// nothing is.
+void TPlayerCharts::updateNotice() {
+    if (!notice_)
+        return;
+    if (!hasProblems()) {
+        notice_->close();
+        return;
+    }
+    TRangeProblemsNotice::Problems problems;
+    for (const rb::RangeProblem& problem : ranges_.problems()) {
+        problems.messages << problem.message;
+        problems.files << problem.files;
+    }
+    for (const QString& message : drawProblems_) {
+        problems.messages << message;
+        problems.files << QStringList();
+    }
+    problems.unlisted = ranges_.unlistedProblems();
+    notice_->setProblems(problems);
 }

@@ -3,13 +3,14 @@
 // program, the pictures drawn from it in place of the compiled-in ones, the
 // "Chart" menu (edit, copy and paste ranges, export the built-in ranges),
 // Ctrl+C and Ctrl+V on the picture area, and the notice of range files
-// that cannot be used.
+// that cannot be used. The folder is read off the window's thread: the
+// window shows the charts it has until a reading is complete.
 
 #include "app/RangeEditor.h"
+#include "app/RangeProblemsNotice.h"
 #include "charts/PlayerRanges.h"
 #include "core/PictureTarget.h"
 
-#include <QMessageBox>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
@@ -54,8 +55,10 @@ public:
 
     // The editor while it is open.
     TRangeEditor* editor() const { return editor_; }
-    // The notice of range files that cannot be used, while it is shown.
-    QMessageBox* problemsBox() const { return problemsBox_; }
+    // The notice of range files that cannot be used, while it is open. It
+    // shows the current problems, closes when they are gone, and opens
+    // again for a problem that is new or comes back.
+    TRangeProblemsNotice* problemsBox() const { return notice_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -65,14 +68,21 @@ private:
     void onCommand(QAction* action, void (TPlayerCharts::*handler)());
     TRangeEditor* openEditor();
     void updateCommands();
-    void showProblems(const QStringList& messages);
+    void tellProblems();
+    void updateNotice();
+    void placeNotice();
+    bool hasProblems() const;
+    void readingDone();
     void chartSaved(const QString& chart);
 
     TFormMain& window_;
     rb::PlayerRanges ranges_;
     QString shownChart_;
     QSet<QString> undrawable_;
-    bool noticeAtStart_ = false;
+    QStringList drawProblems_;   // charts that could not be drawn, since the last reading
+    bool noticeWaiting_ = false; // told before the window was on the screen
+    bool readOnce_ = false;
+    qint64 loadedPicture_ = 0; // the cache key of the last picture loadChart showed
     QPointer<TRangeEditor> editor_;
-    QPointer<QMessageBox> problemsBox_;
+    QPointer<TRangeProblemsNotice> notice_;
 };

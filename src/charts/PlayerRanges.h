@@ -5,13 +5,21 @@
 // named after a chart of the built-in range files replaces that chart's
 // range, and its picture is drawn at run time exactly as the build draws the
 // built-in one. The folder is read at start and watched while the program
-// runs.
+// runs; every reading runs off the window's thread (or, for a program
+// without a window, at once), and the charts of the last reading stay in
+// force until a new one is complete, which then takes their place in one
+// step. A newer change of the folder supersedes a reading under way.
 //
 // A bad file never costs the player a chart: an entry that cannot be used
-// (a file that cannot be read or parsed, an unknown chart, a bad hand or
-// weight, a hand named twice, a chart given in two files) leaves its chart
-// at the built-in range, and the problem is reported once per change of
-// the files it is about.
+// (a file that cannot be read, is no regular file or is too large, a line
+// that is no entry, an unknown chart, a bad hand or weight, a hand named
+// twice, a chart given twice) leaves its chart at the built-in range, the
+// file's other entries are used, and the problem is reported once per
+// change of the files it is about.
+//
+// The files are read as every file the player edits (core/PlayerText.h):
+// UTF-8 or UTF-16 by byte-order mark, lines ending at CR LF, LF or a lone
+// CR; a write keeps the file's encoding and line ends.
 
 #include "charts/HandRange.h"
 #include "core/Errors.h"
@@ -19,18 +27,20 @@
 #include <QFileSystemWatcher>
 #include <QImage>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QThreadPool>
 #include <QTimer>
 
+#include <atomic>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
 namespace rb {
-
-struct ChartRangeEntry;
 
 class PlayerRangesError : public Error {
 public:
@@ -46,11 +56,21 @@ class PlayerRanges : public QObject {
     Q_OBJECT
 public:
     static inline const QString kFolderName = QStringLiteral("ranges");
+    // No player writes files this large or lines this long by hand or by a
+    // solver's export; a file over either limit is refused as a whole.
+    static constexpr qint64 kMaxFileBytes = qint64(16) << 20;
+    static constexpr qint64 kMaxLineBytes = qint64(1) << 20;
+    // Problems listed for one file; more are counted, not listed.
+    static constexpr int kMaxListedPerFile = 10000;
+
     // The range folder inside the folder where the program keeps its files.
     static QString folderIn(const QString& programFolder);
 
+    enum class FirstReading { Now, InBackground };
     // Reads the folder (it need not exist yet) and starts watching it.
-    explicit PlayerRanges(const QString& folder, QObject* parent = nullptr);
+    explicit PlayerRanges(const QString& folder, FirstReading first = FirstReading::Now,
+                          QObject* parent = nullptr);
+    ~PlayerRanges() override;
 
     const QString& folder() const { return folder_; }
     // "ranges/NAME.txt": how messages name a file of the folder.
@@ -59,8 +79,13 @@ public:
     // Reads every file of the folder now and reports what is new among the
     // problems (problemsFound).
     void reload();
-    // Reads again when the folder or a file changed since the last reading.
+    // Reads again, off the window's thread, when the folder or a file
+    // changed since the last reading.
     void reloadIfChanged();
+    // Reads again off the window's thread; supersedes a reading under way.
+    void reloadInBackground();
+    // A reading runs whose charts are not in force yet.
+    bool isReading() const { return pending_ > 0; }
 
     // A chart of the built-in range files: the player may replace its range.
     // The stack tables and the charts computed from the push/fold solution
@@ -85,14 +110,21 @@ public:
     // compiled-in picture shows the same. Drawn once per reading.
     QImage picture(const QString& chart);
 
-    const std::vector<RangeProblem>& problems() const { return problems_; }
+    // The problems of the last reading, in the order of the files.
+    const std::vector<RangeProblem>& problems() const;
+    // Problems found beyond those listed (kMaxListedPerFile), and the number
+    // of files with any problem.
+    int unlistedProblems() const;
+    int filesWithProblems() const;
 
     // Writes the chart's entry into the file that holds it (or into the file
     // named after its built-in range file), replacing the file atomically
-    // and keeping every other line byte for byte. Throws PlayerRangesError.
+    // and keeping every other line byte for byte, and the comment lines
+    // inside the entry. Throws PlayerRangesError.
     void saveRange(const QString& chart, const RangeWeights& range);
     // Removes the chart's entries from every file that gives one, so that
-    // the built-in range applies again. Throws PlayerRangesError.
+    // the built-in range applies again; comment lines inside them stay.
+    // Throws PlayerRangesError.
     void removeRange(const QString& chart);
 
     struct ExportResult {
@@ -106,25 +138,19 @@ public:
     // player's range stays in force. Throws PlayerRangesError.
     ExportResult exportBuiltIn();
 
+    struct Reading;
+
 signals:
-    // After every reading of the folder.
+    // After every reading of the folder has taken effect.
     void reloaded();
     // The problems not reported before: in new files or in files changed since.
     void problemsFound(const QStringList& messages);
 
 private:
-    struct Entry {
-        QString file; // file name in the folder
-        int line = 0;
-        std::optional<RangeWeights> range; // empty when the entry cannot be used
-    };
-    void readFile(const QString& fileName);
-    void readEntries(const QString& fileName, const QString& content);
-    void readEntry(const QString& fileName, const ChartRangeEntry& parsed);
-    void addProblem(const QString& message, const QStringList& files);
-    void settleCharts();
+    void land(std::shared_ptr<const Reading> reading);
     void reportNewProblems();
     void watch();
+    std::shared_ptr<Reading> rereadFiles(const QStringList& fileNames) const;
     void rewriteEntry(const QString& fileName, const QString& chart,
                       const std::optional<RangeWeights>& range);
     QByteArray readForRewrite(const QString& path, const QString& fileName) const;
@@ -135,12 +161,15 @@ private:
     QTimer settleTimer_; // lets a burst of changes by an editor end before reading
     bool changed_ = false;
 
-    std::map<QString, std::vector<Entry>> entries_; // by chart, every entry naming it
-    std::map<QString, RangeWeights> ranges_;        // the usable ones
+    std::shared_ptr<const Reading> reading_;
     std::map<QString, QImage> pictures_;
-    std::vector<RangeProblem> problems_;
-    std::map<QString, QString> fingerprints_; // file name -> content fingerprint
-    QStringList reportedKeys_;
+    QSet<QString> reportedKeys_;
+
+    // One reading at a time off the window's thread; each has a number, and
+    // a reading whose number is no longer the newest stops and is dropped.
+    QThreadPool pool_;
+    std::shared_ptr<std::atomic<int>> newest_ = std::make_shared<std::atomic<int>>(0);
+    int pending_ = 0;
 };
 
 } // namespace rb

@@ -1,28 +1,19 @@
 #include "core/IniDocument.h"
 
-#include <QStringDecoder>
-#include <QtEndian>
-
 #include <algorithm>
 
 namespace rb {
 
-// One line of the text, as positions in its units.
-struct IniDocument::Line {
+// One line of the text, as positions in its units, and what it gives.
+struct IniDocument::Line : PlayerText::Line {
     enum class Kind { Ignored, Section, Key };
     Kind kind = Kind::Ignored;
-    qsizetype end = 0;  // where the content ends and the line end starts
-    qsizetype next = 0; // where the next line starts
     qsizetype nameFrom = 0, nameTo = 0;
     qsizetype valueFrom = 0, valueTo = 0;
     qsizetype afterEquals = 0; // where a written value goes
 };
 
 namespace {
-
-const QString kUtf8Mark = QStringLiteral("\u00EF\u00BB\u00BF"); // its three bytes, one unit each
-constexpr char kUtf16LEMark[] = "\xFF\xFE";
-constexpr char kUtf16BEMark[] = "\xFE\xFF";
 
 bool isBlank(QChar c) {
     return c == u' ' || c == u'\t';
@@ -47,12 +38,6 @@ qsizetype find(const QString& text, QChar c, qsizetype from, qsizetype to) {
     return at < 0 ? to : at;
 }
 
-qsizetype lineEndLength(const QString& text, qsizetype at) {
-    if (at == text.size())
-        return 0;
-    return text[at] == u'\r' && at + 1 < text.size() && text[at + 1] == u'\n' ? 2 : 1;
-}
-
 bool sameName(const QString& a, const QString& b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
@@ -61,94 +46,39 @@ bool sameName(const QString& a, const QString& b) {
 
 IniDocument IniDocument::fromBytes(const QByteArray& bytes) {
     IniDocument document;
-    const bool le = bytes.startsWith(kUtf16LEMark), be = bytes.startsWith(kUtf16BEMark);
-    if (!le && !be) {
-        document.units_ = QString::fromLatin1(bytes);
-        return document;
-    }
-    document.encoding_ = le ? Encoding::Utf16LE : Encoding::Utf16BE;
-    const QByteArrayView body = QByteArrayView(bytes).sliced(2);
-    const qsizetype count = body.size() / 2;
-    document.units_.resize(count);
-    if (le)
-        qFromLittleEndian<char16_t>(body.data(), count, document.units_.data());
-    else
-        qFromBigEndian<char16_t>(body.data(), count, document.units_.data());
-    document.oddByte_ = body.sliced(count * 2).toByteArray();
+    document.text_ = PlayerText::fromBytes(bytes);
     return document;
 }
 
 QByteArray IniDocument::toBytes() const {
-    if (encoding_ == Encoding::Utf8)
-        return units_.toLatin1();
-    const bool le = encoding_ == Encoding::Utf16LE;
-    QByteArray bytes(le ? kUtf16LEMark : kUtf16BEMark, 2);
-    bytes.resize(2 + units_.size() * 2);
-    if (le)
-        qToLittleEndian<char16_t>(units_.constData(), units_.size(), bytes.data() + 2);
-    else
-        qToBigEndian<char16_t>(units_.constData(), units_.size(), bytes.data() + 2);
-    return bytes + oddByte_;
+    return text_.toBytes();
 }
 
 QList<IniDocument::Line> IniDocument::lines() const {
+    const QString& units = text_.units();
     QList<Line> result;
-    qsizetype start = encoding_ == Encoding::Utf8 && units_.startsWith(kUtf8Mark) ? 3 : 0;
-    while (start < units_.size()) {
+    for (const PlayerText::Line& plain : text_.lines()) {
         Line line;
-        line.end = std::find_if(units_.begin() + start, units_.end(), isLineEnd) - units_.begin();
-        line.next = line.end + lineEndLength(units_, line.end);
-        const auto [from, to] = trimmed(units_, start, line.end);
-        if (from < to && units_[from] == u'[') {
-            const qsizetype close = find(units_, u']', from + 1, to);
+        static_cast<PlayerText::Line&>(line) = plain;
+        const auto [from, to] = trimmed(units, line.start, line.end);
+        if (from < to && units[from] == u'[') {
+            const qsizetype close = find(units, u']', from + 1, to);
             if (close < to) {
                 line.kind = Line::Kind::Section;
-                std::tie(line.nameFrom, line.nameTo) = trimmed(units_, from + 1, close);
+                std::tie(line.nameFrom, line.nameTo) = trimmed(units, from + 1, close);
             }
-        } else if (from < to && units_[from] != u';' && units_[from] != u'#') {
-            const qsizetype equals = find(units_, u'=', from, to);
-            std::tie(line.nameFrom, line.nameTo) = trimmed(units_, from, equals);
+        } else if (from < to && units[from] != u';' && units[from] != u'#') {
+            const qsizetype equals = find(units, u'=', from, to);
+            std::tie(line.nameFrom, line.nameTo) = trimmed(units, from, equals);
             if (equals < to && line.nameFrom < line.nameTo) {
                 line.kind = Line::Kind::Key;
-                std::tie(line.valueFrom, line.valueTo) = trimmed(units_, equals + 1, to);
+                std::tie(line.valueFrom, line.valueTo) = trimmed(units, equals + 1, to);
                 line.afterEquals = equals + 1;
             }
         }
         result.append(line);
-        start = line.next;
     }
     return result;
-}
-
-QString IniDocument::decode(qsizetype from, qsizetype to, bool* valid) const {
-    const QStringView units = QStringView(units_).sliced(from, to - from);
-    if (encoding_ != Encoding::Utf8) {
-        if (valid)
-            *valid = units.isValidUtf16();
-        return units.toString();
-    }
-    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless |
-                                                       QStringConverter::Flag::ConvertInitialBom);
-    QString text = decoder(units.toLatin1());
-    if (valid)
-        *valid = !decoder.hasError();
-    return text;
-}
-
-QString IniDocument::encode(const QString& text) const {
-    return encoding_ == Encoding::Utf8 ? QString::fromLatin1(text.toUtf8()) : text;
-}
-
-QString IniDocument::lineEnd() const {
-    const qsizetype at = std::find_if(units_.begin(), units_.end(), isLineEnd) - units_.begin();
-    switch (lineEndLength(units_, at)) {
-    case 2:
-        return QStringLiteral("\r\n");
-    case 1:
-        return units_[at];
-    default:
-        return QStringLiteral("\n");
-    }
 }
 
 std::optional<QString> IniDocument::value(const QString& section, const QString& key,
@@ -208,35 +138,38 @@ IniDocument::Place IniDocument::placeOf(const QString& section, const QString& k
 
 void IniDocument::setValue(const QString& section, const QString& key, const QString& value) {
     const Place place = placeOf(section, key);
-    const QString text = encode(value);
+    const QString text = text_.encode(value);
     // From the last line up, so the positions of the lines above stay true.
     for (auto it = place.keyLines.rbegin(); it != place.keyLines.rend(); ++it) {
         const Line& line = place.lines[*it];
-        units_.replace(line.afterEquals, line.end - line.afterEquals, text);
+        text_.replace(line.afterEquals, line.end - line.afterEquals, text);
     }
     if (!place.keyLines.isEmpty())
         return;
-    const QString eol = lineEnd();
-    const QString keyLine = encode(key) + u'=' + text;
+    const QString eol = text_.lineEnd();
+    const QString keyLine = text_.encode(key) + u'=' + text;
     if (place.anchor < 0) {
         appendSection(section, keyLine, eol);
         return;
     }
     const Line& anchor = place.lines[place.anchor];
     if (anchor.next > anchor.end)
-        units_.insert(anchor.next, keyLine + eol);
+        text_.replace(anchor.next, 0, keyLine + eol);
     else // the text's last line, without a line end
-        units_.insert(anchor.end, eol + keyLine);
+        text_.replace(anchor.end, 0, eol + keyLine);
 }
 
 void IniDocument::appendSection(const QString& section, const QString& keyLine,
                                 const QString& eol) {
     // A blank line between the sections, as a player would write it.
-    if (!units_.isEmpty() && !isLineEnd(units_.back()))
-        units_ += eol;
-    if (!units_.isEmpty())
-        units_ += eol;
-    units_ += u'[' + encode(section) + u']' + eol + keyLine + eol;
+    QString added;
+    const QString& units = text_.units();
+    if (!units.isEmpty() && !isLineEnd(units.back()))
+        added += eol;
+    if (!units.isEmpty())
+        added += eol;
+    added += u'[' + text_.encode(section) + u']' + eol + keyLine + eol;
+    text_.replace(units.size(), 0, added);
 }
 
 IniDocument::Entries IniDocument::entries() const {

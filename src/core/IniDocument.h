@@ -6,11 +6,9 @@
 // encoding, line ends or damage.
 //
 // How a text is read:
-// - A UTF-16 text is recognised by its byte-order mark (little or big
-//   endian); anything else is 8-bit text, read as UTF-8, whose bytes are
-//   kept as they are even where they are not UTF-8. A leading UTF-8 mark is
-//   kept and not part of the first line.
-// - Lines end at CR LF, at LF and at a lone CR.
+// - Its encoding and its lines are those of every file the player edits
+//   (core/PlayerText.h): UTF-8 or UTF-16 by byte-order mark; lines end at
+//   CR LF, LF or a lone CR.
 // - Blanks (spaces and tabs) at the start and end of a line, a name or a
 //   value do not count.
 // - A line starting with ';' or '#' is a comment.
@@ -22,6 +20,8 @@
 //   kind above are ignored, as are keys above the first section header.
 // - Names match in any letter case. A section may come in several parts;
 //   a key given more than once reads as its last value.
+
+#include "core/PlayerText.h"
 
 #include <QByteArray>
 #include <QList>
@@ -35,7 +35,7 @@ namespace rb {
 
 class IniDocument {
 public:
-    enum class Encoding { Utf8, Utf16LE, Utf16BE };
+    using Encoding = PlayerText::Encoding;
 
     // An empty UTF-8 text.
     IniDocument() = default;
@@ -44,7 +44,7 @@ public:
     // values written since.
     QByteArray toBytes() const;
 
-    Encoding encoding() const { return encoding_; }
+    Encoding encoding() const { return text_.encoding(); }
 
     // The value as read, or nothing when the section or the key is missing.
     // An empty name names nothing. `strict`: nothing as well for a value
@@ -70,17 +70,11 @@ private:
     QList<Line> lines() const;
     Place placeOf(const QString& section, const QString& key) const;
     void appendSection(const QString& section, const QString& keyLine, const QString& eol);
-    // The text of units [from, to); `valid` tells whether it was valid text.
-    QString decode(qsizetype from, qsizetype to, bool* valid = nullptr) const;
-    QString encode(const QString& text) const;
-    QString lineEnd() const;
+    QString decode(qsizetype from, qsizetype to, bool* valid = nullptr) const {
+        return text_.decode(from, to, valid);
+    }
 
-    // The text as code units: one per byte for 8-bit text (so every byte is
-    // kept), UTF-16 units for UTF-16 text. The byte-order mark is not part
-    // of a UTF-16 text, nor a last odd byte, which is kept aside.
-    QString units_;
-    Encoding encoding_ = Encoding::Utf8;
-    QByteArray oddByte_;
+    PlayerText text_;
 };
 
 } // namespace rb

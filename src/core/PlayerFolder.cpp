@@ -1,5 +1,7 @@
 #include "core/PlayerFolder.h"
 
+#include "core/AppIniStorage.h"
+#include "core/AtomicFile.h"
 #include "core/uRangebookObject.h"
 
 #include <QCoreApplication>
@@ -49,8 +51,23 @@ PlayerFolder choosePlayerFolder(const QString& programFolder, const QString& con
 }
 
 PlayerFolder choosePlayerFolder() {
-    return choosePlayerFolder(QCoreApplication::applicationDirPath(),
-                              QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
+    PlayerFolder chosen =
+        choosePlayerFolder(QCoreApplication::applicationDirPath(), configFolderOfThePlayer());
+    removeStaleTemporaryFiles(chosen.path,
+                              {TPockerObject::kNotesFileName, TAppIniStorage::kFileName});
+    return chosen;
+}
+
+QString configFolderOfThePlayer() {
+    // A relative XDG_CONFIG_HOME is to be ignored (the XDG base directory
+    // rule): it would put the player's files wherever the program was
+    // started from, and Qt uses it as it is.
+    // Without it, Qt (and every program started from here) takes the
+    // default, ~/.config.
+    const QByteArray xdg = qgetenv("XDG_CONFIG_HOME");
+    if (!xdg.isEmpty() && QDir::isRelativePath(QFile::decodeName(xdg)))
+        qunsetenv("XDG_CONFIG_HOME");
+    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
 }
 
 } // namespace rb

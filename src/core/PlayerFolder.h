@@ -35,7 +35,13 @@ bool canCreateFilesIn(const QString& folder);
 PlayerFolder choosePlayerFolder(const QString& programFolder, const QString& configFolder);
 
 // The same for the running program (a QCoreApplication must exist): its
-// executable's folder and the application's config location.
+// executable's folder and the player's config folder. Temporary files an
+// interrupted write left in the chosen folder are removed.
 PlayerFolder choosePlayerFolder();
+
+// The application's folder in the player's config folder, where the system
+// keeps it; on Linux $XDG_CONFIG_HOME/<application> when XDG_CONFIG_HOME is
+// an absolute path, else ~/.config/<application>.
+QString configFolderOfThePlayer();
 
 } // namespace rb

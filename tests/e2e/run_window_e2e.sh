@@ -411,6 +411,106 @@ else
     echo "SKIP (the full-disk row only): no small file system can be mounted here (needs root)"
 fi
 
+# --- the player's range files: CR-only lines, a device, a folder of junk ---
+# Each from a program folder of its own, so the window starts at its usual
+# size. Rows: a CR-only RFI.txt with three entries, whose CO entry alone
+# Back to built-in removes; ranges/z.txt -> /dev/zero (and a FIFO): the
+# window appears; a file of 10,000 unknown names: a click on RFI paints
+# its chart within 1 s of the window appearing, and the notice fits the
+# screen without taking the focus.
+files_rows() {
+    local rows=$work/files-rows
+    mkdir -p "$rows/ranges"
+    cp "$work/Rangebook" "$work/Rangebok.ini" "$rows/"
+    rm -f "$rows/storage.cfg"
+    # The layout of a window at its usual size, from its geometry now.
+    place() {
+        read -r X Y WIDTH HEIGHT < <(geometry "$wid")
+        top=$((Y + menu))
+        chart_x=$((X + 302))
+        chart_y=$((top + 8))
+        chart_w=324
+        chart_h=276
+    }
+    notice_shown() { xdotool search --onlyvisible --name '^Range files$' >/dev/null; }
+
+    # CR-only lines: read as three entries; Back to built-in removes only CO.
+    printf 'C1_RFI_CO = AA, KK  # from my coach\rC1_RFI_MP = QQ+, AKs\rC1_RFI_BU = 22+, A2s+\r' \
+        >"$rows/ranges/RFI.txt"
+    start_program "$rows"
+    place
+    # One pixel in the middle of the picture area: the cheapest look at the
+    # screen, for the timed row below. Its colour without a chart is taken
+    # here, where no time is counted.
+    pixel() {
+        import -window root -crop "1x1+$((chart_x + chart_w / 2))+$((chart_y + chart_h / 2))" txt:- |
+            tail -n1 | awk '{print $3}'
+    }
+    local empty
+    empty=$(pixel)
+    xdotool mousemove --sync $((X + 8 + 24)) $((top + 303 + 12)) click 1 # Expand
+    click_row 13                                                       # RFI > CO
+    local own builtin
+    own=$(chart_changed_from none) || fail "no chart for RFI > CO (CR-only file)"
+    import -window root "$out/rangebook-e2e-cr-only.png"
+    ! notice_shown || fail "a notice about the CR-only RFI.txt"
+    xdotool key --clearmodifiers F4
+    local editor
+    editor=$(find_window '^Edit chart C1_RFI_CO') || fail "no editor after F4"
+    xdotool windowactivate --sync "$editor" key --clearmodifiers alt+b
+    rfi_is() { cmp -s "$rows/ranges/RFI.txt" <(printf "$1"); }
+    wait_for 30 rfi_is 'C1_RFI_MP = QQ+, AKs\rC1_RFI_BU = 22+, A2s+\r' ||
+        fail "Back to built-in left RFI.txt as $(od -c "$rows/ranges/RFI.txt" | head -n4)"
+    xdotool windowactivate --sync "$editor" key --clearmodifiers Escape
+    editor_gone() { ! xdotool search --onlyvisible --name '^Edit chart'; }
+    wait_for 30 editor_gone || fail "the editor stayed after Esc"
+    builtin=$(chart_changed_from "$own") || fail "the player's CO chart stayed after Back to built-in"
+    close_and_wait
+
+    # A link to /dev/zero and a FIFO: named in the notice, never read.
+    rm -f "$rows/ranges/RFI.txt"
+    ln -s /dev/zero "$rows/ranges/z.txt"
+    mkfifo "$rows/ranges/f.txt"
+    start_program "$rows"
+    wait_for 30 notice_shown || fail "no notice about ranges/z.txt"
+    import -window root "$out/rangebook-e2e-device.png"
+    local rss
+    rss=$(ps -o rss= -p "$app")
+    [ "$rss" -lt 500000 ] || fail "the program holds $rss KB with a link to /dev/zero"
+    close_and_wait
+    rm -f "$rows/ranges/z.txt" "$rows/ranges/f.txt"
+
+    # 10,000 lines of unknown names: the window answers at once, the notice
+    # is capped to the screen and leaves the focus with the window.
+    awk 'BEGIN { for (i = 0; i < 10000; i++) printf "X%06d = AA\n", i }' >"$rows/ranges/junk.txt"
+    start_program "$rows"
+    local appeared=$EPOCHREALTIME
+    place
+    # Looked at in a loop; the time counted runs to the end of the look that
+    # saw the chart, so it is an upper bound.
+    xdotool mousemove --sync $((X + 8 + 24)) $((top + 303 + 12)) click 1 # Expand
+    click_row 11                                                       # RFI > EP
+    local deadline=$((SECONDS + 30))
+    while [ "$(pixel)" = "$empty" ]; do
+        ((SECONDS < deadline)) || fail "no chart for RFI > EP beside 10,000 bad lines"
+    done
+    local painted=$EPOCHREALTIME
+    local ms=$(((${painted/./} - ${appeared/./}) / 1000))
+    echo "10,000 unknown names: RFI > EP painted ${ms} ms after the window appeared"
+    [ "$ms" -le 1000 ] || fail "RFI > EP painted ${ms} ms after the window appeared"
+    wait_for 30 notice_shown || fail "no notice about junk.txt"
+    local notice
+    notice=$(find_window '^Range files$')
+    import -window root "$out/rangebook-e2e-notice.png"
+    read -r _ ny _ nh < <(geometry "$notice")
+    [ $((ny + nh)) -le 768 ] || fail "the notice reaches below the screen: y $ny, height $nh"
+    [ "$(xdotool getactivewindow)" = "$wid" ] || fail "the notice took the focus"
+    close_and_wait
+    echo "range files: a CR-only file's CO entry removed alone, a link to /dev/zero and a FIFO" \
+        "skipped, 10,000 bad lines beside a click answered at once"
+}
+files_rows
+
 echo "PASS: window shown, chart clicked, On Top switched in place, error box, closed by Alt+F4," \
     "placement and On Top kept for the next start, the player's range drawn and gone again," \
     "a hand ringed and a tooltip, exact charts for 7.5 and 20 bb, a foreign storage.cfg kept" \
