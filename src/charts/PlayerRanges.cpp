@@ -169,7 +169,7 @@ void PlayerRanges::readEntry(const QString& fileName, const ChartRangeEntry& par
                    {fileName});
         return;
     }
-    Entry entry{fileName, parsed.line, std::nullopt};
+    Entry entry{fileName, parsed.line, std::nullopt, parsed.range};
     try {
         entry.range = parseRangeText(parsed.range);
     } catch (const RangeTextError& e) {
@@ -264,6 +264,16 @@ QString PlayerRanges::sourceOf(const QString& chart) const {
         return {};
     const Entry& entry = it->second.front();
     return QStringLiteral("%1, line %2").arg(displayName(entry.file)).arg(entry.line);
+}
+
+QString PlayerRanges::fileFor(const QString& chart) const {
+    const auto it = entries_.find(chart);
+    return it == entries_.end() ? builtInFileOf(chart) : it->second.front().file;
+}
+
+QString PlayerRanges::entryText(const QString& chart) const {
+    const auto it = entries_.find(chart);
+    return it == entries_.end() ? QString() : it->second.front().text;
 }
 
 QImage PlayerRanges::picture(const QString& chart) {

@@ -14,8 +14,9 @@ namespace {
 
 constexpr char kSuitChars[] = "shdc";
 
+// A token is a view into the text being read, which outlives the reading.
 struct Token {
-    QString text;
+    QStringView text;
     qsizetype offset;
     int number;
 };
@@ -32,8 +33,7 @@ std::vector<Token> splitTokens(QStringView text) {
         if (!end && start < 0)
             start = i;
         if (end && start >= 0) {
-            tokens.push_back(
-                {text.mid(start, i - start).toString(), start, int(tokens.size()) + 1});
+            tokens.push_back({text.mid(start, i - start), start, int(tokens.size()) + 1});
             start = -1;
         }
     }
@@ -41,7 +41,7 @@ std::vector<Token> splitTokens(QStringView text) {
 }
 
 [[noreturn]] void fail(const Token& token, const QString& reason) {
-    throw RangeTextError(reason, token.text, token.offset, token.number);
+    throw RangeTextError(reason, token.text.toString(), token.offset, token.number);
 }
 
 // No hand, span or weight is this long; a longer token (a pasted file
@@ -291,7 +291,8 @@ void readHands(QStringView hands, std::optional<double> groupWeight, const Token
         return;
     }
     try {
-        reader.addClasses(expandHandPattern(pattern, token.text), weight, token);
+        // Only the reason of a refusal is used, which names the pattern.
+        reader.addClasses(expandHandPattern(pattern, QString()), weight, token);
     } catch (const RangeParseError& e) {
         fail(token, e.reason());
     }
