@@ -318,6 +318,7 @@ void TestPlayerCharts::editorBackToBuiltIn() {
     QVERIFY(editor->range() == rb::parseRangeText(u"AA"));
     QVERIFY(editor->ButtonBuiltIn->isEnabled());
     QVERIFY(editor->LabelSource->text().contains("ranges/mine.txt, line 2"));
+    answerNextBox(QMessageBox::Ok); // "Remove your range ...?": it differs from the built-in one
     editor->ButtonBuiltIn->click();
     QCOMPARE(readFile(fixture.rangePath("mine.txt")), QByteArray("# keep me\nC1_RFI_MP = KK\n"));
     QVERIFY(editor->range() == builtIn(kChart));

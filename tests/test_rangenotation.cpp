@@ -40,6 +40,8 @@ private slots:
     void badForms_data();
     void badForms();
     void placeOfABadToken();
+    void flattenedClasses_data();
+    void flattenedClasses();
 };
 
 void TestRangeNotation::acceptedForms_data() {
@@ -77,6 +79,30 @@ void TestRangeNotation::acceptedForms_data() {
                                   << QStringList{"QJs=0.75", "JTs=0.75", "T9s=1"};
     QTest::newRow("one-hand weight group") << "[40.0]AKo[/40.0]" << QStringList{"AKo=0.4"};
     QTest::newRow("empty") << "  ,, " << QStringList{};
+    // One scale per range: a weight above 1 or a "%" makes every weight of
+    // the range a percentage, 1 included; else every weight is a fraction.
+    QTest::newRow("fractions throughout")
+        << "AKs:1, AQs:0.5, AJs:0.25" << QStringList{"AKs=1", "AQs=0.5", "AJs=0.25"};
+    QTest::newRow("one beside a weight just above it")
+        << "AKs:1, AQs:1.01" << QStringList{"AKs=0.01", "AQs=0.0101"};
+    QTest::newRow("one beside a percentage")
+        << "AKs:1, AQs:50" << QStringList{"AKs=0.01", "AQs=0.5"};
+    QTest::newRow("one beside a percent sign")
+        << "AKs:1, AQs:50%" << QStringList{"AKs=0.01", "AQs=0.5"};
+    QTest::newRow("a percent sign makes a fraction a percentage")
+        << "AKs:0.5, AQs:50%" << QStringList{"AKs=0.005", "AQs=0.5"};
+    QTest::newRow("percentages throughout")
+        << "AKs:100, AQs:1.5, AJs:0.5%, ATs:0" << QStringList{"AKs=1", "AQs=0.015", "AJs=0.005"};
+    QTest::newRow("a weight just above one alone") << "AKs:1.01" << QStringList{"AKs=0.0101"};
+    QTest::newRow("combinations on the range's scale")
+        << "AhKh:1, AsKs:50, AdKd:1.5"
+        << QStringList{QStringLiteral("AKs=%1").arg((1.0 + 50.0 + 1.5) / 100.0 / 4.0)};
+    QTest::newRow("a group beside fractions")
+        << "[75]QJs[/75], AKs:0.5, AQs:1" << QStringList{"QJs=0.75", "AKs=0.5", "AQs=1"};
+    QTest::newRow("a group beside percentages")
+        << "[75]QJs[/75], AKs:50, AQs:1" << QStringList{"QJs=0.75", "AKs=0.5", "AQs=0.01"};
+    QTest::newRow("a group of one percent beside fractions")
+        << "[1]QJs[/1], AKs:0.5" << QStringList{"QJs=0.01", "AKs=0.5"};
 }
 
 void TestRangeNotation::acceptedForms() {
@@ -200,6 +226,38 @@ void TestRangeNotation::badForms_data() {
         << "[50]AKs:0.5[/50]"
         << "[50]AKs:0.5[/50]" << 1
         << "\"[50]AKs:0.5[/50]\" has a weight of its own inside a weight group";
+    QTest::newRow("fraction after a percentage")
+        << "AKs:50, AQs:0.5"
+        << "AQs:0.5" << 2
+        << "\"AQs:0.5\" is a fraction but \"AKs:50\" before it is a percentage: write the "
+           "weights of one range all as fractions up to 1 or all as percentages";
+    QTest::newRow("percentage after a fraction")
+        << "AKs:0.5 KK\nAQs:1.01"
+        << "AQs:1.01" << 3
+        << "\"AQs:1.01\" is a percentage but \"AKs:0.5\" before it is a fraction: write the "
+           "weights of one range all as fractions up to 1 or all as percentages";
+    QTest::newRow("bare percentage and fraction beside a percent sign")
+        << "AJs:10%, AKs:0.5, AQs:50"
+        << "AQs:50" << 3
+        << "\"AQs:50\" is a percentage but \"AKs:0.5\" before it is a fraction: write the "
+           "weights of one range all as fractions up to 1 or all as percentages";
+    QTest::newRow("combinations on two scales")
+        << "AhKh:0.5, AsKs:50"
+        << "AsKs:50" << 2
+        << "\"AsKs:50\" is a percentage but \"AhKh:0.5\" before it is a fraction: write the "
+           "weights of one range all as fractions up to 1 or all as percentages";
+    // A pasted file without separators is one token: named by its start.
+    QTest::newRow("a token too long to quote")
+        << "KK, " + QString(100000, u'A') << QString(100000, u'A') << 2
+        << "\"" + QString(32, u'A') + "...\" is not a hand";
+    QTest::newRow("a weight too long to quote")
+        << "KK:1" + QString(100000, u'0') << "KK:1" + QString(100000, u'0') << 1
+        << "\"KK:1" + QString(28, u'0') + "...\": the weight \"1" + QString(31, u'0') +
+               "...\" is not a number";
+    QTest::newRow("a weight that is no number, too long to quote")
+        << "KK:" + QString(50, u'x') << "KK:" + QString(50, u'x') << 1
+        << "\"KK:" + QString(29, u'x') + "...\": the weight \"" + QString(32, u'x') +
+               "...\" is not a number";
     QTest::newRow("group weight above 100")
         << "[150]AKs[/150]"
         << "[150]AKs[/150]" << 1
@@ -229,6 +287,35 @@ void TestRangeNotation::placeOfABadToken() {
     } catch (const RangeTextError& e) {
         QCOMPARE(e.withPlace(), QStringLiteral("character 11 (hand 3): \"AKx\" is not a hand"));
     }
+}
+
+// Single combinations at different weights say more than one weight per
+// class can: the reading names those classes, so that nothing flattens
+// them without the player's word.
+void TestRangeNotation::flattenedClasses_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("classes");
+    QTest::newRow("classes only") << "AA, AKs:0.5, KQo" << QStringList{};
+    QTest::newRow("half of the offsuit combinations")
+        << "AA AhKs AhKd AhKc AsKh AsKd AsKc" << QStringList{"AKo"};
+    QTest::newRow("every combination at one weight")
+        << "AhKh:0.5 AsKs:0.5 AdKd:0.5 AcKc:0.5" << QStringList{};
+    QTest::newRow("every combination, two weights")
+        << "AhKh AsKs AdKd AcKc:0.5" << QStringList{"AKs"};
+    QTest::newRow("one pair combination") << "AsAd" << QStringList{"AA"};
+    QTest::newRow("a combination not played") << "AhKh:0, QQ" << QStringList{};
+    QTest::newRow("two classes") << "KhQh, 7c6d, AA" << QStringList{"KQs", "76o"};
+}
+
+void TestRangeNotation::flattenedClasses() {
+    QFETCH(QString, text);
+    QFETCH(QStringList, classes);
+    const RangeReading reading = readRangeText(text);
+    QStringList names;
+    for (const int hand : reading.suitAware)
+        names << handName(hand);
+    QCOMPARE(sorted(names), sorted(classes));
+    QVERIFY(reading.weights == parseRangeText(text));
 }
 
 QTEST_MAIN(TestRangeNotation)

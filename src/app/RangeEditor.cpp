@@ -1,29 +1,38 @@
 #include "app/RangeEditor.h"
 
+#include "app/ErrorDisplay.h"
 #include "charts/ChartBook.h"
 #include "charts/HandGridRenderer.h"
 #include "charts/PlayerRanges.h"
 #include "charts/RangeNotation.h"
+#include "core/AtomicFile.h"
 
 #include <QApplication>
 #include <QButtonGroup>
 #include <QClipboard>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMessageBox>
+#include <QMimeData>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPlainTextEdit>
+#include <QPromise>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
 #include <QSpinBox>
+#include <QThreadPool>
 #include <QUndoStack>
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <cstdio>
+#include <memory>
 
 // ---- The grid ----
 
@@ -145,17 +154,77 @@ void TRangeGrid::keyPressEvent(QKeyEvent* event) {
     update();
 }
 
+// ---- The text field ----
+
+TRangeTextField::TRangeTextField(QWidget* parent) : QPlainTextEdit(parent) {}
+
+QString TRangeTextField::withLinesBroken(const QString& text) {
+    QString out;
+    out.reserve(text.size() + text.size() / kLineLength + 1);
+    qsizetype lineLength = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        const bool longLine = lineLength >= kLineLength;
+        if (c == u'\n') {
+            out += c;
+            lineLength = 0;
+        } else if (longLine && (c == u' ' || c == u'\t')) {
+            out += u'\n';
+            lineLength = 0;
+        } else if (longLine && c == u',' && i + 1 < text.size() && !text[i + 1].isSpace()) {
+            out += c;
+            out += u'\n';
+            lineLength = 0;
+        } else {
+            out += c;
+            ++lineLength;
+        }
+    }
+    return out;
+}
+
+bool TRangeTextField::fitsTheField(const QString& text) {
+    if (text.size() > kLongestPaste)
+        return false;
+    qsizetype run = 0;
+    for (const QChar c : text) {
+        run = c == u',' || c.isSpace() ? 0 : run + 1;
+        if (run > kLongestRun)
+            return false;
+    }
+    return true;
+}
+
+void TRangeTextField::insertFromMimeData(const QMimeData* source) {
+    if (!source->hasText())
+        return;
+    const QString text = source->text();
+    if (!fitsTheField(text)) {
+        emit pastedForTheGrid(text);
+        return;
+    }
+    QMimeData broken;
+    broken.setText(withLinesBroken(text));
+    QPlainTextEdit::insertFromMimeData(&broken);
+}
+
 // ---- One step of the editor's history ----
 
 class TRangeChange : public QUndoCommand {
 public:
-    TRangeChange(TRangeEditor& editor, const rb::RangeWeights& before,
-                 const rb::RangeWeights& after, bool fromText)
+    using EditedRange = TRangeEditor::EditedRange;
+
+    TRangeChange(TRangeEditor& editor, const EditedRange& before, const EditedRange& after,
+                 bool fromText, const QString& step)
         : editor_(editor), before_(before), after_(after), fromText_(fromText) {
-        setText(fromText ? QStringLiteral("typing") : QStringLiteral("painting"));
+        setText(!step.isEmpty() ? step
+                : fromText      ? QStringLiteral("typing")
+                                : QStringLiteral("painting"));
     }
 
-    // Typing is one step until something else changes the range.
+    // Typing is one step until something else changes the range. Nothing
+    // else merges, and the history has no limit: undo goes back to the
+    // range the editor opened with.
     int id() const override { return fromText_ ? 1 : -1; }
     bool mergeWith(const QUndoCommand* other) override {
         after_ = static_cast<const TRangeChange*>(other)->after_;
@@ -169,13 +238,44 @@ public:
 
 private:
     TRangeEditor& editor_;
-    rb::RangeWeights before_;
-    rb::RangeWeights after_;
+    EditedRange before_;
+    EditedRange after_;
     bool fromText_;
     bool firstRedo_ = true;
 };
 
 // ---- The editor ----
+
+namespace {
+
+QString displayName(const QString& fileName) {
+    return rb::PlayerRanges::displayName(fileName);
+}
+
+QString handNames(const std::bitset<rb::kHandClassCount>& hands) {
+    QStringList names;
+    for (int hand = 0; hand < rb::kHandClassCount; ++hand) {
+        if (hands.test(size_t(hand)))
+            names << rb::handName(hand);
+    }
+    return names.join(QStringLiteral(", "));
+}
+
+// The hands as the file will give them: "AKo:0.5, KQs:0.25".
+QString flattenedText(const rb::RangeWeights& weights,
+                      const std::bitset<rb::kHandClassCount>& hands) {
+    QStringList tokens;
+    for (int hand = 0; hand < rb::kHandClassCount; ++hand) {
+        if (!hands.test(size_t(hand)))
+            continue;
+        rb::RangeWeights one{};
+        one[size_t(hand)] = weights[size_t(hand)];
+        tokens << rb::formatRangeText(one);
+    }
+    return tokens.join(QStringLiteral(", "));
+}
+
+} // namespace
 
 TRangeEditor::TRangeEditor(rb::PlayerRanges& ranges, const QString& chart, QWidget* parent)
     : QDialog(parent), ranges_(ranges), chart_(chart), undoStack_(new QUndoStack(this)) {
@@ -183,10 +283,8 @@ TRangeEditor::TRangeEditor(rb::PlayerRanges& ranges, const QString& chart, QWidg
     setWindowTitle(QStringLiteral("Edit chart %1[*]").arg(chart));
     buildControls();
     connectControls();
-    if (const rb::RangeWeights* range = ranges_.effectiveRange(chart))
-        range_ = *range;
-    applyRange(range_, false);
-    showSource();
+    loadFromRanges();
+    rememberFile();
     Grid->setFocus();
 }
 
@@ -198,7 +296,7 @@ void TRangeEditor::buildControls() {
     LabelSource = new QLabel(this);
     LabelSource->setWordWrap(true);
     LabelCombos = new QLabel(this);
-    TextRange = new QPlainTextEdit(this);
+    TextRange = new TRangeTextField(this);
     TextRange->setObjectName(QStringLiteral("TextRange"));
     TextRange->setTabChangesFocus(true);
     // The editor's own history holds every change, typed ones included;
@@ -208,8 +306,12 @@ void TRangeEditor::buildControls() {
     auto* textLabel = new QLabel(QStringLiteral("Solver &text:"), this);
     textLabel->setBuddy(TextRange);
     LabelStatus = new QLabel(this);
+    LabelStatus->setObjectName(QStringLiteral("LabelStatus"));
     LabelStatus->setWordWrap(true);
     LabelStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // A message never widens the editor: it wraps in the width there is.
+    for (QLabel* label : {LabelSource, LabelStatus})
+        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
     auto* side = new QVBoxLayout;
     side->addWidget(LabelSource);
@@ -274,7 +376,7 @@ QWidget* TRangeEditor::buildButtons() {
         auto* button = new QPushButton(text, row);
         button->setObjectName(QLatin1StringView(name));
         button->setAutoDefault(false);
-        connect(button, &QPushButton::clicked, this, slot);
+        connect(button, &QPushButton::clicked, this, [slot] { rbapp::runGuarded(slot); });
         layout->addWidget(button);
         return button;
     };
@@ -297,28 +399,62 @@ QWidget* TRangeEditor::buildButtons() {
 
 void TRangeEditor::connectControls() {
     connect(Grid, &TRangeGrid::strokeStarted, this, [this] { strokeStart_ = range_; });
-    connect(Grid, &TRangeGrid::handPainted, this, [this](int hand) {
-        rb::RangeWeights painted = range_;
-        painted[size_t(hand)] = paintWeight();
-        applyRange(painted, false);
-    });
+    connect(Grid, &TRangeGrid::handPainted, this, [this](int hand) { paintHand(hand); });
     connect(Grid, &TRangeGrid::strokeEnded, this, [this] { endStroke(); });
     connect(TextRange, &QPlainTextEdit::textChanged, this, [this] { textEdited(); });
+    connect(TextRange, &TRangeTextField::pastedForTheGrid, this,
+            [this](const QString& text) { pasteText(text); });
+    typingPause_.setSingleShot(true);
+    typingPause_.setInterval(kTypingPauseMs);
+    connect(&typingPause_, &QTimer::timeout, this,
+            [this] { startReading(TextRange->toPlainText(), false); });
+    connect(&reading_, &QFutureWatcher<TextReading>::finished, this, [this] { readingDone(); });
     connect(otherFrequency_, &QSpinBox::valueChanged, this,
             [this] { frequencyGroup_->button(0)->setChecked(true); });
-    connect(undoStack_, &QUndoStack::cleanChanged, this,
-            [this](bool clean) { setWindowModified(!clean); });
+    connect(undoStack_, &QUndoStack::cleanChanged, this, [this] { updateModified(); });
     const auto onKeys = [this](QKeySequence keys, QWidget* where, auto slot) {
         auto* shortcut = new QShortcut(keys, where);
         shortcut->setContext(where == this ? Qt::WindowShortcut : Qt::WidgetShortcut);
-        connect(shortcut, &QShortcut::activated, this, slot);
+        connect(shortcut, &QShortcut::activated, this, [slot] { rbapp::runGuarded(slot); });
     };
     onKeys(QKeySequence::Undo, this, [this] { undoStack_->undo(); });
     onKeys(QKeySequence::Redo, this, [this] { undoStack_->redo(); });
-    onKeys(QKeySequence(Qt::CTRL | Qt::Key_Y), this, [this] { undoStack_->redo(); });
+    // Where the platform's redo keys hold Ctrl+Y already, a second shortcut
+    // on it would make both ambiguous, and neither would work.
+    const QKeySequence ctrlY(Qt::CTRL | Qt::Key_Y);
+    if (!QKeySequence::keyBindings(QKeySequence::Redo).contains(ctrlY))
+        onKeys(ctrlY, this, [this] { undoStack_->redo(); });
     onKeys(QKeySequence::Save, this, [this] { save(); });
     onKeys(QKeySequence::Copy, Grid, [this] { copyText(); });
     onKeys(QKeySequence::Paste, Grid, [this] { pasteText(QGuiApplication::clipboard()->text()); });
+}
+
+// The range the chart shows now, with the classes its entry names by
+// single combinations at different weights.
+TRangeEditor::EditedRange TRangeEditor::rangeFromRanges() const {
+    EditedRange range;
+    if (const rb::RangeWeights* shown = ranges_.effectiveRange(chart_))
+        range.weights = *shown;
+    if (!ranges_.playerRange(chart_))
+        return range;
+    const TextReading reading = readText(ranges_.entryText(chart_));
+    if (reading.range && reading.range->weights == range.weights)
+        range.suitAware = reading.range->suitAware;
+    return range;
+}
+
+// The entry's own text goes into the field when a class of it is named by
+// its combinations, so that the player sees what the file says.
+void TRangeEditor::loadFromRanges() {
+    const EditedRange range = rangeFromRanges();
+    applyRange(range, false);
+    if (range.suitAware.any()) {
+        settingText_ = true;
+        TextRange->setPlainText(
+            TRangeTextField::withLinesBroken(ranges_.entryText(chart_).simplified()));
+        settingText_ = false;
+    }
+    showSource();
 }
 
 void TRangeEditor::choosePaint(bool fold, int percent) {
@@ -338,56 +474,162 @@ double TRangeEditor::paintWeight() const {
     return (percent > 0 ? percent : otherFrequency_->value()) / 100.0;
 }
 
-void TRangeEditor::applyRange(const rb::RangeWeights& range, bool fromText) {
-    range_ = range;
-    Grid->setRange(range);
-    if (!fromText) {
-        settingText_ = true;
-        TextRange->setPlainText(rb::formatRangeText(range, u", "));
-        settingText_ = false;
-    }
-    LabelCombos->setText(
-        QStringLiteral("%1 of 1326 combinations (%2)")
-            .arg(rb::comboCaption(range).section(u' ', 0, 0), rb::rangePercentText(range)));
-    showStatus(QString(), false);
+bool TRangeEditor::hasUnsavedChanges() const {
+    return !undoStack_->isClean() || textError_.has_value() || isReadingText();
 }
 
-void TRangeEditor::changeRange(const rb::RangeWeights& range, bool fromText) {
+bool TRangeEditor::isReadingText() const {
+    return typingPause_.isActive() || readingWanted_;
+}
+
+void TRangeEditor::updateModified() {
+    setWindowModified(hasUnsavedChanges());
+}
+
+void TRangeEditor::applyRange(const EditedRange& range, bool fromText) {
+    range_ = range;
+    Grid->setRange(range.weights);
+    if (!fromText) {
+        // The text field gets the range; a text typed before is done with.
+        dropReading();
+        textError_.reset();
+        settingText_ = true;
+        TextRange->setPlainText(rb::formatRangeText(range.weights, u", "));
+        settingText_ = false;
+    }
+    LabelCombos->setText(QStringLiteral("%1 of 1326 combinations (%2)")
+                             .arg(rb::comboCaption(range.weights).section(u' ', 0, 0),
+                                  rb::rangePercentText(range.weights)));
+    showStatus(QString(), false);
+    updateModified();
+}
+
+void TRangeEditor::changeRange(const EditedRange& range, bool fromText, const QString& step) {
     if (range == range_)
         return;
-    undoStack_->push(new TRangeChange(*this, range_, range, fromText));
+    undoStack_->push(new TRangeChange(*this, range_, range, fromText, step));
+}
+
+// A painted cell holds one weight for the whole class, whatever the text
+// said of its combinations.
+void TRangeEditor::paintHand(int hand) {
+    EditedRange painted = range_;
+    painted.weights[size_t(hand)] = paintWeight();
+    painted.suitAware.reset(size_t(hand));
+    applyRange(painted, false);
 }
 
 void TRangeEditor::endStroke() {
     if (strokeStart_ && *strokeStart_ != range_)
-        undoStack_->push(new TRangeChange(*this, *strokeStart_, range_, false));
+        undoStack_->push(new TRangeChange(*this, *strokeStart_, range_, false, QString()));
     strokeStart_.reset();
+}
+
+// ---- Reading the text ----
+
+TRangeEditor::TextReading TRangeEditor::readText(const QString& text) {
+    try {
+        const rb::RangeReading reading = rb::readRangeText(text);
+        EditedRange range{reading.weights, {}};
+        for (const int hand : reading.suitAware)
+            range.suitAware.set(size_t(hand));
+        return {range, QString()};
+    } catch (const rb::RangeTextError& e) {
+        return {std::nullopt, e.withPlace()};
+    } catch (...) {
+        return {std::nullopt, QStringLiteral("the text could not be read")};
+    }
 }
 
 void TRangeEditor::textEdited() {
     if (settingText_)
         return;
-    try {
-        const rb::RangeWeights range = rb::parseRangeText(TextRange->toPlainText());
-        showStatus(QString(), false);
-        changeRange(range, true);
-    } catch (const rb::RangeTextError& e) {
-        showStatus(e.withPlace(), true);
+    dropReading();
+    if (TextRange->document()->characterCount() <= kReadAtOnce)
+        readTypedTextNow();
+    else
+        typingPause_.start();
+    updateModified();
+}
+
+void TRangeEditor::readTypedTextNow() {
+    dropReading();
+    showReading(readText(TextRange->toPlainText()), false);
+}
+
+// The reading runs in the thread pool; the watcher hands its result back to
+// the window's thread. A newer request (typing, a paste, painting, undo)
+// drops the older one, whose result is then never shown.
+void TRangeEditor::startReading(const QString& text, bool pasted) {
+    auto promise = std::make_shared<QPromise<TextReading>>();
+    promise->start();
+    reading_.setFuture(promise->future());
+    QThreadPool::globalInstance()->start([promise, text] {
+        promise->addResult(readText(text));
+        promise->finish();
+    });
+    readingWanted_ = true;
+    readingPasted_ = pasted;
+    showStatus(QStringLiteral("Reading the text..."), false);
+    updateModified();
+}
+
+void TRangeEditor::readingDone() {
+    if (!readingWanted_ || !reading_.isFinished() || reading_.future().resultCount() == 0)
+        return;
+    readingWanted_ = false;
+    showReading(reading_.result(), readingPasted_);
+    emit textRead();
+}
+
+void TRangeEditor::dropReading() {
+    typingPause_.stop();
+    readingWanted_ = false;
+}
+
+void TRangeEditor::finishReading() {
+    if (readingWanted_ && readingPasted_) {
+        reading_.waitForFinished();
+        readingDone();
     }
+    if (isReadingText())
+        readTypedTextNow();
+}
+
+void TRangeEditor::showReading(const TextReading& reading, bool pasted) {
+    if (pasted) {
+        showStatus(QString(), false);
+        if (reading.range)
+            changeRange(*reading.range, false, QStringLiteral("pasting"));
+        else
+            showStatus(QStringLiteral("Pasted text, %1").arg(reading.error), true);
+        updateModified();
+        return;
+    }
+    if (reading.range) {
+        textError_.reset();
+        showStatus(QString(), false);
+        changeRange(*reading.range, true);
+    } else {
+        textError_ = reading.error;
+        showStatus(reading.error, true);
+    }
+    updateModified();
 }
 
 bool TRangeEditor::pasteText(const QString& text) {
-    try {
-        changeRange(rb::parseRangeText(text), false);
+    dropReading();
+    if (!TRangeTextField::fitsTheField(text)) {
+        startReading(text, true);
         return true;
-    } catch (const rb::RangeTextError& e) {
-        showStatus(QStringLiteral("Pasted text, %1").arg(e.withPlace()), true);
-        return false;
     }
+    const TextReading reading = readText(text);
+    showReading(reading, true);
+    return reading.range.has_value();
 }
 
 QString TRangeEditor::rangeText() const {
-    return rb::formatRangeText(range_);
+    return rb::formatRangeText(range_.weights);
 }
 
 void TRangeEditor::copyText() {
@@ -395,29 +637,148 @@ void TRangeEditor::copyText() {
     showStatus(QStringLiteral("The range is on the clipboard."), false);
 }
 
+// ---- Saving ----
+
+TRangeEditor::FileSeen TRangeEditor::fileNow() const {
+    const QString name = ranges_.fileFor(chart_);
+    const QString path = QDir(ranges_.folder()).filePath(name);
+    if (!QFileInfo::exists(path))
+        return {name, std::nullopt};
+    const std::optional<QByteArray> bytes = rb::readWholeFile(path);
+    return {name, bytes ? QCryptographicHash::hash(*bytes, QCryptographicHash::Sha256)
+                        : QByteArray("unreadable")};
+}
+
+void TRangeEditor::rememberFile() {
+    fileSeen_ = fileNow();
+}
+
+QMessageBox::StandardButton TRangeEditor::ask(QMessageBox& box) {
+    box.setWindowTitle(windowTitle().remove(QStringLiteral("[*]")));
+    box.exec();
+    if (ending_)
+        return QMessageBox::NoButton;
+    return box.standardButton(box.clickedButton());
+}
+
+bool TRangeEditor::goOnOverOutsideChange(const QString& action) {
+    const FileSeen now = fileNow();
+    if (now.name == fileSeen_.name && now.hash == fileSeen_.hash)
+        return true;
+    const QString file = displayName(now.name);
+    QMessageBox box(
+        QMessageBox::Warning, QString(),
+        QStringLiteral("%1 was changed by another program since the editor read it.").arg(file),
+        QMessageBox::Reset | QMessageBox::Save | QMessageBox::Cancel, this);
+    box.button(QMessageBox::Reset)->setText(QStringLiteral("&Reload"));
+    box.button(QMessageBox::Save)->setText(action);
+    box.setDefaultButton(QMessageBox::Cancel);
+    box.setInformativeText(QStringLiteral("Reload shows the range the file gives now; Undo brings "
+                                          "your edits back. %1 writes yours over the change.")
+                               .arg(QString(action).remove(u'&')));
+    const QMessageBox::StandardButton answer = ask(box);
+    if (answer == QMessageBox::Save)
+        return true;
+    if (answer == QMessageBox::Reset)
+        reloadFromFile(now.name);
+    else
+        showStatus(QStringLiteral("Nothing written: %1 was changed by another program.").arg(file),
+                   true);
+    return false;
+}
+
+void TRangeEditor::reloadFromFile(const QString& fileName) {
+    ranges_.reload();
+    changeRange(rangeFromRanges(), false, QStringLiteral("reloading"));
+    undoStack_->setClean();
+    rememberFile();
+    showSource();
+    showStatus(QStringLiteral("%1 was changed by another program; the editor shows its range now. "
+                              "Undo brings your edits back.")
+                   .arg(displayName(fileName)),
+               false);
+}
+
+bool TRangeEditor::agreeToFlatten() {
+    const QString hands = handNames(range_.suitAware);
+    QMessageBox box(QMessageBox::Question, QString(),
+                    QStringLiteral("The range names single combinations of %1.").arg(hands),
+                    QMessageBox::Save | QMessageBox::Cancel, this);
+    box.button(QMessageBox::Save)->setText(QStringLiteral("Save &anyway"));
+    box.setDefaultButton(QMessageBox::Cancel);
+    box.setInformativeText(
+        QStringLiteral("The range files keep one weight per hand: Save writes %1, the share of "
+                       "the combinations you named, for every combination, and the file no "
+                       "longer says which ones you named.")
+            .arg(flattenedText(range_.weights, range_.suitAware)));
+    if (ask(box) == QMessageBox::Save)
+        return true;
+    showStatus(QStringLiteral("Not saved."), false);
+    return false;
+}
+
 bool TRangeEditor::save() {
+    finishReading();
+    if (textError_) {
+        showStatus(QStringLiteral("Not saved: the text has an error, %1").arg(*textError_), true);
+        return false;
+    }
+    if (!goOnOverOutsideChange(QStringLiteral("&Overwrite")))
+        return false;
+    const std::bitset<rb::kHandClassCount> flattened = range_.suitAware;
+    if (flattened.any() && !agreeToFlatten())
+        return false;
     try {
-        ranges_.saveRange(chart_, range_);
+        ranges_.saveRange(chart_, range_.weights);
     } catch (const rb::Error& e) {
         showStatus(e.message(), true);
         return false;
     }
+    rememberFile();
+    if (flattened.any()) {
+        // The field shows what the file says now.
+        range_.suitAware.reset();
+        applyRange(range_, false);
+    }
     undoStack_->setClean();
     showSource();
-    showStatus(QStringLiteral("Saved."), false);
+    showStatus(flattened.any() ? QStringLiteral("Saved, with one weight for every combination "
+                                                "of %1.")
+                                     .arg(handNames(flattened))
+                               : QStringLiteral("Saved."),
+               false);
     emit chartSaved(chart_);
     return true;
 }
 
+bool TRangeEditor::agreeToRemove() {
+    const rb::RangeWeights* own = ranges_.playerRange(chart_);
+    const rb::RangeWeights* builtIn = rb::ChartBook::builtIn().range(chart_);
+    if (!own || (builtIn && *own == *builtIn))
+        return true;
+    QMessageBox box(
+        QMessageBox::Question, QString(),
+        QStringLiteral("Remove your range for %1 from %2?").arg(chart_, ranges_.sourceOf(chart_)),
+        QMessageBox::Ok | QMessageBox::Cancel, this);
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("&Remove"));
+    box.setDefaultButton(QMessageBox::Cancel);
+    box.setInformativeText(QStringLiteral("It differs from the built-in range. After removing "
+                                          "it, Undo and Save bring it back."));
+    return ask(box) == QMessageBox::Ok;
+}
+
 bool TRangeEditor::backToBuiltIn() {
+    if (!goOnOverOutsideChange(QStringLiteral("&Remove")) || !agreeToRemove())
+        return false;
     try {
         ranges_.removeRange(chart_);
     } catch (const rb::Error& e) {
         showStatus(e.message(), true);
         return false;
     }
+    rememberFile();
     if (const rb::RangeWeights* builtIn = rb::ChartBook::builtIn().range(chart_))
-        changeRange(*builtIn, false);
+        changeRange({*builtIn, {}}, false);
     undoStack_->setClean();
     showSource();
     showStatus(QStringLiteral("The built-in range is shown again."), false);
@@ -438,13 +799,77 @@ void TRangeEditor::showSource() {
     ButtonBuiltIn->setEnabled(!source.isEmpty());
 }
 
+// ---- Closing, and ending at once ----
+
+QString TRangeEditor::recoveryPathOf(const QString& rangeFolder, const QString& chart) {
+    return QDir(rangeFolder).filePath(chart + QStringLiteral(".unsaved"));
+}
+
+QString TRangeEditor::recoveryPath() const {
+    return recoveryPathOf(ranges_.folder(), chart_);
+}
+
+void TRangeEditor::keepForRecovery() {
+    if (ending_)
+        return;
+    ending_ = true;
+    if (!hasUnsavedChanges())
+        return;
+    const QByteArray text = TextRange->toPlainText().toUtf8();
+    if (QDir().mkpath(ranges_.folder()) && rb::writeFileAtomically(recoveryPath(), text))
+        return;
+    // The last place left that the player's session keeps.
+    std::fprintf(
+        stderr, "Rangebook: the unsaved range of %s could not be kept in %s; it was:\n%s\n",
+        qPrintable(chart_), qPrintable(QDir::toNativeSeparators(recoveryPath())), text.constData());
+}
+
+void TRangeEditor::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (recoveryOffered_)
+        return;
+    recoveryOffered_ = true;
+    if (QFileInfo::exists(recoveryPath()))
+        QTimer::singleShot(0, this, [this] { rbapp::runGuarded([this] { offerRecovery(); }); });
+}
+
+void TRangeEditor::offerRecovery() {
+    const std::optional<QByteArray> kept = rb::readWholeFile(recoveryPath());
+    if (!kept || ending_)
+        return;
+    QMessageBox box(QMessageBox::Question, QString(),
+                    QStringLiteral("Range Book ended before your changes to %1 were saved. "
+                                   "Restore them?")
+                        .arg(chart_),
+                    QMessageBox::Open | QMessageBox::Discard | QMessageBox::Cancel, this);
+    box.button(QMessageBox::Open)->setText(QStringLiteral("&Restore"));
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("&Later"));
+    box.setDefaultButton(QMessageBox::Open);
+    box.setInformativeText(
+        QStringLiteral("They were kept in %1. Later asks again at the next opening of the chart.")
+            .arg(QDir::toNativeSeparators(recoveryPath())));
+    const QMessageBox::StandardButton answer = ask(box);
+    if (answer == QMessageBox::Open) {
+        TextRange->setPlainText(QString::fromUtf8(*kept));
+        finishReading();
+        if (!textError_)
+            showStatus(QStringLiteral("Your unsaved changes are back; Save writes them."), false);
+    }
+    if (answer == QMessageBox::Open || answer == QMessageBox::Discard)
+        QFile::remove(recoveryPath());
+}
+
 bool TRangeEditor::askToSaveBeforeClosing() {
-    if (undoStack_->isClean())
+    finishReading();
+    if (!hasUnsavedChanges())
         return true;
-    const auto answer = QMessageBox::question(
-        this, windowTitle().remove(QStringLiteral("[*]")),
-        QStringLiteral("Save the changes to %1?").arg(chart_),
-        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+    QMessageBox box(QMessageBox::Question, QString(),
+                    QStringLiteral("Save the changes to %1?").arg(chart_),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+    box.setDefaultButton(QMessageBox::Save);
+    const QMessageBox::StandardButton answer = ask(box);
+    if (ending_)
+        return true;
     if (answer == QMessageBox::Save)
         return save();
     return answer == QMessageBox::Discard;
@@ -464,6 +889,6 @@ bool TRangeEditor::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TRangeEditor::reject() {
-    if (askToSaveBeforeClosing())
+    if (ending_ || askToSaveBeforeClosing())
         QDialog::reject();
 }

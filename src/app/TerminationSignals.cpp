@@ -1,6 +1,10 @@
 #include "app/TerminationSignals.h"
 
+#include "app/RangeEditor.h"
+
+#include <QCoreApplication>
 #include <QSocketNotifier>
+#include <QWidget>
 
 #ifdef Q_OS_UNIX
 #include <csignal>
@@ -60,4 +64,13 @@ void TTerminationSignals::readSignal() {
     if (::read(socketPair[1], &byte, 1) == 1)
         emit received(int(byte));
 #endif
+}
+
+void endProgramAtOnce(QWidget& window) {
+    for (TRangeEditor* editor : window.findChildren<TRangeEditor*>()) {
+        editor->keepForRecovery();
+        editor->close();
+    }
+    window.close();
+    QCoreApplication::exit(0);
 }

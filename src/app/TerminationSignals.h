@@ -1,7 +1,7 @@
 #pragma once
-// Logout, shutdown and Ctrl+C in a terminal end the program the way closing
-// the window does, with the window state saved: SIGTERM, SIGHUP and SIGINT
-// are turned into a signal of this object inside the event loop. The
+// Logout, shutdown and Ctrl+C in a terminal end the program at once, with
+// the window state saved: SIGTERM, SIGHUP and SIGINT are turned into a
+// signal of this object inside the event loop (endProgramAtOnce). The
 // handlers only write the signal's number to a socket the event loop
 // watches, the one thing a signal handler may safely do. Elsewhere than on
 // Unix the object never reports anything.
@@ -9,6 +9,7 @@
 #include <QObject>
 
 class QSocketNotifier;
+class QWidget;
 
 class TTerminationSignals : public QObject {
     Q_OBJECT
@@ -27,3 +28,10 @@ private:
 
     QSocketNotifier* notifier_ = nullptr;
 };
+
+// Ends the program now, as logout asks, whatever is on the screen (a
+// question of the editor included): the unsaved text of an open range
+// editor is kept for the player in its recovery file, the window is closed
+// (which saves its state), and every event loop ends with status 0. Nothing
+// waits for the player.
+void endProgramAtOnce(QWidget& window);

@@ -22,10 +22,10 @@ int main(int argc, char* argv[]) {
         // Beside the program when it may write there, else in the player's
         // config folder: every file the window writes goes into this one.
         TFormMain window(rb::choosePlayerFolder().path);
-        // Logout and Ctrl+C close the window as the window manager would.
+        // Logout and Ctrl+C end the program at once, the window state saved.
         TTerminationSignals terminationSignals;
         QObject::connect(&terminationSignals, &TTerminationSignals::received, &window,
-                         &QWidget::close);
+                         [&window] { endProgramAtOnce(window); });
         window.show();
         status = app.exec();
     });

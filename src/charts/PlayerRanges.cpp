@@ -22,6 +22,7 @@ struct PlayerRanges::Reading {
         QString file; // file name in the folder
         int line = 0;
         std::optional<RangeWeights> range; // empty when the entry cannot be used
+        QString text;                      // the notation as written
     };
     struct File {
         QString fingerprint; // tells one state of the file from another
@@ -186,7 +187,7 @@ private:
                     parsed.line);
             return;
         }
-        Reading::Entry entry{name_, parsed.line, std::nullopt};
+        Reading::Entry entry{name_, parsed.line, std::nullopt, parsed.range};
         if (!parsed.repeated) { // a repeated chart is named already, with its line
             try {
                 entry.range = parseRangeText(parsed.range);
@@ -452,6 +453,16 @@ QString PlayerRanges::sourceOf(const QString& chart) const {
         return {};
     const Reading::Entry& entry = it->second.front();
     return QStringLiteral("%1, line %2").arg(displayName(entry.file)).arg(entry.line);
+}
+
+QString PlayerRanges::fileFor(const QString& chart) const {
+    const auto it = reading_->entries.find(chart);
+    return it == reading_->entries.end() ? builtInFileOf(chart) : it->second.front().file;
+}
+
+QString PlayerRanges::entryText(const QString& chart) const {
+    const auto it = reading_->entries.find(chart);
+    return it == reading_->entries.end() ? QString() : it->second.front().text;
 }
 
 QImage PlayerRanges::picture(const QString& chart) {

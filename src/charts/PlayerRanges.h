@@ -104,6 +104,13 @@ public:
     // Where the player's entry for a chart is read from, "ranges/RFI.txt,
     // line 12"; empty when the chart shows its built-in range.
     QString sourceOf(const QString& chart) const;
+    // The file a save of the chart writes into, by its name in the folder:
+    // the file that gives the chart's entry, else the one named after its
+    // built-in range file.
+    QString fileFor(const QString& chart) const;
+    // The notation of the chart's entry as its file writes it (continuation
+    // lines joined, comments removed); empty when no file gives one.
+    QString entryText(const QString& chart) const;
 
     // The picture of a chart whose player range differs from the built-in
     // one, drawn at the chart's picture size; a null image when the

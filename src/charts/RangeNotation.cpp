@@ -4,6 +4,7 @@
 #include <QSet>
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <vector>
@@ -13,8 +14,9 @@ namespace {
 
 constexpr char kSuitChars[] = "shdc";
 
+// A token is a view into the text being read, which outlives the reading.
 struct Token {
-    QString text;
+    QStringView text;
     qsizetype offset;
     int number;
 };
@@ -31,8 +33,7 @@ std::vector<Token> splitTokens(QStringView text) {
         if (!end && start < 0)
             start = i;
         if (end && start >= 0) {
-            tokens.push_back(
-                {text.mid(start, i - start).toString(), start, int(tokens.size()) + 1});
+            tokens.push_back({text.mid(start, i - start), start, int(tokens.size()) + 1});
             start = -1;
         }
     }
@@ -40,7 +41,21 @@ std::vector<Token> splitTokens(QStringView text) {
 }
 
 [[noreturn]] void fail(const Token& token, const QString& reason) {
-    throw RangeTextError(reason, token.text, token.offset, token.number);
+    throw RangeTextError(reason, token.text.toString(), token.offset, token.number);
+}
+
+// No hand, span or weight is this long; a longer token (a pasted file
+// without separators) is named by its start, so that a message stays a line.
+constexpr qsizetype kLongestQuoted = 40;
+constexpr qsizetype kQuotedStart = 32;
+
+QString quoted(QStringView text) {
+    return text.size() > kLongestQuoted ? text.left(kQuotedStart).toString() + QStringLiteral("...")
+                                        : text.toString();
+}
+
+QString quoted(const Token& token) {
+    return quoted(token.text);
 }
 
 int rankIndex(QChar c) {
@@ -59,22 +74,85 @@ int suitIndex(QChar c) {
     return -1;
 }
 
-// A weight after a colon or inside "[...]": a fraction up to 1, else a
-// percentage; "%" makes it a percentage whatever its size.
-double readWeight(QStringView text, bool percentOnly, const Token& token) {
+// A weight as written: its number, and whether "%" follows it.
+struct WrittenWeight {
+    double value = 0.0;
+    bool percentSign = false;
+
+    // Without "%" a number above 1 can only be a percentage and one between
+    // 0 and 1 only a fraction; 0 and 1 read either way.
+    bool barePercentage() const { return !percentSign && value > 1.0; }
+    bool bareFraction() const { return !percentSign && value > 0.0 && value < 1.0; }
+};
+
+std::optional<WrittenWeight> readWritten(QStringView text) {
     const bool percentSign = text.endsWith(u'%');
     bool ok = false;
     const double value = (percentSign ? text.chopped(1) : text).toDouble(&ok);
     if (!ok || text.isEmpty())
-        fail(token,
-             QStringLiteral("\"%1\": the weight \"%2\" is not a number").arg(token.text, text));
-    const bool percent = percentOnly || percentSign || value > 1.0;
-    const double weight = percent ? value / 100.0 : value;
+        return std::nullopt;
+    return WrittenWeight{value, percentSign};
+}
+
+// The token's parts: the number of a "[w]" opening a weight group, the
+// hands, and whether a "[/w]" closes the group after them. Nothing is
+// checked here.
+struct TokenParts {
+    std::optional<QStringView> groupWeight;
+    QStringView hands;
+    bool closes = false;
+    bool closeEndsToken = false;
+};
+
+TokenParts partsOf(QStringView text) {
+    TokenParts parts;
+    if (text.startsWith(u'[') && !text.startsWith(u"[/")) {
+        const qsizetype end = text.indexOf(u']');
+        if (end < 0)
+            return parts; // "[75QJs": no hand at all
+        parts.groupWeight = text.mid(1, end - 1);
+        text = text.mid(end + 1);
+    }
+    const qsizetype close = text.indexOf(u"[/");
+    if (close >= 0) {
+        parts.closes = true;
+        parts.closeEndsToken = text.endsWith(u']');
+        text = text.left(close);
+    }
+    parts.hands = text;
+    return parts;
+}
+
+// The weight after a colon in a token, as written; nothing when there is
+// no colon or no number after it.
+std::optional<WrittenWeight> colonWeightOf(const Token& token) {
+    const QStringView hands = partsOf(token.text).hands;
+    const qsizetype colon = hands.indexOf(u':');
+    return colon < 0 ? std::nullopt : readWritten(hands.mid(colon + 1));
+}
+
+// The scale of every weight after a colon in the text: percent when one of
+// them is above 1 or carries "%".
+bool weightsArePercent(const std::vector<Token>& tokens) {
+    return std::any_of(tokens.begin(), tokens.end(), [](const Token& token) {
+        const std::optional<WrittenWeight> weight = colonWeightOf(token);
+        return weight && (weight->percentSign || weight->value > 1.0);
+    });
+}
+
+double checkedFrequency(double weight, const Token& token) {
     if (!(weight >= 0.0 && weight <= 1.0))
-        fail(
-            token,
-            QStringLiteral("\"%1\": the frequency must lie in 0..1 (or 0..100 %)").arg(token.text));
+        fail(token, QStringLiteral("\"%1\": the frequency must lie in 0..1 (or 0..100 %)")
+                        .arg(quoted(token)));
     return weight;
+}
+
+WrittenWeight writtenOrFail(QStringView text, const Token& token) {
+    const std::optional<WrittenWeight> written = readWritten(text);
+    if (!written)
+        fail(token, QStringLiteral("\"%1\": the weight \"%2\" is not a number")
+                        .arg(quoted(token), quoted(text)));
+    return *written;
 }
 
 struct Combo {
@@ -104,67 +182,117 @@ class RangeReader {
 public:
     void addClasses(const std::vector<int>& hands, double weight, const Token& token) {
         for (int hand : hands) {
-            if (named_[size_t(hand)] || comboSums_[size_t(hand)] >= 0.0)
+            if (named_[size_t(hand)] || combos_[size_t(hand)].count > 0)
                 fail(token, QStringLiteral("\"%1\" names %2 a second time")
-                                .arg(token.text, handName(hand)));
+                                .arg(quoted(token), handName(hand)));
             named_[size_t(hand)] = true;
             weights_[size_t(hand)] = weight;
         }
     }
 
     void addCombo(const Combo& combo, QStringView text, double weight, const Token& token) {
-        if (named_[size_t(combo.hand)] || combos_.contains(combo.cards))
+        if (named_[size_t(combo.hand)] || comboCards_.contains(combo.cards))
             fail(token, QStringLiteral("\"%1\" names %2 a second time")
-                            .arg(token.text, named_[size_t(combo.hand)] ? handName(combo.hand)
-                                                                        : text.toString()));
-        combos_.insert(combo.cards);
-        double& sum = comboSums_[size_t(combo.hand)];
-        sum = std::max(sum, 0.0) + weight;
+                            .arg(quoted(token), named_[size_t(combo.hand)] ? handName(combo.hand)
+                                                                           : text.toString()));
+        comboCards_.insert(combo.cards);
+        ClassCombos& named = combos_[size_t(combo.hand)];
+        named.lowest = named.count == 0 ? weight : std::min(named.lowest, weight);
+        named.highest = named.count == 0 ? weight : std::max(named.highest, weight);
+        named.sum += weight;
+        ++named.count;
     }
 
-    RangeWeights weights() const {
-        RangeWeights out = weights_;
+    RangeReading reading() const {
+        RangeReading out{weights_, {}};
         for (int hand = 0; hand < kHandClassCount; ++hand) {
+            const ClassCombos& named = combos_[size_t(hand)];
+            if (named.count == 0)
+                continue;
             // Summed first and divided once, so that every combination of
             // a class at full weight gives exactly 1.
-            if (comboSums_[size_t(hand)] >= 0.0)
-                out[size_t(hand)] = comboSums_[size_t(hand)] / handCombos(hand);
+            out.weights[size_t(hand)] = named.sum / handCombos(hand);
+            const bool allAtOneWeight =
+                named.count == handCombos(hand) && named.lowest == named.highest;
+            if (named.highest > 0.0 && !allAtOneWeight)
+                out.suitAware.push_back(hand);
         }
         return out;
     }
 
 private:
+    struct ClassCombos {
+        int count = 0;
+        double sum = 0.0;
+        double lowest = 0.0;
+        double highest = 0.0;
+    };
+
     RangeWeights weights_{};
     std::array<bool, kHandClassCount> named_{};
-    std::array<double, kHandClassCount> comboSums_ = [] {
-        std::array<double, kHandClassCount> sums;
-        sums.fill(-1.0);
-        return sums;
-    }();
-    QSet<int> combos_;
+    std::array<ClassCombos, kHandClassCount> combos_{};
+    QSet<int> comboCards_;
+};
+
+// The weights after colons, on the scale of the whole text, refusing a text
+// that writes a bare fraction and a bare percentage.
+class ColonWeights {
+public:
+    explicit ColonWeights(bool percent) : percent_(percent) {}
+
+    double read(QStringView text, const Token& token) {
+        const WrittenWeight written = writtenOrFail(text, token);
+        const double weight =
+            checkedFrequency(percent_ ? written.value / 100.0 : written.value, token);
+        if (written.bareFraction())
+            refuseMixed(token, firstPercentage_, QStringLiteral("a fraction"),
+                        QStringLiteral("a percentage"));
+        if (written.barePercentage())
+            refuseMixed(token, firstFraction_, QStringLiteral("a percentage"),
+                        QStringLiteral("a fraction"));
+        if (written.bareFraction() && !firstFraction_)
+            firstFraction_ = token;
+        if (written.barePercentage() && !firstPercentage_)
+            firstPercentage_ = token;
+        return weight;
+    }
+
+private:
+    static void refuseMixed(const Token& token, const std::optional<Token>& other,
+                            const QString& is, const QString& otherIs) {
+        if (other)
+            fail(token, QStringLiteral("\"%1\" is %2 but \"%3\" before it is %4: write the "
+                                       "weights of one range all as fractions up to 1 or all as "
+                                       "percentages")
+                            .arg(quoted(token), is, quoted(*other), otherIs));
+    }
+
+    bool percent_;
+    std::optional<Token> firstFraction_;
+    std::optional<Token> firstPercentage_;
 };
 
 // The hands part of one token, with its weight.
 void readHands(QStringView hands, std::optional<double> groupWeight, const Token& token,
-               RangeReader& reader) {
+               ColonWeights& colonWeights, RangeReader& reader) {
     if (hands.isEmpty())
         return;
     const qsizetype colon = hands.indexOf(u':');
     const QStringView pattern = colon < 0 ? hands : hands.left(colon);
     if (colon >= 0 && groupWeight)
-        fail(
-            token,
-            QStringLiteral("\"%1\" has a weight of its own inside a weight group").arg(token.text));
+        fail(token, QStringLiteral("\"%1\" has a weight of its own inside a weight group")
+                        .arg(quoted(token)));
     const double weight =
-        colon >= 0 ? readWeight(hands.mid(colon + 1), false, token) : groupWeight.value_or(1.0);
-    if (pattern.isEmpty())
-        fail(token, QStringLiteral("\"%1\" is not a hand").arg(token.text));
+        colon >= 0 ? colonWeights.read(hands.mid(colon + 1), token) : groupWeight.value_or(1.0);
+    if (pattern.isEmpty() || pattern.size() > kLongestQuoted)
+        fail(token, QStringLiteral("\"%1\" is not a hand").arg(quoted(token)));
     if (const std::optional<Combo> combo = readCombo(pattern, token)) {
         reader.addCombo(*combo, pattern, weight, token);
         return;
     }
     try {
-        reader.addClasses(expandHandPattern(pattern, token.text), weight, token);
+        // Only the reason of a refusal is used, which names the pattern.
+        reader.addClasses(expandHandPattern(pattern, QString()), weight, token);
     } catch (const RangeParseError& e) {
         fail(token, e.reason());
     }
@@ -173,43 +301,39 @@ void readHands(QStringView hands, std::optional<double> groupWeight, const Token
 // Reads the tokens, opening and closing "[w]...[/w]" weight groups around them.
 class GroupedReader {
 public:
+    explicit GroupedReader(bool percent) : colonWeights_(percent) {}
+
     void read(const Token& token) {
-        QStringView rest = token.text;
-        if (rest.startsWith(u'[') && !rest.startsWith(u"[/"))
-            rest = openGroup(rest, token);
-        bool closes = false;
-        const qsizetype close = rest.indexOf(u"[/");
-        if (close >= 0) {
-            if (!group_ || !rest.endsWith(u']'))
-                fail(token, QStringLiteral("\"%1\" closes no weight group").arg(token.text));
-            closes = true;
-            rest = rest.left(close);
-        }
-        readHands(rest, group_, token, reader_);
-        if (closes)
+        const TokenParts parts = partsOf(token.text);
+        if (token.text.startsWith(u'[') && !token.text.startsWith(u"[/"))
+            openGroup(parts, token);
+        if (parts.closes && (!group_ || !parts.closeEndsToken))
+            fail(token, QStringLiteral("\"%1\" closes no weight group").arg(quoted(token)));
+        readHands(parts.hands, group_, token, colonWeights_, reader_);
+        if (parts.closes)
             group_.reset();
     }
 
-    RangeWeights finish() const {
+    RangeReading finish() const {
         if (group_)
             fail(*opening_, QStringLiteral("\"%1\" opens a weight group that is never closed")
-                                .arg(opening_->text));
-        return reader_.weights();
+                                .arg(quoted(*opening_)));
+        return reader_.reading();
     }
 
 private:
-    QStringView openGroup(QStringView text, const Token& token) {
-        const qsizetype end = text.indexOf(u']');
-        if (end < 0)
-            fail(token, QStringLiteral("\"%1\" is not a hand").arg(token.text));
+    void openGroup(const TokenParts& parts, const Token& token) {
+        if (!parts.groupWeight)
+            fail(token, QStringLiteral("\"%1\" is not a hand").arg(quoted(token)));
         if (group_)
             fail(token,
-                 QStringLiteral("\"%1\" opens a weight group inside another").arg(token.text));
-        group_ = readWeight(text.mid(1, end - 1), true, token);
+                 QStringLiteral("\"%1\" opens a weight group inside another").arg(quoted(token)));
+        // A group's number is a percentage in any range.
+        group_ = checkedFrequency(writtenOrFail(*parts.groupWeight, token).value / 100.0, token);
         opening_ = token;
-        return text.mid(end + 1);
     }
 
+    ColonWeights colonWeights_;
     RangeReader reader_;
     std::optional<double> group_;
     std::optional<Token> opening_;
@@ -253,11 +377,16 @@ QString RangeTextError::withPlace() const {
         .arg(message());
 }
 
-RangeWeights parseRangeText(QStringView text) {
-    GroupedReader reader;
-    for (const Token& token : splitTokens(text))
+RangeReading readRangeText(QStringView text) {
+    const std::vector<Token> tokens = splitTokens(text);
+    GroupedReader reader(weightsArePercent(tokens));
+    for (const Token& token : tokens)
         reader.read(token);
     return reader.finish();
+}
+
+RangeWeights parseRangeText(QStringView text) {
+    return readRangeText(text).weights;
 }
 
 QString formatRangeText(const RangeWeights& range, QStringView separator) {

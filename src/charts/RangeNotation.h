@@ -5,15 +5,23 @@
 //
 // Hands are separated by commas, blanks or line breaks, in any letter case.
 // A weight follows a colon, as a fraction up to 1 ("0.5") or as a
-// percentage above 1 ("50", also "50%"); a weight of 0 names a hand that is
-// not played. A group "[75]...[/75]" gives every hand inside it that
-// percentage. A single combination ("AhKh", "AsAd", "KdQc") counts for its
-// share of its class: AhKh alone is AKs at 0.25. Every hand is named once.
+// percentage ("50", also "50%"); a weight of 0 names a hand that is not
+// played. One range is read on one scale: when one of its weights is above
+// 1 or carries "%", every weight of it is a percentage ("AKs:1, AQs:50" is
+// 1 % and 50 %), else every weight is a fraction. A range that writes a
+// fraction below 1 and a percentage above 1, both without "%", says two
+// things at once and is refused, naming the later of the two. A group
+// "[75]...[/75]" gives every hand inside it that percentage, whatever the
+// scale of the weights after colons. A single combination ("AhKh", "AsAd",
+// "KdQc") counts for its share of its class: AhKh alone is AKs at 0.25.
+// Every hand is named once.
 
 #include "charts/HandRange.h"
 #include "core/Errors.h"
 
 #include <QString>
+
+#include <vector>
 
 namespace rb {
 
@@ -33,8 +41,19 @@ private:
     int number_;
 };
 
-// Throws RangeTextError naming the first bad token and its place.
+// Throws RangeTextError naming the first bad token and its place. A token
+// too long to be a hand is named in the message by its first characters.
 RangeWeights parseRangeText(QStringView text);
+
+struct RangeReading {
+    RangeWeights weights{};
+    // The classes whose single combinations were named at different weights
+    // (an unnamed one counts as 0): one weight per class says less than the
+    // text did. Ascending hand indices.
+    std::vector<int> suitAware;
+};
+// As parseRangeText, telling also which classes the weights flatten.
+RangeReading readRangeText(QStringView text);
 
 // The range in the fewest tokens: pairs, then suited and offsuit hands by
 // their first card, runs written with "+" or "-", weights as the shortest
