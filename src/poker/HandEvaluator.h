@@ -173,11 +173,13 @@ private:
     static int flushSuit(std::uint64_t flushBits) noexcept {
         return (std::countr_zero(flushBits) - detail::kSuitCounterShift) >> 2;
     }
+    // Summed from a table rather than tested card by card: a test per card
+    // is a branch the processor cannot predict, paid on every flush.
     static unsigned suitedRanks(const Card* cards, int suit) noexcept {
-        unsigned ranks = 0;
+        std::uint64_t ranks = 0;
         for (int i = 0; i < 7; ++i)
-            ranks |= cardSuit(cards[i]) == suit ? 1u << cardRank(cards[i]) : 0u;
-        return ranks;
+            ranks += detail::kCardSuitRanks[cards[i]];
+        return static_cast<unsigned>(ranks >> (16 * suit)) & 0x1fffu;
     }
 
     // The bucket from the top bits of the hashed rank key, the slot from its
