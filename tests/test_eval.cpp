@@ -1,6 +1,7 @@
 // Hand values: category counts over every 5- and 7-card hand, the number of
-// distinct values, the order of chosen hands, and agreement between the
-// incremental, array and best-five-of-seven evaluations.
+// distinct values, every hand's value unchanged since the evaluator was first
+// checked, the order of chosen hands, and agreement between the incremental,
+// array and best-five-of-seven evaluations.
 
 #include "poker/Cards.h"
 #include "poker/HandEvaluator.h"
@@ -8,8 +9,10 @@
 #include <QtTest>
 
 #include <array>
+#include <cstdint>
 #include <random>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -84,6 +87,39 @@ long long distinct(const Census& census) {
     return std::count(census.seen.begin(), census.seen.end(), true);
 }
 
+// The values of a sequence of hands folded into one number, in order: one
+// value changed, or two exchanged, changes it.
+struct Fingerprint {
+    std::uint64_t hash = 0;
+    std::uint64_t sum = 0;
+    void add(HandValue value) {
+        hash = hash * 0x100000001b3ull + value;
+        sum += value;
+    }
+};
+
+// Every hand of `left` more cards, in the order of the card numbers, valued
+// both as a Hand grown card by card and from the array of its cards.
+struct FingerprintPair {
+    Fingerprint grown;
+    Fingerprint array;
+};
+
+void fingerprintHands(const HandEvaluator& eval, const Hand& hand, std::array<Card, 7>& cards,
+                      int size, int first, int left, FingerprintPair& prints) {
+    if (left == 0) {
+        prints.grown.add(eval.evaluate(hand));
+        prints.array.add(size == 7 ? eval.evaluate7(cards.data())
+                                   : eval.evaluate(std::span<const Card>(cards.data(), size)));
+        return;
+    }
+    for (int c = first; c <= kDeckSize - left; ++c) {
+        cards[size] = static_cast<Card>(c);
+        fingerprintHands(eval, hand + static_cast<Card>(c), cards, size + 1, c + 1, left - 1,
+                         prints);
+    }
+}
+
 } // namespace
 
 class TestEval : public QObject {
@@ -93,6 +129,8 @@ private slots:
     void cardNames();
     void everyFiveCardHand();
     void everySevenCardHand();
+    void everyHandKeepsItsValue_data();
+    void everyHandKeepsItsValue();
     void handOrder_data();
     void handOrder();
     void extremeValues();
@@ -144,6 +182,33 @@ void TestEval::everySevenCardHand() {
     // Seven cards can never be worth the weakest 5-card hands (7-5-4-3-2
     // up to 8-6-5-4-3 and similar), so only 4,824 values remain.
     QCOMPARE(distinct(census), 4824LL);
+}
+
+// The fingerprints were taken with the evaluator as it was first checked by
+// the censuses above (commit 1eb3bf8), before its look-up was made faster:
+// a faster evaluator must give every hand, of every size, the same value.
+void TestEval::everyHandKeepsItsValue_data() {
+    QTest::addColumn<int>("size");
+    QTest::addColumn<qulonglong>("hash");
+    QTest::addColumn<qulonglong>("sum");
+    QTest::newRow("5 cards") << 5 << qulonglong(0x4f88e506bd86a976ull) << qulonglong(4792773180ull);
+    QTest::newRow("6 cards") << 6 << qulonglong(0xd354d482dc2e4eb2ull)
+                             << qulonglong(51937679760ull);
+    QTest::newRow("7 cards") << 7 << qulonglong(0x706775d7ba54216aull)
+                             << qulonglong(450468187308ull);
+}
+
+void TestEval::everyHandKeepsItsValue() {
+    QFETCH(int, size);
+    QFETCH(qulonglong, hash);
+    QFETCH(qulonglong, sum);
+    FingerprintPair prints;
+    std::array<Card, 7> cards{};
+    fingerprintHands(HandEvaluator::instance(), Hand(), cards, 0, 0, size, prints);
+    QCOMPARE(qulonglong(prints.grown.sum), sum);
+    QCOMPARE(qulonglong(prints.grown.hash), hash);
+    QCOMPARE(qulonglong(prints.array.sum), sum);
+    QCOMPARE(qulonglong(prints.array.hash), hash);
 }
 
 void TestEval::handOrder_data() {

@@ -191,6 +191,10 @@ HandValue HandEvaluator::evaluate(std::span<const Card> cards) const noexcept {
     return evaluate(hand);
 }
 
+HandValue HandEvaluator::flushValue7(const Card* cards, int suit) const noexcept {
+    return flushValue(suitedRanks(cards, suit));
+}
+
 void HandEvaluator::buildFlushTable(const CodeList& codes) {
     for (unsigned mask = 0; mask < flushTable_.size(); ++mask) {
         if (std::popcount(mask) >= 5)
@@ -198,16 +202,17 @@ void HandEvaluator::buildFlushTable(const CodeList& codes) {
     }
 }
 
-// Hash and displace: the keys are split into buckets by one hash; bucket by
-// bucket, largest first, a displacement is found that moves all of the
-// bucket's keys (by a second hash) into free slots.
+// Hash and displace: the keys are split into buckets by their top bits;
+// bucket by bucket, largest first, a displacement is found that moves all of
+// the bucket's keys (their low bits xor-ed with it) into free slots. The
+// bucket's word keeps the bucket above the displacement (see slotOf).
 void HandEvaluator::buildRankTable(const CodeList& codes) {
     struct Entry {
         std::uint32_t key; // hashed
         HandValue value;
     };
     std::vector<Entry> entries;
-    std::vector<std::uint32_t> bucketStart(displacement_.size() + 1);
+    std::vector<std::uint32_t> bucketStart(bucketWords_.size() + 1);
     forEachRankMultiset(5, 7, [&](const RankCounts& counts, std::uint32_t key) {
         const std::uint32_t hash = key * detail::kRankMultiplier;
         entries.push_back({hash, valueOfCode(codes, bestUnsuitedCode(counts))});
@@ -220,7 +225,7 @@ void HandEvaluator::buildRankTable(const CodeList& codes) {
     for (const Entry& e : entries)
         byBucket[fill[bucketOf(e.key)]++] = e;
 
-    std::vector<std::uint32_t> order(displacement_.size());
+    std::vector<std::uint32_t> order(bucketWords_.size());
     std::iota(order.begin(), order.end(), 0u);
     auto size = [&](std::uint32_t b) { return bucketStart[b + 1] - bucketStart[b]; };
     std::stable_sort(order.begin(), order.end(),
@@ -240,7 +245,7 @@ void HandEvaluator::buildRankTable(const CodeList& codes) {
             std::fprintf(stderr, "hand evaluator: no displacement for bucket %u\n", b);
             std::abort();
         }
-        displacement_[b] = shift;
+        bucketWords_[b] = b << kSlotBits ^ shift;
         for (const Entry* e = first; e != last; ++e) {
             taken[slotHash(e->key) ^ shift] = 1;
             rankTable_[slotHash(e->key) ^ shift] = e->value;

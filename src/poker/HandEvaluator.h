@@ -14,6 +14,12 @@
 // Without five cards of one suit the value depends on the ranks alone and is
 // read from a perfect hash of the hashed rank key; with a flush it is read
 // from a table indexed by that suit's rank mask.
+//
+// The perfect hash costs a shift, one look-up and an exclusive or: the top
+// bits of the hashed rank key pick a bucket, and the bucket's word, xor-ed
+// onto the whole key, clears those top bits and moves the bucket's keys to
+// free slots of the value table (hash and displace, with the bucket folded
+// into its displacement so that no mask is needed).
 
 #include "poker/Cards.h"
 
@@ -126,26 +132,24 @@ private:
 
 class HandEvaluator {
 public:
-    // Built on first use, in a few milliseconds; about 340 KB of tables.
+    // Built on first use, in about 25 ms of one core; 400 KB of tables.
     static const HandEvaluator& instance();
 
     // A hand of five to seven cards.
     HandValue evaluate(const Hand& hand) const noexcept {
-        const std::uint64_t flush = hand.key_ & detail::kFlushBits;
-        if (flush != 0) [[unlikely]] {
-            return flushTable_[hand.ranksOfSuit(flushSuit(flush))];
-        }
+        if ((hand.key_ & detail::kFlushBits) != 0) [[unlikely]]
+            return flushTable_[hand.ranksOfSuit(flushSuitOfKey(hand.key_))];
         return rankOnlyValue(hand.rankHash());
     }
     HandValue evaluate(std::span<const Card> cards) const noexcept;
-    // Sums the keys alone; the suit masks are built only for a flush.
+    // Sums the keys alone; the suit masks are built only for a flush, out of
+    // line, so that the cards need not stay in registers for it.
     HandValue evaluate7(const Card* cards) const noexcept {
         std::uint64_t key = detail::kEmptyKey;
         for (int i = 0; i < 7; ++i)
             key += detail::kCardKeys[cards[i]];
-        const std::uint64_t flush = key & detail::kFlushBits;
-        if (flush != 0) [[unlikely]]
-            return flushValue(suitedRanks(cards, flushSuit(flush)));
+        if ((key & detail::kFlushBits) != 0) [[unlikely]]
+            return flushValue7(cards, flushSuitOfKey(key));
         return rankOnlyValue(static_cast<std::uint32_t>(key));
     }
 
@@ -162,22 +166,27 @@ public:
     HandEvaluator& operator=(const HandEvaluator&) = delete;
 
     static constexpr int kSlotBits = 17;
-    static constexpr int kBucketBits = 14;
+    static constexpr int kBucketBits = 32 - kSlotBits;
 
 private:
     HandEvaluator();
     void buildRankTable(const std::array<std::uint32_t, kHandValueCount>& codes);
     void buildFlushTable(const std::array<std::uint32_t, kHandValueCount>& codes);
+    HandValue flushValue7(const Card* cards, int suit) const noexcept;
 
-    // The suit whose counter passed five cards.
-    static int flushSuit(std::uint64_t flushBits) noexcept {
-        return (std::countr_zero(flushBits) - detail::kSuitCounterShift) >> 2;
+    // The suit whose counter passed five cards. Read from the key again
+    // rather than from the tested bits, so that the test needs no copy of
+    // the key.
+    static int flushSuitOfKey(std::uint64_t key) noexcept {
+        return std::countr_zero(key >> (detail::kSuitCounterShift + 3) & 0x1111u) >> 2;
     }
+    // Summed from a table rather than tested card by card: a test per card
+    // is a branch the processor cannot predict, paid on every flush.
     static unsigned suitedRanks(const Card* cards, int suit) noexcept {
-        unsigned ranks = 0;
+        std::uint64_t ranks = 0;
         for (int i = 0; i < 7; ++i)
-            ranks |= cardSuit(cards[i]) == suit ? 1u << cardRank(cards[i]) : 0u;
-        return ranks;
+            ranks += detail::kCardSuitRanks[cards[i]];
+        return static_cast<unsigned>(ranks >> (16 * suit)) & 0x1fffu;
     }
 
     // The bucket from the top bits of the hashed rank key, the slot from its
@@ -186,14 +195,17 @@ private:
         return rankHash & ((1u << kSlotBits) - 1);
     }
     static constexpr std::uint32_t bucketOf(std::uint32_t rankHash) {
-        return rankHash >> (32 - kBucketBits);
+        return rankHash >> kSlotBits;
     }
+    // Each bucket's word holds the bucket above its displacement, so the
+    // exclusive or clears the bucket's bits and displaces the slot bits at
+    // once: one instruction fewer than masking the key first, on every hand.
     std::uint32_t slotOf(std::uint32_t rankHash) const noexcept {
-        return slotHash(rankHash) ^ displacement_[bucketOf(rankHash)];
+        return rankHash ^ bucketWords_[bucketOf(rankHash)];
     }
 
     std::array<HandValue, 1u << kSlotBits> rankTable_{};
-    std::array<std::uint32_t, 1u << kBucketBits> displacement_{};
+    std::array<std::uint32_t, 1u << kBucketBits> bucketWords_{};
     std::array<HandValue, 1u << kRanks> flushTable_{};
 };
 
