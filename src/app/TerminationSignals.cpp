@@ -67,9 +67,11 @@ void TTerminationSignals::readSignal() {
 }
 
 void endProgramAtOnce(QWidget& window) {
+    // Hidden, not closed: an editor deleted on close could go while a
+    // question of its own is still on the stack.
     for (TRangeEditor* editor : window.findChildren<TRangeEditor*>()) {
         editor->keepForRecovery();
-        editor->close();
+        editor->hide();
     }
     window.close();
     QCoreApplication::exit(0);
