@@ -163,7 +163,7 @@ QByteArray megabyteOf(Content content) {
     const QStringList charts = rb::ChartBook::builtIn().chartNames();
     for (const QString& chart : charts) {
         if (rb::PlayerRanges::isEditable(chart))
-            out += "# solver export\n" + chart.toUtf8() + " = AA" + combos.mid(1) + "\n";
+            out += "# solver export\n" + chart.toUtf8() + " =" + combos.mid(1) + "\n";
     }
     return out;
 }

@@ -458,6 +458,14 @@ files_rows() {
     local editor
     editor=$(find_window '^Edit chart C1_RFI_CO') || fail "no editor after F4"
     xdotool windowactivate --sync "$editor" key --clearmodifiers alt+b
+    # The player's CO range differs from the built-in one: the editor asks
+    # first, in a box titled like itself.
+    question() {
+        xdotool search --onlyvisible --name '^Edit chart C1_RFI_CO' 2>/dev/null | grep -vx "$editor" | head -n1
+    }
+    asked() { [ -n "$(question)" ]; }
+    wait_for 30 asked || fail "Back to built-in removed a range unlike the built-in one without asking"
+    xdotool windowactivate --sync "$(question)" key --clearmodifiers alt+r
     rfi_is() { cmp -s "$rows/ranges/RFI.txt" <(printf "$1"); }
     wait_for 30 rfi_is 'C1_RFI_MP = QQ+, AKs\rC1_RFI_BU = 22+, A2s+\r' ||
         fail "Back to built-in left RFI.txt as $(od -c "$rows/ranges/RFI.txt" | head -n4)"
