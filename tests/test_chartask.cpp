@@ -18,6 +18,7 @@
 #include "poker/ExactPushFold.h"
 #include "poker/StackDepth.h"
 
+#include <QClipboard>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolTip>
@@ -142,6 +143,7 @@ private slots:
     void exactChartsAnswer();
     void everywhereListChoosesTheNode();
     void everywhereListFollowsItsHandField();
+    void everywhereListKeepsItsWidth();
     void playersRangesAnswerInstead();
 };
 
@@ -583,6 +585,43 @@ void TestChartAsk::everywhereListFollowsItsHandField() {
     QCOMPARE(list.message()->text(), QStringLiteral("'k' is not a hand"));
     QTest::keyClick(list.handEdit(), Qt::Key_Down);
     QCOMPARE(QApplication::focusWidget(), list.list());
+}
+
+// A pasted paragraph is refused without widening the list: the message is
+// shortened in its middle, whole in its tooltip, and the list keeps its
+// size when a hand is typed again.
+void TestChartAsk::everywhereListKeepsItsWidth() {
+    WindowFixture fixture;
+    TFormMain& w = fixture.w();
+    QVERIFY(fixture.show());
+    w.chartAsk()->mHandEverywhere->trigger();
+    THandEverywhere& list = *w.chartAsk()->everywhere();
+    QTRY_VERIFY(list.isVisible());
+    QTRY_COMPARE(QApplication::focusWidget(), list.handEdit());
+    const QSize size = list.size();
+    QString paragraph;
+    for (int i = 0; i < 500; ++i)
+        paragraph += QStringLiteral("AK");
+    QGuiApplication::clipboard()->setText(paragraph);
+    QTest::keyClick(list.handEdit(), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(list.handEdit()->text(), paragraph);
+    const QString refused = QStringLiteral("'%1' is not a hand").arg(paragraph);
+    QCoreApplication::processEvents();
+    QCOMPARE(list.size(), size);
+    QCOMPARE(list.message()->toolTip(), refused);
+    const QString shown = list.message()->text();
+    QVERIFY2(shown.startsWith(QStringLiteral("'AKAK")) &&
+                 shown.endsWith(QStringLiteral("' is not a hand")),
+             qPrintable(shown));
+    QVERIFY(list.message()->fontMetrics().horizontalAdvance(shown) <= list.message()->width());
+    // A hand again: the whole message, the same size.
+    list.handEdit()->selectAll();
+    QTest::keyClicks(list.handEdit(), "kq");
+    QCoreApplication::processEvents();
+    QCOMPARE(list.size(), size);
+    QCOMPARE(list.message()->text(),
+             QStringLiteral("What the charts do with it, situation by situation"));
+    QCOMPARE(list.message()->toolTip(), QString());
 }
 
 void TestChartAsk::playersRangesAnswerInstead() {
