@@ -347,8 +347,8 @@ void TestChartAsk::stackTableAnswerFollowsTheTypedDepth() {
     typeHand(w, "A2o");
     QCOMPARE(w.chartAsk()->mark()->answer(),
              (QStringList{"A2o: Push at every stack to 20 bb",
-                          "At 30 bb: no answer, the table stops at 20 bb; see the exact chart "
-                          "(Push/Fold menu)"}));
+                          "At 30 bb: no answer, the table stops at 20 bb",
+                          "For 30 bb see the exact chart (Push/Fold menu)"}));
     // A decimal stack kept from the exact mode is read as typed.
     w.EditPush->setText(QStringLiteral("19.5"));
     QCOMPARE(w.chartAsk()->mark()->answer().last(), QStringLiteral("At 19.5 bb: Push"));

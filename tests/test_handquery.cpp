@@ -252,29 +252,29 @@ void TestHandQuery::stackTableAnswers_data() {
     QTest::addColumn<QStringList>("lines");
     const QString pusher = pusherChartName(), caller = callerChartName();
     const auto beyond = [](const char* depth) {
-        return QStringLiteral("At %1 bb: no answer, the table stops at 20 bb; see the exact "
-                              "chart (Push/Fold menu)")
-            .arg(QLatin1StringView(depth));
+        return QStringList{
+            QStringLiteral("At %1 bb: no answer, the table stops at 20 bb").arg(depth),
+            QStringLiteral("For %1 bb see the exact chart (Push/Fold menu)").arg(depth)};
     };
     QTest::newRow("pushed at every depth, typed 20")
         << pusher << "AA" << 20.0
         << QStringList{"AA: Push at every stack to 20 bb", "At 20 bb: Push"};
     QTest::newRow("pushed at every depth, typed above the table")
-        << pusher << "AA" << 40.0 << QStringList{"AA: Push at every stack to 20 bb", beyond("40")};
+        << pusher << "AA" << 40.0 << QStringList{"AA: Push at every stack to 20 bb"} + beyond("40");
     QTest::newRow("pushed at every depth, a tenth above the table")
         << pusher << "AA" << 20.1
-        << QStringList{"AA: Push at every stack to 20 bb", beyond("20.1")};
+        << QStringList{"AA: Push at every stack to 20 bb"} + beyond("20.1");
     QTest::newRow("called at every depth")
         << caller << "AA" << 7.0
         << QStringList{"AA: Call at every stack to 20 bb", "At 7 bb: Call"};
     QTest::newRow("called at every depth, typed above the table")
-        << caller << "AA" << 25.0 << QStringList{"AA: Call at every stack to 20 bb", beyond("25")};
+        << caller << "AA" << 25.0 << QStringList{"AA: Call at every stack to 20 bb"} + beyond("25");
     QTest::newRow("pushed to its depth, at it")
         << pusher << "K2o" << 12.0 << QStringList{"K2o: Push up to 12.0 bb", "At 12 bb: Push"};
     QTest::newRow("pushed to its depth, one above")
         << pusher << "K2o" << 13.0 << QStringList{"K2o: Push up to 12.0 bb", "At 13 bb: Fold"};
     QTest::newRow("pushed to its depth, typed above the table")
-        << pusher << "K2o" << 30.0 << QStringList{"K2o: Push up to 12.0 bb", beyond("30")};
+        << pusher << "K2o" << 30.0 << QStringList{"K2o: Push up to 12.0 bb"} + beyond("30");
     QTest::newRow("pushed to its depth, a typed decimal below it")
         << pusher << "K2o" << 11.9 << QStringList{"K2o: Push up to 12.0 bb", "At 11.9 bb: Push"};
     QTest::newRow("pushed to its depth, a typed decimal above it")
@@ -300,7 +300,7 @@ void TestHandQuery::stackTableAnswers_data() {
     QTest::newRow("never pushed") << pusher << "32o" << 3.0
                                   << QStringList{"32o: Fold at every depth", "At 3 bb: Fold"};
     QTest::newRow("never pushed, typed above the table")
-        << pusher << "32o" << 21.0 << QStringList{"32o: Fold at every depth", beyond("21")};
+        << pusher << "32o" << 21.0 << QStringList{"32o: Fold at every depth"} + beyond("21");
     QTest::newRow("no depth typed")
         << pusher << "AA" << 0.0
         << QStringList{"AA: Push at every stack to 20 bb", "Type a stack depth in the bb field"};

@@ -85,6 +85,10 @@ bool isStackDepth(const QString& depthText) {
     return !depthText.isEmpty() && !depthText.startsWith(u'*');
 }
 
+bool isBeyondTheTable(double depth) {
+    return depth > kTableTop + kTolerance;
+}
+
 QString depthNumberText(double depth) {
     return QString::number(depth);
 }
@@ -217,7 +221,7 @@ HandAnswer rangeAnswer(const QString& action, const RangeWeights& range, int han
 }
 
 std::optional<bool> playedAtDepth(const HandAnswer& answer, double depth) {
-    if (answer.kind != HandAnswer::Kind::StackTable || depth <= 0 || depth > kTableTop + kTolerance)
+    if (answer.kind != HandAnswer::Kind::StackTable || depth <= 0 || isBeyondTheTable(depth))
         return std::nullopt;
     return std::any_of(answer.spans.begin(), answer.spans.end(), [depth](const StackSpan& s) {
         return depth >= s.from - kTolerance && depth <= s.to + kTolerance;
@@ -262,9 +266,8 @@ QString depthVerdictText(const HandAnswer& a, double depth) {
     if (depth <= 0)
         return QStringLiteral("Type a stack depth in the bb field");
     // Folding there is no more the table's word than pushing is.
-    if (depth > kTableTop + kTolerance)
-        return QStringLiteral("At %1 bb: no answer, the table stops at %2 bb; "
-                              "see the exact chart (Push/Fold menu)")
+    if (isBeyondTheTable(depth))
+        return QStringLiteral("At %1 bb: no answer, the table stops at %2 bb")
             .arg(depthNumberText(depth), depthNumberText(kTableTop));
     return QStringLiteral("At %1 bb: %2")
         .arg(depthNumberText(depth), *playedAtDepth(a, depth) ? a.action : QStringLiteral("Fold"));
@@ -278,6 +281,10 @@ QStringList answerLines(const std::vector<HandAnswer>& answers, int randomNumber
                                                                : depthVerdictText(a, depth);
         if (!more.isEmpty())
             lines << more;
+        // On its own line, so that the answer stays narrow on the picture.
+        if (a.kind == HandAnswer::Kind::StackTable && isBeyondTheTable(depth))
+            lines << QStringLiteral("For %1 bb see the exact chart (Push/Fold menu)")
+                         .arg(depthNumberText(depth));
     }
     return lines;
 }

@@ -113,10 +113,12 @@ QString shortActionText(const HandAnswer& answer);
 // "Number 37: Raise"; empty for a stack table or a number outside 1..100.
 QString pickText(const HandAnswer& answer, int randomNumber);
 // "At 20 bb: Push"; above the table's last stack, that the table has no
-// answer there and the exact chart has; empty for a hand grid.
+// answer there; empty for a hand grid.
 QString depthVerdictText(const HandAnswer& answer, double depth);
-// The whole answer for the asked classes, one line each, as the tooltip
-// and the mark show it. depth: the typed stack in big blinds, 0 for none.
+// The whole answer for the asked classes, as the tooltip and the mark show
+// it: the chart's answer, then the random number's pick or the verdict at
+// the typed depth, and above a stack table's last stack a pointer to the
+// exact chart. depth: the typed stack in big blinds, 0 for none.
 QStringList answerLines(const std::vector<HandAnswer>& answers, int randomNumber, double depth);
 
 } // namespace rb
