@@ -6,14 +6,19 @@
 #include "WindowTestSupport.h"
 #include "app/AnchoredArea.h"
 #include "app/ChartAsk.h"
+#include "app/ExactPushFoldMode.h"
 #include "app/HandEverywhere.h"
 #include "app/HandField.h"
 #include "app/HandMark.h"
 #include "charts/ChartBook.h"
 #include "charts/ChartCells.h"
+#include "charts/HandGridRenderer.h"
 #include "charts/HandQuery.h"
 #include "core/Tables.h"
+#include "poker/ExactPushFold.h"
+#include "poker/StackDepth.h"
 
+#include <QClipboard>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolTip>
@@ -90,7 +95,35 @@ std::pair<int, double> mixedHand(const QString& chart) {
     return {-1, 0.0};
 }
 
+// The exact chart's frequencies, solved here apart from the window.
+rb::RangeWeights exactWeights(const QString& typed, rb::poker::Ante ante, bool push) {
+    const rb::poker::StackSolution solution = rb::poker::solveStack(
+        rb::poker::compiledEquityTable(), rb::poker::parseStackDepth(typed), ante);
+    return rb::poker::exactChart(solution, push ? rb::poker::PushFoldSide::SmallBlindShove
+                                                : rb::poker::PushFoldSide::BigBlindCall)
+        .weights;
+}
+
+// The answer a hand grid gives for a hand at a frequency, as the player
+// reads it.
+QStringList gridAnswer(const QString& hand, const QString& action, double frequency, int number) {
+    QString first;
+    if (frequency >= 1.0)
+        first = action + QStringLiteral(" 100%");
+    else if (frequency <= 0.0)
+        first = QStringLiteral("Fold 100%");
+    else
+        first = QStringLiteral("%1 %2, Fold %3")
+                    .arg(action, rb::frequencyText(frequency), rb::frequencyText(1.0 - frequency));
+    const bool played = number <= frequency * 100.0 + 1e-9;
+    return {
+        hand + QStringLiteral(": ") + first,
+        QStringLiteral("Number %1: %2").arg(number).arg(played ? action : QStringLiteral("Fold"))};
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(rb::poker::Ante)
 
 class TestChartAsk : public QObject {
     Q_OBJECT
@@ -106,8 +139,11 @@ private slots:
     void hoverShowsTheAnswer_data();
     void hoverShowsTheAnswer();
     void clickOnACellAsksIt();
+    void exactChartsAnswer_data();
+    void exactChartsAnswer();
     void everywhereListChoosesTheNode();
     void everywhereListFollowsItsHandField();
+    void everywhereListKeepsItsWidth();
     void playersRangesAnswerInstead();
 };
 
@@ -299,7 +335,23 @@ void TestChartAsk::stackTableAnswerFollowsTheTypedDepth() {
     showNode(w, "Push > General > Push");
     typeHand(w, "AA");
     QCOMPARE(w.chartAsk()->mark()->answer(),
-             (QStringList{"AA: Push up to 20+ bb", "At 20 bb: Push"}));
+             (QStringList{"AA: Push at every stack to 20 bb", "At 20 bb: Push"}));
+    // The table ends at 20 bb: deeper, where the exact chart folds A2o, it
+    // answers nothing.
+    const rb::RangeWeights exactThirty = exactWeights("30", rb::poker::Ante::None, true);
+    for (const char* name : {"A2o", "K4s"}) {
+        QCOMPARE(rb::ChartBook::builtIn().pushFold()->at(size_t(hand(name))).shove, "20+");
+        QCOMPARE(exactThirty[size_t(hand(name))], 0.0);
+    }
+    w.EditPush->setText(QStringLiteral("30"));
+    typeHand(w, "A2o");
+    QCOMPARE(w.chartAsk()->mark()->answer(),
+             (QStringList{"A2o: Push at every stack to 20 bb",
+                          "At 30 bb: no answer, the table stops at 20 bb",
+                          "For 30 bb see the exact chart (Push/Fold menu)"}));
+    // A decimal stack kept from the exact mode is read as typed.
+    w.EditPush->setText(QStringLiteral("19.5"));
+    QCOMPARE(w.chartAsk()->mark()->answer().last(), QStringLiteral("At 19.5 bb: Push"));
     // A hand pushed up to a depth: pushed at 1 bb, folded above its depth.
     const rb::PushFoldTable& table = *rb::ChartBook::builtIn().pushFold();
     int shortPush = -1;
@@ -384,6 +436,91 @@ void TestChartAsk::clickOnACellAsksIt() {
     QVERIFY(!w.chartAsk()->mark()->isVisible());
 }
 
+// An exact push/fold chart answers like any hand grid: by the keyboard, the
+// pointer and a click, with the frequencies its picture shows and the pick
+// of the random number.
+void TestChartAsk::exactChartsAnswer_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<rb::poker::Ante>("ante");
+    QTest::addColumn<bool>("push");
+    QTest::addColumn<bool>("resize");
+    QTest::addColumn<QString>("asked");   // by Ctrl+F
+    QTest::addColumn<QString>("pointed"); // hovered and clicked
+    using rb::poker::Ante;
+    QTest::newRow("Call 7.5, J7o") << "7.5" << Ante::None << false << false << "J7o"
+                                   << "K9o";
+    QTest::newRow("Push 7.5, Resize on") << "7.5" << Ante::None << true << true << "J7o"
+                                         << "Q5o";
+    QTest::newRow("Call 12.3 with an ante, two classes")
+        << "12.3" << Ante::TenPercent << false << false << "A8"
+        << "T8s";
+    QTest::newRow("Push 20 with the big-blind ante, cards")
+        << "20" << Ante::BigBlindAnte << true << true << "9h8h"
+        << "22";
+}
+
+void TestChartAsk::exactChartsAnswer() {
+    QFETCH(QString, typed);
+    QFETCH(rb::poker::Ante, ante);
+    QFETCH(bool, push);
+    QFETCH(bool, resize);
+    QFETCH(QString, asked);
+    QFETCH(QString, pointed);
+    WindowFixture fixture;
+    TFormMain& w = fixture.w();
+    QVERIFY(fixture.show());
+    sizeWindow(w, QSize(900, 700));
+    w.CheckBoxResize->setChecked(resize);
+    // The band's chart first: the exact chart must take its place.
+    showNode(w, "Push > 10bb > Call");
+    w.exactPushFold()->setOn(true);
+    w.exactPushFold()->setAnte(ante);
+    w.EditPush->setText(typed);
+    QTest::mouseClick(push ? w.ButtonPush : w.ButtonCallOnPush, Qt::LeftButton);
+    const rb::RangeWeights weights = exactWeights(typed, ante, push);
+    QTRY_COMPARE(shownPicture(w), pixelsOf(rb::renderHandGrid(weights)));
+    const QString action = push ? QStringLiteral("Push") : QStringLiteral("Call");
+    const rb::ChartCells grid = rb::ChartCells::handGrid();
+    const auto inArea = [&](int h) {
+        return rb::areaRectOf(grid.cell(h), w.cxImageChart->drawnRect(),
+                              w.cxImageChart->picture().size());
+    };
+    const int number = w.LabelRnd->text().toInt();
+
+    // Ctrl+F: each class ringed, each answered.
+    typeHand(w, asked);
+    THandMark& mark = *w.chartAsk()->mark();
+    QVERIFY(mark.isVisible());
+    const std::vector<int> classes = rb::parseHandText(asked);
+    QStringList expected;
+    for (const int h : classes)
+        expected << gridAnswer(rb::handName(h), action, weights[size_t(h)], number);
+    QCOMPARE(mark.answer(), expected);
+    QCOMPARE(int(mark.ringRects().size()), int(classes.size()));
+    for (size_t i = 0; i < classes.size(); ++i) {
+        QVERIFY(mark.ringRects()[i].contains(inArea(classes[i])));
+        QCOMPARE(w.chartAsk()->cellAt(mark.ringRects()[i].center().toPoint()), classes[i]);
+    }
+
+    // The pointer resting on a cell: its answer in a tooltip.
+    const int pointedHand = hand(pointed);
+    const QPoint onCell = inArea(pointedHand).center().toPoint();
+    hover(w, onCell);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(),
+             gridAnswer(pointed, action, weights[size_t(pointedHand)], number).join(u'\n'));
+    // A click rings it.
+    QTest::mouseClick(w.cxImageChart, Qt::LeftButton, {}, onCell);
+    QVERIFY(mark.isVisible());
+    QCOMPARE(mark.answer(), gridAnswer(pointed, action, weights[size_t(pointedHand)], number));
+    QCOMPARE(w.chartAsk()->cellAt(mark.ringRects().front().center().toPoint()), pointedHand);
+    // A new number: the pick follows it.
+    w.TimerRndTimer();
+    QCOMPARE(mark.answer(),
+             gridAnswer(pointed, action, weights[size_t(pointedHand)], w.LabelRnd->text().toInt()));
+    QVERIFY(fixture.boxes.boxes.empty());
+}
+
 void TestChartAsk::everywhereListChoosesTheNode() {
     WindowFixture fixture;
     TFormMain& w = fixture.w();
@@ -448,6 +585,43 @@ void TestChartAsk::everywhereListFollowsItsHandField() {
     QCOMPARE(list.message()->text(), QStringLiteral("'k' is not a hand"));
     QTest::keyClick(list.handEdit(), Qt::Key_Down);
     QCOMPARE(QApplication::focusWidget(), list.list());
+}
+
+// A pasted paragraph is refused without widening the list: the message is
+// shortened in its middle, whole in its tooltip, and the list keeps its
+// size when a hand is typed again.
+void TestChartAsk::everywhereListKeepsItsWidth() {
+    WindowFixture fixture;
+    TFormMain& w = fixture.w();
+    QVERIFY(fixture.show());
+    w.chartAsk()->mHandEverywhere->trigger();
+    THandEverywhere& list = *w.chartAsk()->everywhere();
+    QTRY_VERIFY(list.isVisible());
+    QTRY_COMPARE(QApplication::focusWidget(), list.handEdit());
+    const QSize size = list.size();
+    QString paragraph;
+    for (int i = 0; i < 500; ++i)
+        paragraph += QStringLiteral("AK");
+    QGuiApplication::clipboard()->setText(paragraph);
+    QTest::keyClick(list.handEdit(), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(list.handEdit()->text(), paragraph);
+    const QString refused = QStringLiteral("'%1' is not a hand").arg(paragraph);
+    QCoreApplication::processEvents();
+    QCOMPARE(list.size(), size);
+    QCOMPARE(list.message()->toolTip(), refused);
+    const QString shown = list.message()->text();
+    QVERIFY2(shown.startsWith(QStringLiteral("'AKAK")) &&
+                 shown.endsWith(QStringLiteral("' is not a hand")),
+             qPrintable(shown));
+    QVERIFY(list.message()->fontMetrics().horizontalAdvance(shown) <= list.message()->width());
+    // A hand again: the whole message, the same size.
+    list.handEdit()->selectAll();
+    QTest::keyClicks(list.handEdit(), "kq");
+    QCoreApplication::processEvents();
+    QCOMPARE(list.size(), size);
+    QCOMPARE(list.message()->text(),
+             QStringLiteral("What the charts do with it, situation by situation"));
+    QCOMPARE(list.message()->toolTip(), QString());
 }
 
 void TestChartAsk::playersRangesAnswerInstead() {

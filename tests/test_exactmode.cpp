@@ -6,12 +6,16 @@
 
 #include "WindowTestSupport.h"
 #include "app/ExactPushFoldMode.h"
+#include "app/PlayerCharts.h"
+#include "charts/ChartBook.h"
 #include "charts/HandGridRenderer.h"
+#include "charts/RangeNotation.h"
 #include "poker/ExactPushFold.h"
 #include "poker/StackDepth.h"
 
 #include <QAction>
 #include <QActionGroup>
+#include <QClipboard>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalSpy>
@@ -25,10 +29,22 @@ Q_DECLARE_METATYPE(rb::poker::PushFoldSide)
 
 namespace {
 
-QImage expectedChart(int stack, Ante ante, PushFoldSide side) {
+rb::RangeWeights expectedWeights(int stack, Ante ante, PushFoldSide side) {
     const rb::poker::StackSolution solution =
         rb::poker::solveStack(rb::poker::compiledEquityTable(), stack, ante);
-    return pixelsOf(rb::renderHandGrid(rb::poker::exactChart(solution, side).weights));
+    return rb::poker::exactChart(solution, side).weights;
+}
+
+QImage expectedChart(int stack, Ante ante, PushFoldSide side) {
+    return pixelsOf(rb::renderHandGrid(expectedWeights(stack, ante, side)));
+}
+
+// Ctrl+C on the picture, as the player copies the range shown.
+QString copiedRange(TFormMain& w) {
+    QGuiApplication::clipboard()->setText(QStringLiteral("before the copy"));
+    w.cxImageChart->setFocus();
+    QTest::keyClick(w.cxImageChart, Qt::Key_C, Qt::ControlModifier);
+    return QGuiApplication::clipboard()->text();
 }
 
 QAction* anteAction(TFormMain& w, Ante ante) {
@@ -53,6 +69,8 @@ private slots:
     void refusedStacks_data();
     void refusedStacks();
     void aChartShownMeanwhileStays();
+    void copyTakesTheShownRange_data();
+    void copyTakesTheShownRange();
     void modeAndAnteAreKept();
 };
 
@@ -198,6 +216,63 @@ void TestExactMode::aChartShownMeanwhileStays() {
     QCoreApplication::processEvents();
     QCOMPARE(shownPicture(w), treeChart);
     QCOMPARE(w.MemoNote->toPlainText(), noteText("EnglishLng", "C011"));
+}
+
+// Ctrl+C copies the range of the picture on the screen, whatever drew it:
+// the exact chart's, not the chart of the band the stack falls in; and a
+// chart of the tree once it has replaced the exact one. An exact chart is
+// solved, not edited.
+void TestExactMode::copyTakesTheShownRange_data() {
+    QTest::addColumn<QString>("before"); // a node shown before the exact chart
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<PushFoldSide>("side");
+    QTest::addColumn<QString>("after"); // a node shown after it
+    QTest::newRow("Call 7.5 over the 10 bb band's Call")
+        << "Push > 10bb > Call"
+        << "7.5" << PushFoldSide::BigBlindCall << "";
+    QTest::newRow("Push 12.3 over an opening chart")
+        << "RFI > CO"
+        << "12.3" << PushFoldSide::SmallBlindShove << "";
+    QTest::newRow("Push 20 as the first chart") << ""
+                                                << "20" << PushFoldSide::SmallBlindShove << "";
+    QTest::newRow("an opening chart after the exact chart")
+        << "Push > 10bb > Call"
+        << "7.5" << PushFoldSide::BigBlindCall << "RFI > CO";
+}
+
+void TestExactMode::copyTakesTheShownRange() {
+    QFETCH(QString, before);
+    QFETCH(QString, typed);
+    QFETCH(PushFoldSide, side);
+    QFETCH(QString, after);
+    WindowFixture fixture;
+    TFormMain& w = fixture.w();
+    QVERIFY(fixture.show());
+    TPlayerCharts& charts = *w.playerCharts();
+    if (!before.isEmpty()) {
+        clickNode(*w.TreeViewAction, nodeByPath(*w.TreeViewAction, before));
+        QCOMPARE(copiedRange(w),
+                 rb::formatRangeText(*rb::ChartBook::builtIn().range(PockerObject->pFileName())));
+    }
+    w.exactPushFold()->setOn(true);
+    w.EditPush->setText(typed);
+    QTest::mouseClick(side == PushFoldSide::SmallBlindShove ? w.ButtonPush : w.ButtonCallOnPush,
+                      Qt::LeftButton);
+    const rb::RangeWeights exact =
+        expectedWeights(rb::poker::parseStackDepth(typed), Ante::None, side);
+    QTRY_COMPARE(shownPicture(w), pixelsOf(rb::renderHandGrid(exact)));
+    QVERIFY(charts.mCopyRange->isEnabled());
+    QVERIFY(!charts.mEditChart->isEnabled());
+    QVERIFY(!charts.mPasteRange->isEnabled());
+    QCOMPARE(copiedRange(w), rb::formatRangeText(exact));
+    if (!after.isEmpty()) {
+        clickNode(*w.TreeViewAction, nodeByPath(*w.TreeViewAction, after));
+        const QString chart = PockerObject->pFileName();
+        QCOMPARE(shownPicture(w), chartPicture(chart));
+        QCOMPARE(copiedRange(w), rb::formatRangeText(*rb::ChartBook::builtIn().range(chart)));
+        QVERIFY(charts.mEditChart->isEnabled());
+    }
+    QVERIFY(fixture.boxes.boxes.empty());
 }
 
 void TestExactMode::modeAndAnteAreKept() {

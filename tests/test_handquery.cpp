@@ -242,47 +242,74 @@ void TestHandQuery::handGridAnswerTexts() {
     QCOMPARE(depthVerdictText(a, 20), QString());
 }
 
+// The tables end at 20 bb, "20+" meaning every stack up to there: deeper,
+// they answer nothing, neither a push nor a fold, and send the player to
+// the exact chart.
 void TestHandQuery::stackTableAnswers_data() {
     QTest::addColumn<QString>("chart");
     QTest::addColumn<QString>("hand");
-    QTest::addColumn<int>("depth");
+    QTest::addColumn<double>("depth");
     QTest::addColumn<QStringList>("lines");
     const QString pusher = pusherChartName(), caller = callerChartName();
+    const auto beyond = [](const char* depth) {
+        return QStringList{
+            QStringLiteral("At %1 bb: no answer, the table stops at 20 bb").arg(depth),
+            QStringLiteral("For %1 bb see the exact chart (Push/Fold menu)").arg(depth)};
+    };
     QTest::newRow("pushed at every depth, typed 20")
-        << pusher << "AA" << 20 << QStringList{"AA: Push up to 20+ bb", "At 20 bb: Push"};
+        << pusher << "AA" << 20.0
+        << QStringList{"AA: Push at every stack to 20 bb", "At 20 bb: Push"};
     QTest::newRow("pushed at every depth, typed above the table")
-        << pusher << "AA" << 40 << QStringList{"AA: Push up to 20+ bb", "At 40 bb: Push"};
+        << pusher << "AA" << 40.0 << QStringList{"AA: Push at every stack to 20 bb"} + beyond("40");
+    QTest::newRow("pushed at every depth, a tenth above the table")
+        << pusher << "AA" << 20.1
+        << QStringList{"AA: Push at every stack to 20 bb"} + beyond("20.1");
     QTest::newRow("called at every depth")
-        << caller << "AA" << 7 << QStringList{"AA: Call up to 20+ bb", "At 7 bb: Call"};
+        << caller << "AA" << 7.0
+        << QStringList{"AA: Call at every stack to 20 bb", "At 7 bb: Call"};
+    QTest::newRow("called at every depth, typed above the table")
+        << caller << "AA" << 25.0 << QStringList{"AA: Call at every stack to 20 bb"} + beyond("25");
     QTest::newRow("pushed to its depth, at it")
-        << pusher << "K2o" << 12 << QStringList{"K2o: Push up to 12.0 bb", "At 12 bb: Push"};
+        << pusher << "K2o" << 12.0 << QStringList{"K2o: Push up to 12.0 bb", "At 12 bb: Push"};
     QTest::newRow("pushed to its depth, one above")
-        << pusher << "K2o" << 13 << QStringList{"K2o: Push up to 12.0 bb", "At 13 bb: Fold"};
+        << pusher << "K2o" << 13.0 << QStringList{"K2o: Push up to 12.0 bb", "At 13 bb: Fold"};
+    QTest::newRow("pushed to its depth, typed above the table")
+        << pusher << "K2o" << 30.0 << QStringList{"K2o: Push up to 12.0 bb"} + beyond("30");
+    QTest::newRow("pushed to its depth, a typed decimal below it")
+        << pusher << "K2o" << 11.9 << QStringList{"K2o: Push up to 12.0 bb", "At 11.9 bb: Push"};
+    QTest::newRow("pushed to its depth, a typed decimal above it")
+        << pusher << "K2o" << 12.1 << QStringList{"K2o: Push up to 12.0 bb", "At 12.1 bb: Fold"};
     QTest::newRow("short push, typed 1")
-        << pusher << "72o" << 1 << QStringList{"72o: Push up to 1.6 bb", "At 1 bb: Push"};
+        << pusher << "72o" << 1.0 << QStringList{"72o: Push up to 1.6 bb", "At 1 bb: Push"};
     QTest::newRow("short push, typed 2")
-        << pusher << "72o" << 2 << QStringList{"72o: Push up to 1.6 bb", "At 2 bb: Fold"};
+        << pusher << "72o" << 2.0 << QStringList{"72o: Push up to 1.6 bb", "At 2 bb: Fold"};
     QTest::newRow("caller of the same hand")
-        << caller << "72o" << 2 << QStringList{"72o: Call up to 2.6 bb", "At 2 bb: Call"};
+        << caller << "72o" << 2.0 << QStringList{"72o: Call up to 2.6 bb", "At 2 bb: Call"};
     QTest::newRow("footnote hand, inside a run")
-        << pusher << "63s" << 7
+        << pusher << "63s" << 7.0
         << QStringList{QString::fromUtf8("63s: Push at 1.0–2.3, 5.1–5.2, 5.7, 6.1–7.1 bb"),
                        "At 7 bb: Push"};
     QTest::newRow("footnote hand, between runs")
-        << pusher << "63s" << 4
+        << pusher << "63s" << 4.0
         << QStringList{QString::fromUtf8("63s: Push at 1.0–2.3, 5.1–5.2, 5.7, 6.1–7.1 bb"),
                        "At 4 bb: Fold"};
-    QTest::newRow("never pushed") << pusher << "32o" << 3
+    QTest::newRow("footnote hand, a typed decimal on a one-stack run")
+        << pusher << "63s" << 5.7
+        << QStringList{QString::fromUtf8("63s: Push at 1.0–2.3, 5.1–5.2, 5.7, 6.1–7.1 bb"),
+                       "At 5.7 bb: Push"};
+    QTest::newRow("never pushed") << pusher << "32o" << 3.0
                                   << QStringList{"32o: Fold at every depth", "At 3 bb: Fold"};
+    QTest::newRow("never pushed, typed above the table")
+        << pusher << "32o" << 21.0 << QStringList{"32o: Fold at every depth"} + beyond("21");
     QTest::newRow("no depth typed")
-        << pusher << "AA" << 0
-        << QStringList{"AA: Push up to 20+ bb", "Type a stack depth in the bb field"};
+        << pusher << "AA" << 0.0
+        << QStringList{"AA: Push at every stack to 20 bb", "Type a stack depth in the bb field"};
 }
 
 void TestHandQuery::stackTableAnswers() {
     QFETCH(QString, chart);
     QFETCH(QString, hand);
-    QFETCH(int, depth);
+    QFETCH(double, depth);
     QFETCH(QStringList, lines);
     const PushFoldTable table = fixtureTable();
     const ChartAnswers answers(builtInRanges(), &table);
@@ -292,6 +319,11 @@ void TestHandQuery::stackTableAnswers() {
     // The random number does not decide a push or a call.
     QCOMPARE(answerLines({a}, 37, depth), lines);
     QCOMPARE(pickText(a, 37), QString());
+    // Played or folded where the table answers, nothing where it does not.
+    const std::optional<bool> played = playedAtDepth(a, depth);
+    QCOMPARE(played.has_value(), depth > 0 && depth <= 20.0);
+    if (played)
+        QCOMPARE(*played, lines.last().endsWith(QStringLiteral(": ") + a.action));
 }
 
 void TestHandQuery::unknownChartHasNoAnswer() {

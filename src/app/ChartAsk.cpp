@@ -5,9 +5,12 @@
 #include "app/HandEverywhere.h"
 #include "app/HandField.h"
 #include "app/HandMark.h"
+#include "app/ShownChart.h"
 #include "app/SituationTree.h"
 #include "app/uMain.h"
 #include "charts/ChartBook.h"
+#include "core/Errors.h"
+#include "poker/StackDepth.h"
 
 #include <QHelpEvent>
 #include <QLabel>
@@ -20,8 +23,8 @@
 
 TChartAsk::TChartAsk(TFormMain& form)
     : QObject(form.cxImageChart), form_(form), image_(*form.cxImageChart),
-      ranges_(rb::builtInRanges()), mark_(new THandMark(*form.cxImageChart)),
-      field_(new THandField(*form.cxImageChart)) {
+      shown_(*form.shownChart()), ranges_(rb::builtInRanges()),
+      mark_(new THandMark(*form.cxImageChart)), field_(new THandField(*form.cxImageChart)) {
     // A child of the picture area, so that it goes before the mark and the
     // field it looks after.
     setObjectName(QStringLiteral("chartAsk"));
@@ -31,6 +34,7 @@ TChartAsk::TChartAsk(TFormMain& form)
             [this](const QString& text) { rbapp::runGuarded([&] { askFromField(text); }); });
     connect(form.EditPush, &QLineEdit::textChanged, this,
             [this] { rbapp::runGuarded([&] { refreshAnswers(); }); });
+    connect(form.shownChart(), &TShownChart::shown, this, &TChartAsk::pictureShown);
 }
 
 TChartAsk::~TChartAsk() = default;
@@ -69,24 +73,34 @@ const rb::ChartAnswers& TChartAsk::answers() {
     return *answers_;
 }
 
+// An exact chart is drawn as a hand grid, as the book's ranges are.
 const rb::ChartCells& TChartAsk::cells() {
-    if (!cells_)
-        cells_ = std::make_unique<rb::ChartCells>(rb::ChartCells::forChart(answers(), chart_));
+    if (!cells_) {
+        switch (shown_.source()) {
+        case TShownChart::Source::Nothing:
+            cells_ = std::make_unique<rb::ChartCells>();
+            break;
+        case TShownChart::Source::Book:
+            cells_ = std::make_unique<rb::ChartCells>(
+                rb::ChartCells::forChart(answers(), shown_.bookChart()));
+            break;
+        case TShownChart::Source::Exact:
+            cells_ = std::make_unique<rb::ChartCells>(rb::ChartCells::handGrid());
+            break;
+        }
+    }
     return *cells_;
+}
+
+const QString& TChartAsk::shownChart() const {
+    return shown_.bookChart();
 }
 
 // ---- What the window tells ----
 
-void TChartAsk::chartShown(const QString& chart) {
-    if (!chart.isEmpty() && chart != chart_) {
-        chart_ = chart;
-        cells_.reset();
-    }
-    clearMark();
-}
-
-void TChartAsk::otherPictureShown() {
-    chart_.clear();
+// Another picture, or a selection that kept the picture: either way the
+// mark goes.
+void TChartAsk::pictureShown() {
     cells_.reset();
     clearMark();
 }
@@ -101,23 +115,35 @@ int TChartAsk::randomNumber() const {
     return ok ? number : 0;
 }
 
-int TChartAsk::typedDepth() const {
+// The stack typed in the bb field, in big blinds: a decimal as the exact
+// charts read it, or a whole number of any size; 0 for none.
+double TChartAsk::typedDepth() const {
+    const QString text = form_.EditPush->text();
+    try {
+        return rb::poker::parseStackDepth(text) / 10.0;
+    } catch (const rb::Error&) {
+    }
     bool ok = false;
-    const int depth = form_.EditPush->text().toInt(&ok);
-    return ok ? depth : 0;
+    const int depth = text.trimmed().toInt(&ok);
+    return ok && depth > 0 ? depth : 0;
 }
 
 // ---- Answers ----
 
+// An exact chart answers with the frequencies its picture shows.
 std::vector<rb::HandAnswer> TChartAsk::answersFor(const std::vector<int>& hands) {
     std::vector<rb::HandAnswer> out;
-    for (const int hand : hands)
-        out.push_back(answers().answer(chart_, hand));
+    for (const int hand : hands) {
+        if (const TExactChartShown* exact = shown_.exactChart())
+            out.push_back(rb::rangeAnswer(shown_.action(), exact->weights, hand));
+        else
+            out.push_back(answers().answer(shown_.bookChart(), hand));
+    }
     return out;
 }
 
 QStringList TChartAsk::answerLinesFor(const std::vector<int>& hands) {
-    if (chart_.isEmpty()) {
+    if (shown_.source() == TShownChart::Source::Nothing) {
         QStringList lines;
         for (const int hand : hands)
             lines << rb::handName(hand) + QStringLiteral(": no chart is shown yet");
@@ -128,7 +154,7 @@ QStringList TChartAsk::answerLinesFor(const std::vector<int>& hands) {
 
 int TChartAsk::cellAt(const QPoint& areaPoint) {
     const TChartImage& image = image_;
-    if (chart_.isEmpty() || image.picture().isNull())
+    if (image.picture().isNull())
         return -1;
     return rb::cellAtAreaPoint(cells(), areaPoint, image.drawnRect(), image.picture().size());
 }
@@ -153,7 +179,7 @@ void TChartAsk::markAsked() {
     if (asked_.empty())
         return;
     std::vector<QRect> rings;
-    if (!chart_.isEmpty() && !cells().isEmpty()) {
+    if (!cells().isEmpty()) {
         for (const int hand : asked_)
             rings.push_back(cells().cell(hand));
     }

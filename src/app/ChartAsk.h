@@ -7,8 +7,9 @@
 // Situation (Ctrl+Shift+F) lists the hand's answer in each situation of the
 // tree; choosing a row selects that node of the tree.
 //
-// The window tells it two things: which chart it has shown (chartShown) and
-// that it has drawn a new random number (randomNumberShown).
+// It answers for the picture on the screen, whatever drew it (a chart of the
+// book or an exact push/fold chart), as the window's shown chart tells; the
+// window tells it too when it has drawn a new random number.
 
 #include "charts/ChartCells.h"
 #include "charts/HandQuery.h"
@@ -29,6 +30,7 @@ class TFormMain;
 class THandEverywhere;
 class THandField;
 class THandMark;
+class TShownChart;
 
 class TChartAsk : public QObject {
     Q_OBJECT
@@ -39,12 +41,6 @@ public:
     // Where the hand-grid ranges are read; the built-in book by default.
     void setRangeSource(rb::RangeSource ranges);
 
-    // The window has shown this chart (empty: the selection had none, and
-    // the picture stays). Either way a mark goes.
-    void chartShown(const QString& chart);
-    // The window shows a picture that is no chart of the book (an exact
-    // push/fold chart): nothing is answered for it.
-    void otherPictureShown();
     void randomNumberShown();
 
     // Asks the shown chart about a typed hand: rings it and shows the
@@ -61,7 +57,8 @@ public:
     void openHandField();
     void openEverywhere();
 
-    const QString& shownChart() const { return chart_; }
+    // The book's chart on the screen; empty while an exact chart or nothing is.
+    const QString& shownChart() const;
     THandMark* mark() const { return mark_; }
     THandField* handField() const { return field_; }
     THandEverywhere* everywhere() const;
@@ -76,6 +73,7 @@ protected:
 
 private:
     void createMenu();
+    void pictureShown();
     const rb::ChartAnswers& answers();
     const rb::ChartCells& cells();
     std::vector<rb::HandAnswer> answersFor(const std::vector<int>& hands);
@@ -88,15 +86,15 @@ private:
     bool showTooltip(const QPoint& areaPoint, const QPoint& globalPoint);
     void askClickedCell(const QPoint& areaPoint);
     int randomNumber() const;
-    int typedDepth() const;
+    double typedDepth() const;
 
     TFormMain& form_;
     // The picture area, watched also while the window is being destroyed.
     TChartImage& image_;
+    const TShownChart& shown_;
     rb::RangeSource ranges_;
     std::unique_ptr<rb::ChartAnswers> answers_; // made at the first question
-    QString chart_;
-    std::unique_ptr<rb::ChartCells> cells_; // of chart_, made at the first question
+    std::unique_ptr<rb::ChartCells> cells_;     // of the shown picture, made at the first question
     QString askedText_;
     std::vector<int> asked_;
     THandMark* mark_;

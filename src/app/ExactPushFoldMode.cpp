@@ -127,7 +127,8 @@ void TExactPushFoldMode::onSolved(const rb::poker::StackSolution& solution) {
     wanted_.reset();
     const rb::poker::ExactChart chart = rb::poker::exactChart(solution, side);
     emit chartReady(rb::renderHandGrid(chart.weights, rb::kHandGridSize),
-                    caption(solution, side, chart.share, language_));
+                    caption(solution, side, chart.share, language_),
+                    TExactChartShown{solution.stack, solution.ante, side, chart.weights});
 }
 
 QString TExactPushFoldMode::caption(const rb::poker::StackSolution& solution, PushFoldSide side,

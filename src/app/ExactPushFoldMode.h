@@ -5,6 +5,7 @@
 // chart of the stack's band. The mode and the ante are chosen in the
 // "Push/Fold" menu and kept with the window's state.
 
+#include "app/ShownChart.h"
 #include "poker/Ante.h"
 #include "poker/ExactPushFold.h"
 
@@ -51,7 +52,8 @@ public:
     QAction* exactAction() const { return exactAction_; }
 
 signals:
-    void chartReady(const QImage& picture, const QString& caption);
+    // The chart asked for: its picture, its caption and what it shows.
+    void chartReady(const QImage& picture, const QString& caption, const TExactChartShown& chart);
     void failed(const QString& message);
     // The mode or the ante changed by the menu.
     void settingsChanged();

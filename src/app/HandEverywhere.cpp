@@ -28,6 +28,10 @@ THandEverywhere::THandEverywhere(QWidget* parent)
     hand_->setPlaceholderText(QStringLiteral("Hand: AJo, AJs, TT, AJ, AhJd"));
     hand_->installEventFilter(this);
     message_->setObjectName(QStringLiteral("handEverywhereMessage"));
+    // The message takes the width the list has: a long refused text (a
+    // pasted paragraph) would otherwise widen the list for good.
+    message_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    message_->installEventFilter(this);
     list_->setObjectName(QStringLiteral("handEverywhereList"));
     list_->setRootIsDecorated(false);
     list_->setUniformRowHeights(true);
@@ -48,7 +52,7 @@ void THandEverywhere::showRows(const QString& handText, const std::vector<int>& 
                                const std::vector<rb::SituationAnswer>& rows) {
     if (hand_->text() != handText)
         hand_->setText(handText);
-    message_->setText(QStringLiteral("What the charts do with it, situation by situation"));
+    showMessage(QStringLiteral("What the charts do with it, situation by situation"));
     QStringList headers{QStringLiteral("Situation")};
     for (const int hand : hands)
         headers << rb::handName(hand);
@@ -124,10 +128,28 @@ int THandEverywhere::rowNode(int row) const {
 }
 
 void THandEverywhere::refuse(const QString& message) {
-    message_->setText(message);
+    showMessage(message);
+}
+
+void THandEverywhere::showMessage(const QString& text) {
+    messageText_ = text;
+    fitMessage();
+}
+
+// Too long for the label, the message is shortened in its middle, so that
+// both the refused text's start and "is not a hand" show; the tooltip has
+// it whole.
+void THandEverywhere::fitMessage() {
+    const QString shown =
+        message_->fontMetrics().elidedText(messageText_, Qt::ElideMiddle, message_->width());
+    if (message_->text() != shown)
+        message_->setText(shown);
+    message_->setToolTip(shown == messageText_ ? QString() : messageText_);
 }
 
 bool THandEverywhere::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == message_ && event->type() == QEvent::Resize)
+        fitMessage();
     // From the hand field, the down arrow and Enter go on into the list.
     if (watched == hand_ && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();

@@ -46,8 +46,11 @@ protected:
 private:
     void fillRows(const std::vector<rb::SituationAnswer>& rows);
     void fitColumns();
+    void showMessage(const QString& text);
+    void fitMessage();
 
     QLineEdit* hand_;
     QLabel* message_;
+    QString messageText_; // whole, as the tooltip gives it where the label shortens it
     QTreeWidget* list_;
 };

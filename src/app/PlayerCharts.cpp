@@ -3,6 +3,7 @@
 #include "app/ChartImage.h"
 #include "app/ErrorDisplay.h"
 #include "app/RangeEditor.h"
+#include "app/ShownChart.h"
 #include "app/uMain.h"
 #include "charts/ChartPainting.h"
 #include "charts/RangeNotation.h"
@@ -29,6 +30,7 @@ TPlayerCharts::TPlayerCharts(TFormMain& window)
     createMenu();
     connect(&ranges_, &rb::PlayerRanges::problemsFound, this, &TPlayerCharts::tellProblems);
     connect(&ranges_, &rb::PlayerRanges::reloaded, this, &TPlayerCharts::readingDone);
+    connect(window.shownChart(), &TShownChart::shown, this, &TPlayerCharts::updateCommands);
     updateCommands();
     window.installEventFilter(this);
 }
@@ -127,11 +129,15 @@ void TPlayerCharts::loadChart(rb::IPictureTarget& img, const QString& chart) {
 void TPlayerCharts::updateCommands() {
     // Before the first chart nothing asks for the chart book, which keeps
     // reading it out of the start-up.
+    // Copy takes the range of the picture on the screen, whatever drew it;
+    // an exact push/fold chart is solved, not edited.
+    const TShownChart& onScreen = *window_.shownChart();
     const bool shown = !shownChart_.isEmpty();
-    const bool editable = shown && rb::PlayerRanges::isEditable(shownChart_);
+    const bool editable = shown && onScreen.source() != TShownChart::Source::Exact &&
+                          rb::PlayerRanges::isEditable(shownChart_);
     mEditChart->setEnabled(editable);
     mPasteRange->setEnabled(editable);
-    mCopyRange->setEnabled(shown && ranges_.effectiveRange(shownChart_) != nullptr);
+    mCopyRange->setEnabled(onScreen.range() != nullptr);
     mRangeProblems->setEnabled(hasProblems());
 }
 
@@ -162,7 +168,7 @@ void TPlayerCharts::mPasteRangeClick() {
 }
 
 void TPlayerCharts::mCopyRangeClick() {
-    if (const rb::RangeWeights* range = ranges_.effectiveRange(shownChart_))
+    if (const rb::RangeWeights* range = window_.shownChart()->range())
         QGuiApplication::clipboard()->setText(rb::formatRangeText(*range));
 }
 

@@ -6,6 +6,7 @@
 #include "app/ExactPushFoldMode.h"
 #include "app/PlayerCharts.h"
 #include "app/RadioGroup.h"
+#include "app/ShownChart.h"
 #include "app/SituationTree.h"
 #include "app/uFormStorage.h"
 #include "core/Tables.h"
@@ -47,8 +48,8 @@ void TFormMain::connectHandlers() {
     onEvent(mEnglishLang, &QAction::triggered, &TFormMain::mEnglishLangClick);
     onEvent(mExit, &QAction::triggered, &TFormMain::mExitClick);
     connect(exactPushFold_, &TExactPushFoldMode::chartReady, this,
-            [this](const QImage& picture, const QString& caption) {
-                rbapp::runGuarded([&] { showExactChart(picture, caption); });
+            [this](const QImage& picture, const QString& caption, const TExactChartShown& chart) {
+                rbapp::runGuarded([&] { showExactChart(picture, caption, chart); });
             });
     connect(exactPushFold_, &TExactPushFoldMode::failed, this, &rbapp::showErrorBox);
     connect(TreeViewAction, &TSituationTree::selectionMoved, this, [this](QTreeWidgetItem* node) {
@@ -146,7 +147,7 @@ void TFormMain::TimerRndTimer() {
 
 void TFormMain::showChartAndNote() {
     playerCharts_->loadChart(*cxImageChart, PockerObject->pFileName());
-    chartAsk_->chartShown(PockerObject->pFileName());
+    shownChart_->showBookChart(PockerObject->pFileName());
     showNote(PockerObject->pComment());
 }
 
@@ -272,9 +273,10 @@ void TFormMain::askExactChart(bool push) {
     ShowRandomNumber();
 }
 
-void TFormMain::showExactChart(const QImage& picture, const QString& caption) {
+void TFormMain::showExactChart(const QImage& picture, const QString& caption,
+                               const TExactChartShown& chart) {
     cxImageChart->setPicture(picture);
-    chartAsk_->otherPictureShown();
+    shownChart_->showExactChart(chart);
     showNote(caption);
 }
 

@@ -27,6 +27,8 @@ class TExactPushFoldMode;
 class TFormStorage;
 class TPlayerCharts;
 class TRadioGroup;
+class TShownChart;
+struct TExactChartShown;
 class TSituationTree;
 
 class TFormMain : public QMainWindow {
@@ -54,6 +56,8 @@ public:
     TChartAsk* chartAsk() const { return chartAsk_; }
     // The player's own ranges, their pictures and the "Chart" menu.
     TPlayerCharts* playerCharts() const { return playerCharts_; }
+    // What the picture area shows, whatever drew it, for the chart commands.
+    TShownChart* shownChart() const { return shownChart_; }
 
     // Controls and components, in creation order.
     QLabel* LabelRnd;
@@ -150,7 +154,8 @@ private:
     void setStayOnTop(bool onTop);
     bool wantsExactChart() const;
     void askExactChart(bool push);
-    void showExactChart(const QImage& picture, const QString& caption);
+    void showExactChart(const QImage& picture, const QString& caption,
+                        const TExactChartShown& chart);
     void showNote(const QString& note);
     void chooseLanguage(const QString& language, const QString& text, const QString& caption);
     void showChartAndNote();
@@ -159,6 +164,7 @@ private:
     QString programFolder_;
     TAnchoredArea* clientArea_;
     QFocusFrame* chartFocusFrame_;
+    TShownChart* shownChart_ = nullptr;
     TExactPushFoldMode* exactPushFold_ = nullptr;
     TChartAsk* chartAsk_;
     TPlayerCharts* playerCharts_ = nullptr;

@@ -9,6 +9,7 @@
 #include "app/ExactPushFoldMode.h"
 #include "app/PlayerCharts.h"
 #include "app/RadioGroup.h"
+#include "app/ShownChart.h"
 #include "app/SituationTree.h"
 #include "app/uFormStorage.h"
 #include "core/FormState.h"
@@ -285,13 +286,17 @@ void TFormMain::createMenu() {
 // The player's own ranges, asking a chart about a hand (answered from the
 // player's ranges where they replace a chart) and the exact push/fold mode.
 void TFormMain::createChartCommands() {
+    shownChart_ = new TShownChart(this);
     playerCharts_ = new TPlayerCharts(*this);
     mChart->addSeparator();
     chartAsk_ = new TChartAsk(*this);
     rb::PlayerRanges& ranges = playerCharts_->ranges();
-    chartAsk_->setRangeSource(ranges.effectiveRangeLookup());
-    connect(&ranges, &rb::PlayerRanges::reloaded, this,
-            [this, &ranges] { chartAsk_->setRangeSource(ranges.effectiveRangeLookup()); });
+    const auto readRanges = [this, &ranges] {
+        shownChart_->setRangeSource(ranges.effectiveRangeLookup());
+        chartAsk_->setRangeSource(ranges.effectiveRangeLookup());
+    };
+    readRanges();
+    connect(&ranges, &rb::PlayerRanges::reloaded, this, readRanges);
     exactPushFold_ = new TExactPushFoldMode(*MainMenu1, this);
     exactPushFold_->setCaptionLanguage(PockerObject->notesInRussian() ? NoteLanguage::Russian
                                                                       : NoteLanguage::English);

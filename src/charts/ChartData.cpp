@@ -13,7 +13,7 @@ namespace rb {
 namespace {
 
 const QString kTwentyPlus = QStringLiteral("20+");
-constexpr int kTwentyTenths = 200;   // the grid's last stack, 20.0 bb, shown "20+"
+constexpr int kTwentyTenths = kStackTableTopTenths;
 constexpr int kFirstGridTenths = 10; // the grid's first stack, 1.0 bb
 
 [[noreturn]] void fail(int line, const QString& what) {
@@ -161,6 +161,10 @@ double frequencyField(const QString& text, int lineNo) {
 }
 
 } // namespace
+
+QString stackTableTopText() {
+    return kTwentyPlus;
+}
 
 QString pushFoldCsvHeader() {
     return QStringLiteral("hand,shove,call,shove_stacks,call_stacks");

@@ -28,6 +28,13 @@ struct PushFoldRow {
 };
 using PushFoldTable = std::array<PushFoldRow, kHandClassCount>; // in grid order
 
+// The stack tables' last stack, 20.0 bb, in tenths of a big blind. A hand
+// played at every stack of a table up to it shows "20+" there; the tables
+// say nothing of deeper stacks.
+inline constexpr int kStackTableTopTenths = 200;
+// "20+", a table's text for a hand played at every stack up to its top.
+QString stackTableTopText();
+
 // The first line of pushfold.csv, "hand,shove,call,shove_stacks,call_stacks".
 QString pushFoldCsvHeader();
 // The header, then 169 rows in grid order (the format is described beside

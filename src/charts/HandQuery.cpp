@@ -10,7 +10,7 @@ namespace rb {
 namespace {
 
 constexpr double kTolerance = 1e-9;
-const QString kTableTop = QStringLiteral("20+");
+constexpr double kTableTop = kStackTableTopTenths / 10.0; // bb
 
 bool isSuit(QChar c) {
     return QStringLiteral("cdhs").contains(c.toLower());
@@ -51,18 +51,19 @@ std::vector<int> classesOfRanks(const QString& ranks, const QString& text) {
     return {classOrRefuse(ranks + u's', text), classOrRefuse(ranks + u'o', text)};
 }
 
-std::vector<StackSpan> stackSpans(const QString& stacks, const QString& depthText) {
+// "20+" ends a run at the table's top: the table says nothing of deeper stacks.
+double stackOf(const QString& text) {
+    return text == stackTableTopText() ? kTableTop : text.toDouble();
+}
+
+std::vector<StackSpan> stackSpans(const QString& stacks) {
     std::vector<StackSpan> spans;
     for (const QString& run : stacks.split(u';', Qt::SkipEmptyParts)) {
         const QStringList ends = run.trimmed().split(u'-');
         if (ends.size() != 2)
             continue; // the table was checked when it was read
-        const bool open = ends[1] == kTableTop;
-        spans.push_back({ends[0].toDouble(), open ? 0.0 : ends[1].toDouble(), open});
+        spans.push_back({stackOf(ends[0]), stackOf(ends[1])});
     }
-    // "20+" in the table: the last run reaches its top and goes on above.
-    if (depthText == kTableTop && !spans.empty())
-        spans.back().openEnded = true;
     return spans;
 }
 
@@ -73,10 +74,9 @@ QString stackText(double stack) {
 QString spansText(const std::vector<StackSpan>& spans) {
     QStringList parts;
     for (const StackSpan& span : spans) {
-        const QString to = span.openEnded ? kTableTop : stackText(span.to);
-        parts << (!span.openEnded && std::abs(span.from - span.to) < kTolerance
-                      ? to
-                      : stackText(span.from) + QChar(0x2013) + to);
+        parts << (std::abs(span.from - span.to) < kTolerance
+                      ? stackText(span.to)
+                      : stackText(span.from) + QChar(0x2013) + stackText(span.to));
     }
     return parts.join(QStringLiteral(", "));
 }
@@ -85,9 +85,20 @@ bool isStackDepth(const QString& depthText) {
     return !depthText.isEmpty() && !depthText.startsWith(u'*');
 }
 
+bool isBeyondTheTable(double depth) {
+    return depth > kTableTop + kTolerance;
+}
+
+QString depthNumberText(double depth) {
+    return QString::number(depth);
+}
+
 QString stackActionText(const HandAnswer& a) {
     if (a.spans.empty())
         return QStringLiteral("Fold at every depth");
+    if (a.depthText == stackTableTopText())
+        return QStringLiteral("%1 at every stack to %2 bb")
+            .arg(a.action, depthNumberText(kTableTop));
     if (a.spans.size() == 1 && isStackDepth(a.depthText))
         return QStringLiteral("%1 up to %2 bb").arg(a.action, a.depthText);
     return QStringLiteral("%1 at %2 bb").arg(a.action, spansText(a.spans));
@@ -168,12 +179,8 @@ HandAnswer ChartAnswers::answer(const QString& chart, int hand) const {
     a.hand = hand;
     if (hand < 0 || hand >= kHandClassCount)
         return a;
-    if (const RangeWeights* range = ranges_ ? ranges_(chart) : nullptr) {
-        a.kind = HandAnswer::Kind::Range;
-        a.action = chartAction(chart);
-        a.frequency = (*range)[size_t(hand)];
-        return a;
-    }
+    if (const RangeWeights* range = ranges_ ? ranges_(chart) : nullptr)
+        return rangeAnswer(chartAction(chart), *range, hand);
     if (kind(chart) == HandAnswer::Kind::StackTable)
         return stackAnswer(chart, hand, chart == pusherChartName());
     return a;
@@ -186,7 +193,7 @@ HandAnswer ChartAnswers::stackAnswer(const QString& chart, int hand, bool pusher
     a.kind = HandAnswer::Kind::StackTable;
     a.action = chartAction(chart);
     a.depthText = pusher ? row.shove : row.call;
-    a.spans = stackSpans(pusher ? row.shoveStacks : row.callStacks, a.depthText);
+    a.spans = stackSpans(pusher ? row.shoveStacks : row.callStacks);
     return a;
 }
 
@@ -202,11 +209,22 @@ std::vector<SituationAnswer> ChartAnswers::everywhere(std::span<const int> hands
     return out;
 }
 
-std::optional<bool> playedAtDepth(const HandAnswer& answer, int depth) {
-    if (answer.kind != HandAnswer::Kind::StackTable || depth <= 0)
+HandAnswer rangeAnswer(const QString& action, const RangeWeights& range, int hand) {
+    HandAnswer a;
+    a.hand = hand;
+    if (hand < 0 || hand >= kHandClassCount)
+        return a;
+    a.kind = HandAnswer::Kind::Range;
+    a.action = action;
+    a.frequency = range[size_t(hand)];
+    return a;
+}
+
+std::optional<bool> playedAtDepth(const HandAnswer& answer, double depth) {
+    if (answer.kind != HandAnswer::Kind::StackTable || depth <= 0 || isBeyondTheTable(depth))
         return std::nullopt;
     return std::any_of(answer.spans.begin(), answer.spans.end(), [depth](const StackSpan& s) {
-        return depth >= s.from - kTolerance && (s.openEnded || depth <= s.to + kTolerance);
+        return depth >= s.from - kTolerance && depth <= s.to + kTolerance;
     });
 }
 
@@ -242,18 +260,20 @@ QString pickText(const HandAnswer& a, int randomNumber) {
         .arg(playedAt(a.frequency, randomNumber) ? a.action : QStringLiteral("Fold"));
 }
 
-QString depthVerdictText(const HandAnswer& a, int depth) {
+QString depthVerdictText(const HandAnswer& a, double depth) {
     if (a.kind != HandAnswer::Kind::StackTable)
         return {};
-    const std::optional<bool> played = playedAtDepth(a, depth);
-    if (!played)
+    if (depth <= 0)
         return QStringLiteral("Type a stack depth in the bb field");
+    // Folding there is no more the table's word than pushing is.
+    if (isBeyondTheTable(depth))
+        return QStringLiteral("At %1 bb: no answer, the table stops at %2 bb")
+            .arg(depthNumberText(depth), depthNumberText(kTableTop));
     return QStringLiteral("At %1 bb: %2")
-        .arg(depth)
-        .arg(*played ? a.action : QStringLiteral("Fold"));
+        .arg(depthNumberText(depth), *playedAtDepth(a, depth) ? a.action : QStringLiteral("Fold"));
 }
 
-QStringList answerLines(const std::vector<HandAnswer>& answers, int randomNumber, int depth) {
+QStringList answerLines(const std::vector<HandAnswer>& answers, int randomNumber, double depth) {
     QStringList lines;
     for (const HandAnswer& a : answers) {
         lines << handName(a.hand) + QStringLiteral(": ") + actionText(a);
@@ -261,6 +281,10 @@ QStringList answerLines(const std::vector<HandAnswer>& answers, int randomNumber
                                                                : depthVerdictText(a, depth);
         if (!more.isEmpty())
             lines << more;
+        // On its own line, so that the answer stays narrow on the picture.
+        if (a.kind == HandAnswer::Kind::StackTable && isBeyondTheTable(depth))
+            lines << QStringLiteral("For %1 bb see the exact chart (Push/Fold menu)")
+                         .arg(depthNumberText(depth));
     }
     return lines;
 }

@@ -41,11 +41,11 @@ bool playedAt(double frequency, int randomNumber);
 using RangeSource = std::function<const RangeWeights*(const QString& chart)>;
 RangeSource builtInRanges();
 
-// A run of stacks, in big blinds, at which a hand is pushed or called.
+// A run of stacks, in big blinds, at which a hand is pushed or called; a
+// "20+" of the table ends at the table's top, 20 bb.
 struct StackSpan {
     double from = 0.0;
     double to = 0.0;
-    bool openEnded = false; // reaches the table's top ("20+") and goes on above it
 };
 
 // What one chart does with one hand class.
@@ -94,21 +94,31 @@ private:
     const PushFoldTable* pushFold_;
 };
 
-// Whether a stack-table answer plays at a typed stack depth; nullopt for
-// other answers and for a depth of 0 or less.
-std::optional<bool> playedAtDepth(const HandAnswer& answer, int depth);
+// What a hand grid drawn from a range does with the hand class, for a
+// picture that is no chart of the book (an exact push/fold chart): action
+// "Push" or "Call", the frequency the range gives.
+HandAnswer rangeAnswer(const QString& action, const RangeWeights& range, int hand);
+
+// Whether a stack-table answer plays at a typed stack depth, in big blinds;
+// nullopt for other answers, for a depth of 0 or less, and above the table's
+// last stack, where the table has no answer.
+std::optional<bool> playedAtDepth(const HandAnswer& answer, double depth);
 
 // Texts of an answer, as the tooltip, the mark and the list show them.
-// "Raise 50%, Fold 50%"; "Push up to 7.4 bb"; "Push at 1.0–2.2, 4.9–7.8 bb".
+// "Raise 50%, Fold 50%"; "Push up to 7.4 bb"; "Push at 1.0–2.2, 4.9–7.8 bb";
+// "Push at every stack to 20 bb" for a "20+" of the table.
 QString actionText(const HandAnswer& answer);
 // The list's shorter form: "Raise 50%", "Fold", "Push up to 7.4 bb".
 QString shortActionText(const HandAnswer& answer);
 // "Number 37: Raise"; empty for a stack table or a number outside 1..100.
 QString pickText(const HandAnswer& answer, int randomNumber);
-// "At 20 bb: Push"; empty for a hand grid.
-QString depthVerdictText(const HandAnswer& answer, int depth);
-// The whole answer for the asked classes, one line each, as the tooltip
-// and the mark show it.
-QStringList answerLines(const std::vector<HandAnswer>& answers, int randomNumber, int depth);
+// "At 20 bb: Push"; above the table's last stack, that the table has no
+// answer there; empty for a hand grid.
+QString depthVerdictText(const HandAnswer& answer, double depth);
+// The whole answer for the asked classes, as the tooltip and the mark show
+// it: the chart's answer, then the random number's pick or the verdict at
+// the typed depth, and above a stack table's last stack a pointer to the
+// exact chart. depth: the typed stack in big blinds, 0 for none.
+QStringList answerLines(const std::vector<HandAnswer>& answers, int randomNumber, double depth);
 
 } // namespace rb

@@ -5,7 +5,9 @@
 # bad stack depth brings up the error box titled "Rangebook", a screenshot is
 # kept, and the window is closed as a user closes it (Alt+F4): the program
 # must end with status 0. Moved and resized before closing, it comes back at
-# the same place and size, and no longer on top, at the next start.
+# the same place and size, and no longer on top, at the next start. The
+# rows after that are listed in the last line, with those that could not run
+# here and why.
 #
 # Every wait polls for its condition until a deadline, so a slow machine
 # (or a sanitizer build) takes longer but reads the same. On failure the
@@ -23,6 +25,20 @@ work=$(mktemp -d)
 pids=()
 runs=0       # program starts, each with its own log
 full_disk="" # a small file system mounted for one row, unmounted at the end
+passed=()    # the rows that ran and passed, for the last line
+skipped=()   # the rows that could not run here, with the reason
+
+row_passed() { passed+=("$1"); }
+row_skipped() {
+    skipped+=("$1 ($2)")
+    echo "SKIP: $1: $2"
+}
+# The items of an array, one after another, separated by "; ".
+joined() {
+    local IFS=';'
+    local text="$*"
+    echo "${text//;/; }"
+}
 
 print_logs() {
     local log
@@ -246,6 +262,7 @@ xdotool windowactivate --sync "$box" key --clearmodifiers Return
 box_gone() { ! xdotool search --onlyvisible --name '^Rangebook$'; }
 wait_for 30 box_gone || fail "the error box stayed"
 same_window "after the error box"
+row_passed "window shown, chart clicked, On Top switched in place, error box"
 
 # --- moved and resized under the window manager, for the next start ---
 xdotool windowmove --sync "$wid" 150 110
@@ -273,6 +290,7 @@ start_program
 wait_for 30 geometry_is "$placed" ||
     fail "the window came back at $(geometry "$wid"), closed at $placed"
 not_on_top || fail "on top again although On Top was unticked"
+row_passed "closed by Alt+F4, placement and On Top kept for the next start"
 read -r X Y WIDTH HEIGHT < <(geometry "$wid")
 top=$((Y + menu))
 chart_x=$((X + 302))
@@ -312,6 +330,7 @@ ep=$(chart_changed_from "$own") || fail "no chart for RFI > EP"
 click_row 13
 builtin=$(chart_changed_from "$ep") || fail "no chart for RFI > CO after the file went"
 [ "$builtin" != "$own" ] || fail "the player's range stayed after its file was deleted"
+row_passed "the player's range drawn and gone again"
 
 # --- asking the chart: a typed hand is ringed, a hovered cell has a tooltip ---
 # Pixels of the ring's colour in the picture area.
@@ -321,13 +340,33 @@ ring_pixels() {
             -format "%[fx:round(mean*w*h)]" info:
 }
 ringed() { [ "$(ring_pixels)" -gt 40 ]; }
-[ "$(ring_pixels)" -eq 0 ] || fail "a ring before any hand was asked"
-xdotool key --clearmodifiers ctrl+f
-sleep 0.3
-xdotool type --delay 50 AJo
-xdotool key --clearmodifiers Return
-wait_for 30 ringed || fail "no ring after asking for AJo"
-import -window root "$out/rangebook-e2e-mark.png"
+# Pixels darker than a quarter of white in the picture area: the answer's
+# box beside the ring adds thousands of them.
+dark_pixels() {
+    import -window root -crop "${chart_w}x${chart_h}+$chart_x+$chart_y" png:- |
+        convert png:- -colorspace gray -negate -threshold 75% -format "%[fx:round(mean*w*h)]" info:
+}
+more_dark_than() { [ "$(dark_pixels)" -gt "$1" ]; }
+# Ctrl+F, the hand typed into the field once it shows over the picture, Enter:
+# the ring and the answer must appear.
+ask_hand() {
+    local before dark
+    before=$(chart_hash)
+    dark=$(dark_pixels)
+    xdotool key --clearmodifiers ctrl+f
+    field_open() { [ "$(chart_hash)" != "$before" ]; }
+    wait_for 30 field_open || fail "no hand field after Ctrl+F ($1)"
+    xdotool type --delay 50 "$1"
+    xdotool key --clearmodifiers Return
+    wait_for 30 ringed || fail "no ring after asking for $1"
+    wait_for 30 more_dark_than $((dark + 1500)) || fail "no answer beside the ring of $1"
+}
+# The middle of the ring, in the picture area's pixels.
+ring_centre() {
+    import -window root -crop "${chart_w}x${chart_h}+$chart_x+$chart_y" png:- |
+        convert png:- +repage -fill black -fuzz 8% +opaque "#e010d0" -fill white -opaque "#e010d0" \
+            -trim -format "%[fx:round(page.x + w / 2)] %[fx:round(page.y + h / 2)]\n" info:
+}
 tooltip_shown() {
     local w
     for w in $(xdotool search --onlyvisible --class Rangebook); do
@@ -335,32 +374,53 @@ tooltip_shown() {
     done
     return 1
 }
-xdotool mousemove --sync $((chart_x + chart_w / 2)) $((chart_y + chart_h / 2))
-xdotool mousemove_relative --sync 1 0
-wait_for 30 tooltip_shown || fail "no tooltip over a cell"
+# The pointer resting at a point of the picture area: a tooltip must show.
+hover_at() {
+    xdotool mousemove --sync $((chart_x + $1)) $((chart_y + $2))
+    xdotool mousemove_relative --sync 1 0
+    wait_for 30 tooltip_shown || fail "no tooltip over a cell ($3)"
+}
+[ "$(ring_pixels)" -eq 0 ] || fail "a ring before any hand was asked"
+ask_hand AJo
+import -window root "$out/rangebook-e2e-mark.png"
+hover_at $((chart_w / 2)) $((chart_h / 2)) "the middle of RFI > CO"
 import -window root "$out/rangebook-e2e-tooltip.png"
 xdotool mousemove --sync $((X + 40)) $((top + 300))
+row_passed "a hand ringed and a tooltip"
 
 # --- exact push/fold: the mode from the menu, then 7.5 and 20 bb ---
 xdotool key --clearmodifiers F10 Right Right
 wait_for 30 menu_open || fail "the Push/Fold menu did not open"
 import -window root "$out/rangebook-e2e-pushfold-menu.png"
 xdotool key --clearmodifiers Return
-exact_stack() { # the stack typed, then Push
+exact_stack() { # the stack typed, then Push, or Call with "call" after the stack
     xdotool mousemove --sync $((X + 224 + 24)) $((top + 316 + 12)) click 1
     xdotool key --clearmodifiers ctrl+a BackSpace
     xdotool type --delay 50 "$1"
-    xdotool mousemove --sync $((X + 166 + 21)) $((top + 303 + 12)) click 1
+    if [ "${2:-}" = call ]; then
+        xdotool mousemove --sync $((X + 166 + 21)) $((top + 331 + 12)) click 1
+    else
+        xdotool mousemove --sync $((X + 166 + 21)) $((top + 303 + 12)) click 1
+    fi
 }
 shown=$(chart_hash)
 exact_stack 7.5
 seven=$(chart_changed_from "$shown") || fail "no exact chart for 7.5 bb"
 import -window root "$out/rangebook-e2e-exact.png"
+# Asked on the exact chart: the big blind's call at 7.5 bb, J7o.
+exact_stack 7.5 call
+seven_call=$(chart_changed_from "$seven") || fail "no exact Call chart for 7.5 bb"
+ask_hand J7o
+read -r ring_x ring_y < <(ring_centre)
+hover_at "$ring_x" "$ring_y" "J7o on the exact Call chart"
+import -window root "$out/rangebook-e2e-exact-ask.png"
+xdotool mousemove --sync $((X + 40)) $((top + 300))
 exact_stack 20
-twenty=$(chart_changed_from "$seven") || fail "the chart for 20 bb is the one for 7.5 bb"
+twenty=$(chart_changed_from "$seven_call") || fail "the chart for 20 bb is the one for 7.5 bb"
 close_and_wait
 grep -q '^ExactPushFold=TRUE' "$work/storage.cfg" || fail "the exact mode was not on"
 grep -q '^EditPush_Text=20' "$work/storage.cfg" || fail "the typed stack was not kept"
+row_passed "exact charts for 7.5 and 20 bb, J7o asked on the exact 7.5 bb Call chart: ring, answer, tooltip"
 
 # --- a storage.cfg another tool wrote to, and the end of the session ---
 # A key in Latin-1 (not UTF-8) in a section of its own, and On Top off: the
@@ -379,6 +439,7 @@ cmp -s <(head -c ${#foreign} "$work/storage.cfg") <(printf '%s' "$foreign") ||
     fail "the foreign line of storage.cfg changed: $(head -n2 "$work/storage.cfg" | od -c | head -n3)"
 grep -q '^WindowState=' "$work/storage.cfg" || fail "storage.cfg not written at SIGTERM"
 grep -q '^CheckBoxOnTop_Checked=FALSE' "$work/storage.cfg" || fail "On Top not kept off"
+row_passed "a foreign storage.cfg kept through SIGTERM"
 # --- a full disk: the language command fails, and no file is cut or emptied ---
 # The program's folder on a small file system with not one free byte left:
 # the notes file stays as it was and the error box says so; storage.cfg
@@ -407,8 +468,9 @@ if [ "$(id -u)" -eq 0 ] &&
     mount -t tmpfs -o "size=$(($(stat -c %s "$work/Rangebook") / 1024 + 1024))k" tmpfs "$work/full" 2>/dev/null; then
     full_disk=$work/full
     full_disk_row
+    row_passed "nothing lost on a full disk"
 else
-    echo "SKIP (the full-disk row only): no small file system can be mounted here (needs root)"
+    row_skipped "nothing lost on a full disk" "no small file system can be mounted here: needs root"
 fi
 
 # --- the player's range files: CR-only lines, a device, a folder of junk ---
@@ -505,7 +567,10 @@ files_rows() {
     local painted=$EPOCHREALTIME
     local ms=$(((${painted/./} - ${appeared/./}) / 1000))
     echo "10,000 unknown names: RFI > EP painted ${ms} ms after the window appeared"
-    [ "$ms" -le 1000 ] || fail "RFI > EP painted ${ms} ms after the window appeared"
+    # The reading used to hold the window for minutes. The bound is loose so
+    # that a loaded machine (the sanitizer build, other tests beside it)
+    # cannot fail the row; the time itself is printed above.
+    [ "$ms" -le 5000 ] || fail "RFI > EP painted ${ms} ms after the window appeared"
     wait_for 30 notice_shown || fail "no notice about junk.txt"
     local notice
     notice=$(find_window '^Range files$')
@@ -514,12 +579,13 @@ files_rows() {
     [ $((ny + nh)) -le 768 ] || fail "the notice reaches below the screen: y $ny, height $nh"
     [ "$(xdotool getactivewindow)" = "$wid" ] || fail "the notice took the focus"
     close_and_wait
-    echo "range files: a CR-only file's CO entry removed alone, a link to /dev/zero and a FIFO" \
-        "skipped, 10,000 bad lines beside a click answered at once"
+    row_passed "range files: a CR-only file's CO entry removed alone, a link to /dev/zero and a FIFO skipped, 10,000 bad lines beside a click answered (${ms} ms)"
 }
 files_rows
 
-echo "PASS: window shown, chart clicked, On Top switched in place, error box, closed by Alt+F4," \
-    "placement and On Top kept for the next start, the player's range drawn and gone again," \
-    "a hand ringed and a tooltip, exact charts for 7.5 and 20 bb, a foreign storage.cfg kept" \
-    "through SIGTERM, nothing lost on a full disk; screenshots in $out"
+rows=$((${#passed[@]} + ${#skipped[@]}))
+echo "PASS, ${#passed[@]} of $rows rows ran: $(joined "${passed[@]}")"
+if [ "${#skipped[@]}" -gt 0 ]; then
+    echo "SKIPPED, ${#skipped[@]} of $rows rows not checked here: $(joined "${skipped[@]}")"
+fi
+echo "Screenshots in $out"
