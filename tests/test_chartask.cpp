@@ -62,7 +62,7 @@ void typeHand(TFormMain& w, const QString& text) {
 }
 
 QHash<QString, QRect> controlPlaces(TFormMain& w) {
-    // The design's controls are the named children of the client area.
+    // The window's own controls are the named children of the client area.
     QHash<QString, QRect> places;
     for (const QWidget* control :
          w.ClientArea()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
@@ -165,7 +165,7 @@ void TestChartAsk::chartMenuFollowsTheRangebookMenu() {
     QCOMPARE(items[3], ask.mClearMark);
     QCOMPARE(ask.mAskHand->shortcut(), QKeySequence(QStringLiteral("Ctrl+F")));
     QCOMPARE(ask.mHandEverywhere->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+F")));
-    // The design's menu keeps exactly its entries.
+    // The Rangebook menu keeps exactly its entries.
     QCOMPARE(w.mRangebook->actions(),
              (QList<QAction*>{w.mRussianLang, w.mEnglishLang, w.N1, w.mExit}));
 }

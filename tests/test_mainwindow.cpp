@@ -1,5 +1,5 @@
 // The main window at start and at the end: its state, texts, menu and
-// fonts as designed, the random-number timer, and closing.
+// fonts players know, the random-number timer, and closing.
 
 #include "WindowTestSupport.h"
 #include "core/Tables.h"
@@ -140,7 +140,7 @@ void TestMainWindow::menuHoldsTheLanguageCommandsAndExit() {
     WindowFixture fixture;
     TFormMain& w = fixture.w();
     QCOMPARE(w.menuBar(), w.MainMenu1);
-    // The design's menu comes first; the program's own menus follow it
+    // The Rangebook menu comes first; the added menus follow it
     // (test_chartask, test_exactmode).
     QCOMPARE(w.MainMenu1->actions().first(), w.mRangebook->menuAction());
     QCOMPARE(w.mRangebook->title(), QStringLiteral("Rangebook"));

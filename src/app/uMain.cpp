@@ -87,7 +87,9 @@ void TFormMain::FormCreate() {
     PockerObject =
         programFolder_.isEmpty() ? new rb::TPockerObject() : new rb::TPockerObject(programFolder_);
     programFolder_ = PockerObject->AppPath();
-    setStayOnTop(CheckBoxOnTop->isChecked()); // as designed: nothing is restored yet
+    // The window state is restored later; until then the window floats as the
+    // check box shows.
+    setStayOnTop(CheckBoxOnTop->isChecked());
     // The timer already runs with these values since the window was built;
     // setting them again does not restart its count.
     TimerRnd->setInterval(kRandomNumberInterval);

@@ -1,5 +1,7 @@
-// The main window built as designed: every control at its design place with
-// its anchors, fonts, names and tab order, the menu and the timer.
+// The main window as players know it: every control at its place in the
+// 634 x 361 client area with its anchors, fonts, names and tab order, the
+// menu and the timer. Players find the controls where they always were, so
+// nothing here moves for a feature added later.
 
 #include "app/uMain.h"
 
@@ -74,8 +76,8 @@ QIcon programIcon() {
     return icon;
 }
 
-// The window as designed shows the settings of a window state that nothing
-// has changed yet.
+// A new window shows the settings of a window state that nothing has
+// changed yet, so that a first start and a deleted storage.cfg look alike.
 const rb::FormState& designState() {
     static const rb::FormState design;
     return design;
@@ -275,7 +277,8 @@ void TFormMain::createMenu() {
     mEnglishLang = mRangebook->addAction(QStringLiteral(u"\u0421omments in English"));
     N1 = mRangebook->addSeparator();
     mExit = mRangebook->addAction(QStringLiteral("Exit"));
-    // The program's own commands follow the design's menu.
+    // The added commands follow the Rangebook menu, whose entries players
+    // know by place.
     mChart = MainMenu1->addMenu(QStringLiteral("Chart"));
     mChart->setObjectName(QStringLiteral("mChart"));
     // F10 opens the menu from the keyboard, as on Windows.
