@@ -53,7 +53,7 @@ const char* const kUsage =
     "       --payouts P,P,...             table: percent of the prize pool for places 1, 2,\n"
     "                                     ...; adding up to 100 (default: chip EV)\n"
     "       --samples N                   table: showdowns per hand class in pots of four\n"
-    "                                     or more (default 4096); threeway: deals per\n"
+    "                                     or more (default 1024); threeway: deals per\n"
     "                                     triple of classes (default 1024)\n"
     "       --out FILE                    threeway: the file (default CHARTS/equity3.bin)\n"
     "       --csv FILE                    table: the CSV file (default table.csv)\n";
@@ -131,8 +131,8 @@ std::optional<QStringList> optionsOf(const QString& command) {
     if (command == u"threeway")
         return QStringList{kChartsOption, kThreadsOption, kSamplesOption, kOutOption};
     if (command == u"table")
-        return QStringList{kChartsOption, kThreadsOption, kAnteOption,   kPlayersOption, kStacksOption,
-                           kPayoutsOption, kSamplesOption, kCsvOption};
+        return QStringList{kChartsOption, kThreadsOption, kAnteOption,    kPlayersOption,
+                           kStacksOption, kPayoutsOption, kSamplesOption, kCsvOption};
     if (command == u"pushfold")
         return QStringList{kChartsOption, kThreadsOption, kAnteOption};
     return std::nullopt;
@@ -433,10 +433,9 @@ int runThreeWay(const Options& options) {
     ThreeWayTable table;
     {
         rbsolve::Progress progress("triples");
-        table = computeThreeWayTable(samples, options.threads,
-                                     [&](std::size_t done, std::size_t total) {
-                                         progress.update(done, total);
-                                     });
+        table = computeThreeWayTable(
+            samples, options.threads,
+            [&](std::size_t done, std::size_t total) { progress.update(done, total); });
     }
     const QString path = options.out.isEmpty() ? chartFile(options, "equity3.bin") : options.out;
     writeThreeWayTable(table, path);
