@@ -38,7 +38,7 @@ struct TableSolveOptions {
     int threads = 1;
     std::uint64_t seed = 20261214;
     double target = 0; // 0: kTableChipTarget or kTableIcmTarget
-    int maxIterations = 20000;
+    int maxIterations = 4096;
     // Called between rounds from the solving thread with the share done, 0..1.
     std::function<void(double)> progress;
     // Checked between iterations; when set, the solve returns at once with
