@@ -5,6 +5,7 @@
 // solve's progress and cancelling.
 
 #include "charts/HandRange.h"
+#include "poker/CompiledThreeWay.h"
 #include "poker/Icm.h"
 #include "poker/MultiwayEquity.h"
 #include "poker/PushFold.h"
@@ -101,6 +102,7 @@ private slots:
     void sidePotsByHand();
     void allInByPosting();
     void threeWayTableAgainstDeals();
+    void compiledThreeWayTableIsTheFile();
     void headsUpEqualsExact_data();
     void headsUpEqualsExact();
     void symmetricSpots();
@@ -326,6 +328,18 @@ void TestTablePushFold::threeWayTableAgainstDeals() {
         const ThreeWayCell turned = table.cell(c[2], c[0], c[1]);
         QVERIFY(std::abs(turned.orders[2] + turned.orders[3] - fromTable) < 1e-12);
         QCOMPARE(turned.combos, cell.combos);
+    }
+}
+
+// The table the program carries is the committed file, byte for byte.
+void TestTablePushFold::compiledThreeWayTableIsTheFile() {
+    const ThreeWayTable& compiled = compiledThreeWayTable();
+    const ThreeWayTable& file = committedThreeWay();
+    QCOMPARE(compiled.samples(), file.samples());
+    for (int i = 0; i < threeWayTriples(); ++i) {
+        QCOMPARE(compiled.combos(i), file.combos(i));
+        QVERIFY(std::equal(compiled.chances(i), compiled.chances(i) + kThreeWayOrders,
+                           file.chances(i)));
     }
 }
 
