@@ -700,7 +700,7 @@ void TestPlayerRanges::limits_data() {
         << many << QStringList{"ranges/big.txt, line 2: \"X0\" is not the name of a chart"} << 5;
     QTest::newRow("a token of a million characters, quoted short")
         << "C1_RFI_CO = " + QByteArray(1000000, 'Q') + "\n"
-        << QStringList{"ranges/big.txt, line 1: \"QQQQ", "QQQQ\" is not a hand"} << 0;
+        << QStringList{"ranges/big.txt, line 1: \"QQQQ", "...\" is not a hand"} << 0;
 }
 
 // Files and lines no player writes are refused whole, with their size;

@@ -449,7 +449,8 @@ void TestRangeEditor::reloadKeepsTheEditsInTheHistory() {
     BoxAnswer none(QMessageBox::Cancel);
     QVERIFY(editor->save());
     QVERIFY(!none.asked());
-    QCOMPARE(readFile(fixture.path("RFI.txt")), QByteArray("C1_RFI_CO = KK+\n"));
+    // The other program's comment on the entry's line stays with it.
+    QCOMPARE(readFile(fixture.path("RFI.txt")), QByteArray("C1_RFI_CO = KK+  # from my coach\n"));
 }
 
 // ---- Ending at once ----
