@@ -1,9 +1,14 @@
 // rbsolve: exact preflop equity between two hands, the 169 x 169 equity
-// table and the heads-up push/fold charts' data.
+// table, the heads-up push/fold charts' data and the push/fold equilibrium
+// of a whole table.
 
 #include "Progress.h"
 #include "poker/EquityTable.h"
 #include "poker/PushFold.h"
+#include "poker/TablePushFold.h"
+#include "poker/ThreeWayEquity.h"
+
+#include "charts/RangeNotation.h"
 
 #include "core/AtomicFile.h"
 #include "core/StrToInt.h"
@@ -13,6 +18,7 @@
 #include <QStringList>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -27,15 +33,30 @@ constexpr int kUsageError = 2;
 
 const char* const kUsage =
     "usage: rbsolve equity HAND HAND      exact all-in equity, HAND as AKs, AKo, 22 or AdAc\n"
-    "       rbsolve table [OPTIONS]       rebuild CHARTS/equity169.csv\n"
+    "       rbsolve equitytable [OPTIONS] rebuild CHARTS/equity169.csv\n"
     "       rbsolve pushfold [OPTIONS]    rebuild CHARTS/pushfold.csv and pushfold_depths.csv\n"
+    "       rbsolve threeway [OPTIONS]    rebuild CHARTS/equity3.bin, three-way equity by class\n"
+    "       rbsolve table --stacks S,S,... [OPTIONS]\n"
+    "                                     push/fold at a table of 2 to 9 players: every\n"
+    "                                     strategy and the accuracy reached, and a CSV file\n"
     "options:\n"
     "       --charts DIR                  the charts folder (default " RB_CHARTS_DIR ")\n"
     "       --threads N                   threads (default: all cores)\n"
     "       --ante none|10%|12.5%|bb      pushfold: the ante, 10% or 12.5% of the big blind\n"
     "                                     from each player or 1 bb from the big blind; with\n"
     "                                     an ante the files are named pushfold_ante_10.csv,\n"
-    "                                     pushfold_depths_ante_10.csv, ... (default none)\n";
+    "                                     pushfold_depths_ante_10.csv, ... (default none)\n"
+    "                                     table: also any share such as 20%\n"
+    "       --players N                   table: the players, 2 to 9 (default: the stacks')\n"
+    "       --stacks S,S,...              table: each stack in bb before posting, first to\n"
+    "                                     act first, the blinds last; one value for all\n"
+    "       --payouts P,P,...             table: percent of the prize pool for places 1, 2,\n"
+    "                                     ...; adding up to 100 (default: chip EV)\n"
+    "       --samples N                   table: showdowns per hand class in pots of four\n"
+    "                                     or more (default 4096); threeway: deals per\n"
+    "                                     triple of classes (default 1024)\n"
+    "       --out FILE                    threeway: the file (default CHARTS/equity3.bin)\n"
+    "       --csv FILE                    table: the CSV file (default table.csv)\n";
 
 class UsageError : public rb::Error {
 public:
@@ -49,6 +70,13 @@ struct Options {
     QString charts = QStringLiteral(RB_CHARTS_DIR);
     int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     Ante ante = Ante::None;
+    QString anteText;
+    int players = 0;
+    QString stacks;
+    QString payouts;
+    int samples = 0; // 0: the command's default
+    QString out;
+    QString csv = QStringLiteral("table.csv");
 };
 
 int readThreads(const QString& text) {
@@ -73,14 +101,38 @@ Ante readAnte(const QString& text) {
 const QString kChartsOption = QStringLiteral("charts");
 const QString kThreadsOption = QStringLiteral("threads");
 const QString kAnteOption = QStringLiteral("ante");
+const QString kPlayersOption = QStringLiteral("players");
+const QString kStacksOption = QStringLiteral("stacks");
+const QString kPayoutsOption = QStringLiteral("payouts");
+const QString kSamplesOption = QStringLiteral("samples");
+const QString kCsvOption = QStringLiteral("csv");
+const QString kOutOption = QStringLiteral("out");
+constexpr int kThreeWaySamples = 1024;
+
+int readPositive(const QString& option, const QString& text) {
+    int value = 0;
+    try {
+        value = rb::StrToInt(text);
+    } catch (const rb::EConvertError& e) {
+        throw UsageError(QStringLiteral("--%1: %2").arg(option, e.message()));
+    }
+    if (value < 1)
+        throw UsageError(QStringLiteral("--%1 needs a positive number").arg(option));
+    return value;
+}
 
 // The options each command takes besides its own arguments; empty for an
 // unknown command.
 std::optional<QStringList> optionsOf(const QString& command) {
     if (command == u"equity")
         return QStringList{};
-    if (command == u"table")
+    if (command == u"equitytable")
         return QStringList{kChartsOption, kThreadsOption};
+    if (command == u"threeway")
+        return QStringList{kChartsOption, kThreadsOption, kSamplesOption, kOutOption};
+    if (command == u"table")
+        return QStringList{kChartsOption, kThreadsOption, kAnteOption,   kPlayersOption, kStacksOption,
+                           kPayoutsOption, kSamplesOption, kCsvOption};
     if (command == u"pushfold")
         return QStringList{kChartsOption, kThreadsOption, kAnteOption};
     return std::nullopt;
@@ -105,8 +157,14 @@ Options readOptions(const QStringList& args) {
     const QCommandLineOption charts(kChartsOption, QString(), QStringLiteral("DIR"));
     const QCommandLineOption threads(kThreadsOption, QString(), QStringLiteral("N"));
     const QCommandLineOption ante(kAnteOption, QString(), QStringLiteral("ANTE"));
+    const QCommandLineOption players(kPlayersOption, QString(), QStringLiteral("N"));
+    const QCommandLineOption stacks(kStacksOption, QString(), QStringLiteral("S"));
+    const QCommandLineOption payouts(kPayoutsOption, QString(), QStringLiteral("P"));
+    const QCommandLineOption samples(kSamplesOption, QString(), QStringLiteral("N"));
+    const QCommandLineOption csv(kCsvOption, QString(), QStringLiteral("FILE"));
+    const QCommandLineOption out(kOutOption, QString(), QStringLiteral("FILE"));
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
-    parser.addOptions({charts, threads, ante, help});
+    parser.addOptions({charts, threads, ante, players, stacks, payouts, samples, csv, out, help});
     // Card names such as "AdAc" are arguments, never options.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     if (!parser.parse(QStringList{QStringLiteral("rbsolve")} + args))
@@ -121,8 +179,20 @@ Options readOptions(const QStringList& args) {
         options.charts = parser.value(charts);
     if (parser.isSet(threads))
         options.threads = readThreads(parser.value(threads));
-    if (parser.isSet(ante))
-        options.ante = readAnte(parser.value(ante));
+    if (parser.isSet(ante)) {
+        options.anteText = parser.value(ante);
+        if (options.command != u"table")
+            options.ante = readAnte(options.anteText);
+    }
+    if (parser.isSet(players))
+        options.players = readPositive(kPlayersOption, parser.value(players));
+    if (parser.isSet(samples))
+        options.samples = readPositive(kSamplesOption, parser.value(samples));
+    options.stacks = parser.value(stacks);
+    options.payouts = parser.value(payouts);
+    if (parser.isSet(csv))
+        options.csv = parser.value(csv);
+    options.out = parser.value(out);
     return options;
 }
 
@@ -155,7 +225,7 @@ void refuseArguments(const Options& options) {
         throw UsageError(QStringLiteral("unexpected argument '%1'").arg(options.arguments[0]));
 }
 
-int runTable(const Options& options) {
+int runEquityTable(const Options& options) {
     refuseArguments(options);
     const auto start = std::chrono::steady_clock::now();
     EquityTable table;
@@ -215,6 +285,166 @@ int runPushFold(const Options& options) {
     return 0;
 }
 
+// "10,10,12.5": numbers separated by commas.
+std::vector<double> readNumbers(const QString& option, const QString& text) {
+    std::vector<double> numbers;
+    for (const QString& field : text.split(u',')) {
+        bool ok = false;
+        const double value = field.trimmed().toDouble(&ok);
+        if (!ok)
+            throw UsageError(QStringLiteral("--%1: '%2' is not a number").arg(option, field));
+        numbers.push_back(value);
+    }
+    return numbers;
+}
+
+// The named antes, or any share of the big blind from each player ("20%").
+TableAnte readTableAnte(const QString& text) {
+    if (text.isEmpty())
+        return {};
+    if (const std::optional<Ante> ante = anteByName(text))
+        return tableAnte(*ante);
+    QString share = text;
+    if (share.endsWith(u'%'))
+        share.chop(1);
+    bool ok = false;
+    const double percent = share.toDouble(&ok);
+    if (!ok || percent < 0)
+        throw UsageError(QStringLiteral("--ante: '%1' is not one of %2 or a share such as 20%")
+                             .arg(text, rb::poker::anteNames()));
+    return {percent / 100.0, 0.0};
+}
+
+TableSpot readSpot(const Options& options) {
+    if (options.stacks.isEmpty())
+        throw UsageError(QStringLiteral("table needs --stacks"));
+    TableSpot spot;
+    spot.stacks = readNumbers(kStacksOption, options.stacks);
+    if (options.players > 0 && spot.stacks.size() == 1)
+        spot.stacks.assign(options.players, spot.stacks.front());
+    if (options.players > 0 && static_cast<int>(spot.stacks.size()) != options.players)
+        throw UsageError(QStringLiteral("--stacks gives %1 stacks for %2 players")
+                             .arg(spot.stacks.size())
+                             .arg(options.players));
+    spot.ante = readTableAnte(options.anteText);
+    if (!options.payouts.isEmpty())
+        spot.payouts = readNumbers(kPayoutsOption, options.payouts);
+    try {
+        checkTableSpot(spot);
+    } catch (const TableSpotError& e) {
+        throw UsageError(e.message());
+    }
+    return spot;
+}
+
+QString wholePercentRange(const Strategy& strategy) {
+    rb::RangeWeights weights{};
+    for (int h = 0; h < rb::kHandClassCount; ++h)
+        weights[h] = std::round(strategy[h] * 100) / 100;
+    const QString text = rb::formatRangeText(weights, u", ");
+    return text.isEmpty() ? QStringLiteral("(none)") : text;
+}
+
+QString spotText(const TableSpot& spot) {
+    QStringList stacks;
+    for (double s : spot.stacks)
+        stacks << QString::number(s, 'g', 6);
+    QString ante = QStringLiteral("none");
+    if (spot.ante.bigBlind > 0)
+        ante = QStringLiteral("%1 bb from the big blind").arg(spot.ante.bigBlind);
+    else if (spot.ante.each > 0)
+        ante = QStringLiteral("%1% of the big blind from each player").arg(100 * spot.ante.each);
+    QStringList payouts;
+    for (double p : spot.payouts)
+        payouts << QString::number(p, 'g', 6);
+    const QString value = spot.icm() ? QStringLiteral("ICM, payouts %1").arg(payouts.join(u','))
+                                     : QStringLiteral("chip EV");
+    return QStringLiteral("%1 players, stacks %2 bb, ante %3, %4")
+        .arg(spot.players())
+        .arg(stacks.join(u','), ante, value);
+}
+
+QByteArray tableCsv(const TableSolution& solution) {
+    QByteArray csv = "strategy,share,reach";
+    for (int h = 0; h < rb::kHandClassCount; ++h)
+        csv += ',' + rb::handName(h).toUtf8();
+    csv += '\n';
+    for (std::size_t i = 0; i < solution.nodes.size(); ++i) {
+        csv += nodeName(solution.nodes[i], solution.spot.players()).toUtf8() + ',' +
+               QByteArray::number(solution.share(int(i)), 'f', 6) + ',' +
+               QByteArray::number(solution.reach[i], 'f', 6);
+        for (double f : solution.strategies[i])
+            csv += ',' + QByteArray::number(f, 'f', 4);
+        csv += '\n';
+    }
+    return csv;
+}
+
+QString gainText(double gain, bool icm) {
+    return icm ? QStringLiteral("%1% of the prize pool").arg(100 * gain, 0, 'f', 4)
+               : QStringLiteral("%1 bb per deal").arg(gain, 0, 'f', 4);
+}
+
+int runTable(const Options& options) {
+    refuseArguments(options);
+    const TableSpot spot = readSpot(options);
+    const auto start = std::chrono::steady_clock::now();
+    const EquityTable table = readEquityTable(chartFile(options, "equity169.csv"));
+    const ThreeWayTable threeWay = readThreeWayTable(chartFile(options, "equity3.bin"));
+    TableSolveOptions solveOptions;
+    solveOptions.threads = options.threads;
+    if (options.samples > 0)
+        solveOptions.samplesPerClass = options.samples;
+    TableSolution solution;
+    {
+        rbsolve::Progress progress("solving");
+        solveOptions.progress = [&](double done) {
+            progress.update(static_cast<std::size_t>(done * 100), 100);
+        };
+        solution = solveTable(spot, table, threeWay, solveOptions);
+    }
+    std::printf("%s\n", qPrintable(spotText(spot)));
+    for (std::size_t i = 0; i < solution.nodes.size(); ++i) {
+        std::printf("%-18s %5.1f%% of hands (reached %.3g%%): %s\n",
+                    qPrintable(nodeName(solution.nodes[i], spot.players())),
+                    100 * solution.share(int(i)), 100 * solution.reach[i],
+                    qPrintable(wholePercentRange(solution.strategies[i])));
+    }
+    QStringList gains;
+    for (int seat = 0; seat < spot.players(); ++seat)
+        gains << QStringLiteral("%1 %2").arg(seatName(seat, spot.players()),
+                                             gainText(solution.seatGains[seat], spot.icm()));
+    std::printf("accuracy: the largest gain from deviating is %s (target %s); by seat: %s\n",
+                qPrintable(gainText(solution.accuracy, spot.icm())),
+                qPrintable(gainText(solution.target, spot.icm())), qPrintable(gains.join(", ")));
+    std::printf("%d iterations, %d showdowns per class in multiway pots, %.2f s on %d threads\n",
+                solution.iterations, solution.samplesPerClass, secondsSince(start),
+                options.threads);
+    writeChartFile(options.csv, tableCsv(solution));
+    if (solution.accuracy > solution.target)
+        throw rb::Error(QStringLiteral("the solver missed its target accuracy"));
+    return 0;
+}
+
+int runThreeWay(const Options& options) {
+    refuseArguments(options);
+    const auto start = std::chrono::steady_clock::now();
+    const int samples = options.samples > 0 ? options.samples : kThreeWaySamples;
+    ThreeWayTable table;
+    {
+        rbsolve::Progress progress("triples");
+        table = computeThreeWayTable(samples, options.threads,
+                                     [&](std::size_t done, std::size_t total) {
+                                         progress.update(done, total);
+                                     });
+    }
+    const QString path = options.out.isEmpty() ? chartFile(options, "equity3.bin") : options.out;
+    writeThreeWayTable(table, path);
+    std::printf("wrote %s: %d deals per triple in %.1f s on %d threads\n", qPrintable(path),
+                samples, secondsSince(start), options.threads);
+    return 0;
+}
+
 int run(const QStringList& args) {
     const Options options = readOptions(args);
     if (options.help) {
@@ -223,8 +453,12 @@ int run(const QStringList& args) {
     }
     if (options.command == u"equity")
         return runEquity(options);
+    if (options.command == u"equitytable")
+        return runEquityTable(options);
     if (options.command == u"table")
         return runTable(options);
+    if (options.command == u"threeway")
+        return runThreeWay(options);
     return runPushFold(options);
 }
 

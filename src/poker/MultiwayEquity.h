@@ -1,0 +1,56 @@
+#pragma once
+// Showdowns of three or more players, sampled: for each player and each of
+// its hand classes, the other players' hands are dealt from their ranges
+// (weights per class) without any card in common with it or with each
+// other, then a board from the cards left, so card removal among the
+// players in the pot is exact; the cards of players out of the hand stay in
+// the deck. The same seed deals the same cards, whatever thread runs it.
+
+#include "charts/HandRange.h"
+#include "poker/TableGame.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace rb::poker {
+
+using ClassWeights = std::array<double, kHandClassCount>;
+
+struct ShowdownRequest {
+    std::vector<int> seats;           // the seats in the pot
+    std::vector<ClassWeights> ranges; // one per seat in the pot, 0..1 per class
+    // Showdowns dealt per class of each player in the pot; 0 for a class
+    // whose results are not wanted.
+    std::vector<std::array<int, kHandClassCount>> samples;
+    // Whether to find every seat's mean result over the whole showdown.
+    bool seatMeans = true;
+    std::uint64_t seed = 1;
+    // Every seat's result for the strengths of the pot's hands (in the
+    // order of `seats`, higher is better); asked once per order of
+    // strengths.
+    std::function<SeatPayoffs(const std::vector<int>& strengths)> payoffs;
+};
+
+struct ShowdownValues {
+    // Per player in the pot, per class: the probability that the others
+    // hold hands of their ranges, with exact card removal, relative to the
+    // same probability computed against that class alone for each of them
+    // (1 when a range is empty), and the player's mean result when they do.
+    std::vector<ClassWeights> removalRatio;
+    std::vector<ClassWeights> meanPayoff;
+    std::vector<ClassWeights> meanVariance; // of meanPayoff, from the spread of the deals
+    // Every seat's mean result over the whole showdown, for the seats out
+    // of the pot, from the deals of the player with the most of them (when
+    // asked for).
+    SeatPayoffs meanSeatPayoffs;
+};
+
+ShowdownValues sampleShowdowns(const ShowdownRequest& request);
+
+// The probability that a player holding `hand` meets a hand of `range` in
+// one other player, with card removal against `hand` only.
+double meetProbability(int hand, const ClassWeights& range);
+
+} // namespace rb::poker

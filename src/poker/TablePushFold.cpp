@@ -1,0 +1,695 @@
+#include "poker/TablePushFold.h"
+
+#include "poker/MultiwayEquity.h"
+#include "poker/ThreeWayEquity.h"
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+#include <thread>
+
+namespace rb::poker {
+extern std::atomic<long> gDealt;
+namespace {
+
+constexpr int K = kHandClassCount;
+using Vec = std::array<double, K>;
+
+constexpr double kOtherHands = 1225; // two cards from the 50 a hand leaves
+constexpr int kFirstRound = 64;      // iterations before the first check
+constexpr int kFirstPassShare = 16;  // the first deals of a refresh: a sixteenth of them
+constexpr int kLeastSamples = 16;    // deals per class at the least
+constexpr double kRoughGaps = 4;     // pots of three are rough until this near the target
+constexpr double kRoughWeight = 0.1; // hands played less often left out of rough pots of three
+constexpr double kUnplayed = 1e-4;   // hands played less often left out of pots of three
+constexpr double kDoubt = 4.0;       // standard errors within which a decision is in doubt
+// A class whose action gains or loses more than this (bb, or share of the
+// pool) per deal reaching the decision plays it always or never.
+constexpr double kClearChips = 0.05;
+constexpr double kClearPrize = 0.001;
+
+// The class pair tables, each row normalised by the row class's
+// combinations and the 1225 hands another player can hold, so a row times
+// a range is a probability: of meeting the range, of beating it, of tying.
+struct PairTables {
+    std::vector<double> meet, win, tie;
+    Vec prior{}; // each class's share of all hands
+
+    explicit PairTables(const EquityTable& table) : meet(K * K), win(K * K), tie(K * K) {
+        for (int a = 0; a < K; ++a) {
+            const double rowWeight = handCombos(a) * kOtherHands;
+            prior[a] = handCombos(a) / double(kTotalCombos);
+            for (int b = 0; b < K; ++b) {
+                const EquityCell& cell = table.at(a, b);
+                const double boards = double(kBoardsPerMatchup) * rowWeight;
+                meet[a * K + b] = cell.pairs / rowWeight;
+                win[a * K + b] = double(cell.outcome.win) / boards;
+                tie[a * K + b] = double(cell.outcome.tie) / boards;
+            }
+        }
+    }
+};
+
+void multiply(const std::vector<double>& m, const Vec& w, Vec& out) {
+    for (int a = 0; a < K; ++a) {
+        const double* row = &m[a * K];
+        double sum = 0;
+        for (int b = 0; b < K; ++b)
+            sum += row[b] * w[b];
+        out[a] = sum;
+    }
+}
+
+Vec ones() {
+    Vec v;
+    v.fill(1.0);
+    return v;
+}
+
+double dot(const Vec& x, const Vec& y) {
+    double sum = 0;
+    for (int a = 0; a < K; ++a)
+        sum += x[a] * y[a];
+    return sum;
+}
+
+// What a terminal is worth, as far as it does not depend on the strategies.
+struct TerminalValues {
+    SeatPayoffs alone;                        // one player in the pot
+    SeatPayoffs firstWins, split, secondWins; // two
+    ShowdownValues multiway;                  // three or more, sampled
+};
+
+struct Values {
+    std::vector<Vec> act, fold; // per node, per class: counterfactual values
+    std::vector<Vec> noise;     // per node, per class: the variance of act from sampling
+};
+
+class Solver {
+public:
+    Solver(const TableGame& game, const EquityTable& table, const ThreeWayTable& threeWay,
+           const TableSolveOptions& options)
+        : game_(game), pairs_(table), threeWay_(threeWay), options_(options),
+          values_(game.terminals().size()) {
+        for (std::size_t t = 0; t < game.terminals().size(); ++t)
+            fixTerminal(t);
+    }
+
+    const TableGame& game() const { return game_; }
+
+    // Every node's counterfactual values under `sigma`.
+    Values evaluate(const std::vector<Strategy>& sigma) const;
+    // Each seat's gain from its best response.
+    std::vector<double> seatGains(const std::vector<Strategy>& sigma, const Values& v) const;
+    // Samples the multiway showdowns against the ranges of `sigma`: every
+    // class a sixteenth of `samples`, then, when `full`, all of them for the
+    // classes whose decision the first deals leave in doubt.
+    // `rough`: far from the end, when the ranges are still wide and the
+    // three-way table would be read nearly whole, the hands played less
+    // than kRoughWeight of the time are left out of pots of three;
+    // `initial`: before any iteration, every range half of all hands, pots
+    // of three are sampled like the larger ones.
+    void refresh(const std::vector<Strategy>& sigma, int samples, bool full, bool rough,
+                 bool initial = false);
+    // Per node and class: the chance of play reaching the node.
+    std::vector<Vec> classReach(const std::vector<Strategy>& sigma) const;
+    bool hasMultiway() const;
+    std::vector<double> nodeReach(const std::vector<Strategy>& sigma) const;
+
+private:
+    void fixTerminal(std::size_t t);
+    double actRate(const Strategy& s) const { return dot(pairs_.prior, toVec(s)); }
+    static Vec toVec(const Strategy& s) {
+        Vec v;
+        std::copy(s.begin(), s.end(), v.begin());
+        return v;
+    }
+    Vec weightsOf(const TableTerminal& t, int seat, const std::vector<Strategy>& sigma) const {
+        return t.nodeOf[seat] >= 0 ? toVec(sigma[t.nodeOf[seat]]) : ones();
+    }
+    // How much the pot weighs in each in-pot seat's decision (0 for a seat
+    // without one): the chance that the later seats act as they did here.
+    std::vector<double> potWeights(const TableTerminal& t,
+                                   const std::vector<Strategy>& sigma) const;
+    ShowdownRequest requestFor(const TableTerminal& t, const std::vector<Strategy>& sigma) const;
+    // A pot of three from the three-way table, against the ranges of `sigma`.
+    ShowdownValues threeWayValues(const TableTerminal& t, const std::vector<Strategy>& sigma,
+                                  double unplayed) const;
+    void forEachParallel(const std::vector<std::size_t>& items,
+                         const std::function<void(std::size_t)>& visit) const;
+    void sampleAll(const std::vector<std::size_t>& terminals,
+                   const std::function<ShowdownRequest(std::size_t)>& request,
+                   const std::function<void(std::size_t, ShowdownValues&&)>& keep);
+
+    const TableGame& game_;
+    PairTables pairs_;
+    const ThreeWayTable& threeWay_;
+    const TableSolveOptions& options_;
+    std::vector<TerminalValues> values_;
+    std::vector<Strategy> threeWaySigma_; // the strategies the pots of three were last valued for
+};
+
+void Solver::fixTerminal(std::size_t index) {
+    const TableTerminal& t = game_.terminals()[index];
+    TerminalValues& v = values_[index];
+    switch (t.inPot.size()) {
+    case 1:
+        v.alone = game_.payoffs(t, {0});
+        break;
+    case 2:
+        v.firstWins = game_.payoffs(t, {1, 0});
+        v.split = game_.payoffs(t, {0, 0});
+        v.secondWins = game_.payoffs(t, {0, 1});
+        break;
+    default:
+        break;
+    }
+}
+
+Values Solver::evaluate(const std::vector<Strategy>& sigma) const {
+    const int n = game_.players();
+    const std::size_t nodes = sigma.size();
+    std::vector<Vec> meets(nodes);
+    for (std::size_t i = 0; i < nodes; ++i)
+        multiply(pairs_.meet, toVec(sigma[i]), meets[i]);
+    Values out{std::vector<Vec>(nodes, Vec{}), std::vector<Vec>(nodes, Vec{}),
+               std::vector<Vec>(nodes, Vec{})};
+    for (std::size_t index = 0; index < game_.terminals().size(); ++index) {
+        const TableTerminal& t = game_.terminals()[index];
+        const TerminalValues& tv = values_[index];
+        const int k = static_cast<int>(t.inPot.size());
+        // Per in-pot seat, the chance of meeting its range.
+        std::vector<const Vec*> meetOf(n, nullptr);
+        const Vec all = ones();
+        for (int seat : t.inPot)
+            meetOf[seat] = t.nodeOf[seat] >= 0 ? &meets[t.nodeOf[seat]] : &all;
+        // Two-way pots: each side's chances against the other's range.
+        Vec mass[2], wins[2], splits[2];
+        if (k == 2) {
+            for (int side = 0; side < 2; ++side) {
+                const Vec other = weightsOf(t, t.inPot[1 - side], sigma);
+                multiply(pairs_.meet, other, mass[side]);
+                multiply(pairs_.win, other, wins[side]);
+                multiply(pairs_.tie, other, splits[side]);
+            }
+        }
+        // A folded seat sees the showdown with its own cards in the deck.
+        SeatPayoffs outside;
+        if (k == 1) {
+            outside = tv.alone;
+        } else if (k == 2) {
+            const Vec first = weightsOf(t, t.inPot[0], sigma);
+            double total = 0, firstWin = 0, split = 0;
+            for (int a = 0; a < K; ++a) {
+                const double w = pairs_.prior[a] * first[a];
+                total += w * mass[0][a];
+                firstWin += w * wins[0][a];
+                split += w * splits[0][a];
+            }
+            outside.assign(n, 0.0);
+            if (total > 0) {
+                for (int s = 0; s < n; ++s) {
+                    outside[s] = (firstWin * tv.firstWins[s] + split * tv.split[s] +
+                                  (total - firstWin - split) * tv.secondWins[s]) /
+                                 total;
+                }
+            }
+        } else {
+            outside = tv.multiway.meanSeatPayoffs;
+        }
+        for (int seat = 0; seat < n; ++seat) {
+            const int node = t.nodeOf[seat];
+            if (node < 0)
+                continue;
+            Vec reach;
+            reach.fill(1.0);
+            for (int f : t.folded) {
+                if (f == seat)
+                    continue;
+                const Vec& m = meets[t.nodeOf[f]];
+                for (int a = 0; a < K; ++a)
+                    reach[a] *= 1.0 - m[a];
+            }
+            const auto inPot = std::find(t.inPot.begin(), t.inPot.end(), seat);
+            if (inPot == t.inPot.end()) {
+                for (int j : t.inPot) {
+                    for (int a = 0; a < K; ++a)
+                        reach[a] *= (*meetOf[j])[a];
+                }
+                for (int a = 0; a < K; ++a)
+                    out.fold[node][a] += reach[a] * outside[seat];
+                continue;
+            }
+            const int p = static_cast<int>(inPot - t.inPot.begin());
+            Vec& act = out.act[node];
+            if (k == 1) {
+                for (int a = 0; a < K; ++a)
+                    act[a] += reach[a] * tv.alone[seat];
+            } else if (k == 2) {
+                const SeatPayoffs& won = p == 0 ? tv.firstWins : tv.secondWins;
+                const SeatPayoffs& lost = p == 0 ? tv.secondWins : tv.firstWins;
+                for (int a = 0; a < K; ++a) {
+                    const double lose = mass[p][a] - wins[p][a] - splits[p][a];
+                    act[a] += reach[a] * (wins[p][a] * won[seat] + splits[p][a] * tv.split[seat] +
+                                          lose * lost[seat]);
+                }
+            } else {
+                for (int j : t.inPot) {
+                    if (j == seat)
+                        continue;
+                    for (int a = 0; a < K; ++a)
+                        reach[a] *= (*meetOf[j])[a];
+                }
+                const ClassWeights& ratio = tv.multiway.removalRatio[p];
+                const ClassWeights& mean = tv.multiway.meanPayoff[p];
+                const ClassWeights& variance = tv.multiway.meanVariance[p];
+                for (int a = 0; a < K; ++a) {
+                    const double scale = reach[a] * ratio[a];
+                    act[a] += scale * mean[a];
+                    out.noise[node][a] += scale * scale * variance[a];
+                }
+            }
+        }
+    }
+    return out;
+}
+
+std::vector<double> Solver::seatGains(const std::vector<Strategy>& sigma, const Values& v) const {
+    std::vector<double> gains(game_.players(), 0.0);
+    const std::vector<TableNode>& nodes = game_.nodes();
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        double gain = 0;
+        for (int a = 0; a < K; ++a) {
+            const double best = std::max(v.act[i][a], v.fold[i][a]);
+            const double played = sigma[i][a] * v.act[i][a] + (1 - sigma[i][a]) * v.fold[i][a];
+            gain += pairs_.prior[a] * (best - played);
+        }
+        gains[nodes[i].seat] += gain;
+    }
+    return gains;
+}
+
+std::vector<double> Solver::nodeReach(const std::vector<Strategy>& sigma) const {
+    const std::vector<TableNode>& nodes = game_.nodes();
+    std::vector<double> reach(nodes.size(), 1.0);
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        const TableNode& node = nodes[i];
+        for (int seat = 0; seat < node.seat; ++seat) {
+            if (!game_.acts(seat))
+                continue;
+            const bool before = node.opens() || seat <= node.shover;
+            const int at =
+                before ? game_.nodeIndex(seat, -1, 0)
+                       : game_.nodeIndex(seat, node.shover, node.callers & ((1u << seat) - 1));
+            const double rate = actRate(sigma[at]);
+            const bool played = seat == node.shover || (node.callers >> seat & 1u);
+            reach[i] *= played ? rate : 1.0 - rate;
+        }
+    }
+    return reach;
+}
+
+std::vector<double> Solver::potWeights(const TableTerminal& t,
+                                       const std::vector<Strategy>& sigma) const {
+    std::vector<double> weights;
+    for (int seat : t.inPot) {
+        double weight = t.nodeOf[seat] >= 0 ? 1.0 : 0.0;
+        for (int later = seat + 1; later < game_.players() && weight > 0; ++later) {
+            if (t.nodeOf[later] < 0)
+                continue;
+            const double rate = actRate(sigma[t.nodeOf[later]]);
+            const bool inPot = std::find(t.inPot.begin(), t.inPot.end(), later) != t.inPot.end();
+            weight *= inPot ? rate : 1.0 - rate;
+        }
+        weights.push_back(weight);
+    }
+    return weights;
+}
+
+ShowdownRequest Solver::requestFor(const TableTerminal& t,
+                                   const std::vector<Strategy>& sigma) const {
+    ShowdownRequest request;
+    request.seats = t.inPot;
+    for (int seat : t.inPot) {
+        const Vec w = weightsOf(t, seat, sigma);
+        ClassWeights range;
+        std::copy(w.begin(), w.end(), range.begin());
+        request.ranges.push_back(range);
+    }
+    const TableGame& game = game_;
+    request.payoffs = [&game, &t](const std::vector<int>& strengths) {
+        return game.payoffs(t, strengths);
+    };
+    return request;
+}
+
+void Solver::forEachParallel(const std::vector<std::size_t>& items,
+                             const std::function<void(std::size_t)>& visit) const {
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t j = next++; j < items.size(); j = next++)
+            visit(items[j]);
+    };
+    std::vector<std::thread> workers;
+    for (int t = 1; t < options_.threads; ++t)
+        workers.emplace_back(work);
+    work();
+    for (std::thread& w : workers)
+        w.join();
+}
+
+ShowdownValues Solver::threeWayValues(const TableTerminal& t, const std::vector<Strategy>& sigma,
+                                      double unplayed) const {
+    constexpr double kOthersHands = kOtherHands * 1128; // two hands from 50 cards, in order
+    const int n = game_.players();
+    std::array<Vec, 3> ranges;
+    for (int p = 0; p < 3; ++p) {
+        ranges[p] = weightsOf(t, t.inPot[p], sigma);
+        if (*std::max_element(ranges[p].begin(), ranges[p].end()) <= 0)
+            ranges[p] = ones(); // values for when someone does arrive
+    }
+    std::array<SeatPayoffs, kThreeWayOrders> payoffs;
+    for (int m = 0; m < kThreeWayOrders; ++m)
+        payoffs[m] = game_.payoffs(t, {kOrders[m][0], kOrders[m][1], kOrders[m][2]});
+    ShowdownValues v;
+    v.removalRatio.assign(3, ClassWeights{});
+    v.meanPayoff.assign(3, ClassWeights{});
+    v.meanVariance.assign(3, ClassWeights{});
+    v.meanSeatPayoffs.assign(n, 0.0);
+    std::vector<std::array<double, kThreeWayOrders>> firstOrders(K);
+    for (int p = 0; p < 3; ++p) {
+        const int q = (p + 1) % 3, r = (p + 2) % 3;
+        const int seat = t.inPot[p];
+        std::array<double, kThreeWayOrders> ownPayoffs;
+        for (int m = 0; m < kThreeWayOrders; ++m)
+            ownPayoffs[m] = payoffs[m][seat];
+        Vec mass{}, pay{};
+        std::array<int, 3> held{};
+        for (int b = 0; b < K; ++b) {
+            if (ranges[q][b] < unplayed)
+                continue;
+            held[q] = b;
+            for (int c = 0; c < K; ++c) {
+                if (ranges[r][c] < unplayed)
+                    continue;
+                held[r] = c;
+                const double both = ranges[q][b] * ranges[r][c] / 255.0;
+                std::array<int, kThreeWayOrders> chances;
+                for (int a = 0; a < K; ++a) {
+                    held[p] = a;
+                    const int combos = threeWay_.cell(held[0], held[1], held[2], chances);
+                    if (combos == 0)
+                        continue;
+                    const double f = combos * both;
+                    double paid = 0;
+                    for (int m = 0; m < kThreeWayOrders; ++m)
+                        paid += chances[m] * ownPayoffs[m];
+                    mass[a] += f * 255.0;
+                    pay[a] += f * paid;
+                    if (p == 0) {
+                        for (int m = 0; m < kThreeWayOrders; ++m)
+                            firstOrders[a][m] += f * chances[m];
+                    }
+                }
+            }
+        }
+        Vec meetQ, meetR;
+        multiply(pairs_.meet, ranges[q], meetQ);
+        multiply(pairs_.meet, ranges[r], meetR);
+        for (int a = 0; a < K; ++a) {
+            const double joint = mass[a] / (handCombos(a) * kOthersHands);
+            const double alone = meetQ[a] * meetR[a];
+            v.removalRatio[p][a] = alone > 0 && joint > 0 ? joint / alone : 1.0;
+            v.meanPayoff[p][a] = mass[a] > 0 ? pay[a] / mass[a] : 0.0;
+        }
+    }
+    // The whole showdown, for the seats out of it.
+    double total = 0;
+    for (int a = 0; a < K; ++a) {
+        const double w = ranges[0][a] / (handCombos(a) * kOthersHands) * pairs_.prior[a];
+        for (int m = 0; m < kThreeWayOrders; ++m) {
+            total += w * firstOrders[a][m];
+            for (int s = 0; s < n; ++s)
+                v.meanSeatPayoffs[s] += w * firstOrders[a][m] * payoffs[m][s];
+        }
+    }
+    for (double& x : v.meanSeatPayoffs)
+        x = total > 0 ? x / total : 0.0;
+    return v;
+}
+
+void Solver::sampleAll(const std::vector<std::size_t>& terminals,
+                       const std::function<ShowdownRequest(std::size_t)>& request,
+                       const std::function<void(std::size_t, ShowdownValues&&)>& keep) {
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t j = next++; j < terminals.size(); j = next++)
+            keep(terminals[j], sampleShowdowns(request(terminals[j])));
+    };
+    std::vector<std::thread> workers;
+    for (int t = 1; t < options_.threads; ++t)
+        workers.emplace_back(work);
+    work();
+    for (std::thread& w : workers)
+        w.join();
+}
+
+bool Solver::hasMultiway() const {
+    return std::any_of(game_.terminals().begin(), game_.terminals().end(),
+                       [](const TableTerminal& t) { return t.inPot.size() >= 3; });
+}
+
+void Solver::refresh(const std::vector<Strategy>& sigma, int samples, bool full, bool rough,
+                     bool initial) {
+    std::vector<std::size_t> threeWay, multiway;
+    for (std::size_t i = 0; i < game_.terminals().size(); ++i) {
+        const std::size_t k = game_.terminals()[i].inPot.size();
+        if (k == 3 && !initial)
+            threeWay.push_back(i);
+        else if (k >= 3)
+            multiway.push_back(i);
+    }
+    if (sigma != threeWaySigma_) {
+        forEachParallel(threeWay, [&](std::size_t index) {
+            values_[index].multiway =
+                threeWayValues(game_.terminals()[index], sigma, rough ? kRoughWeight : kUnplayed);
+        });
+        threeWaySigma_ = threeWay.empty() ? threeWaySigma_ : sigma;
+    }
+    const int first = std::max(kLeastSamples, samples / kFirstPassShare);
+    // A pot that weighs little in a seat's decision needs fewer deals.
+    auto count = [&](int most, double weight) {
+        return std::max(kLeastSamples, static_cast<int>(std::lround(most * weight)));
+    };
+    auto prepare = [&](std::size_t index) {
+        const TableTerminal& t = game_.terminals()[index];
+        ShowdownRequest request = requestFor(t, sigma);
+        request.seed = options_.seed + index;
+        for (double weight : potWeights(t, sigma)) {
+            std::array<int, K> counts{};
+            counts.fill(weight > 0 ? count(first, std::sqrt(weight)) : 0);
+            request.samples.push_back(counts);
+        }
+        // The seat means come from the seat with the most deals.
+        if (std::all_of(request.samples.begin(), request.samples.end(),
+                        [](const std::array<int, K>& c) { return c[0] == 0; }))
+            request.samples.back().fill(first);
+        return request;
+    };
+    sampleAll(multiway, prepare, [&](std::size_t index, ShowdownValues&& v) {
+        values_[index].multiway = std::move(v);
+    });
+    if (!full)
+        return;
+    const Values v = evaluate(sigma);
+    auto inDoubt = [&](int node, int a) {
+        return std::abs(v.act[node][a] - v.fold[node][a]) < kDoubt * std::sqrt(v.noise[node][a]);
+    };
+    auto deepen = [&](std::size_t index) {
+        const TableTerminal& t = game_.terminals()[index];
+        ShowdownRequest request = requestFor(t, sigma);
+        request.seed = options_.seed + index;
+        request.seatMeans = false;
+        const std::vector<double> weights = potWeights(t, sigma);
+        for (std::size_t p = 0; p < t.inPot.size(); ++p) {
+            std::array<int, K> counts{};
+            const int node = t.nodeOf[t.inPot[p]];
+            for (int a = 0; a < K && weights[p] > 0; ++a)
+                counts[a] = inDoubt(node, a) ? count(samples, weights[p]) : 0;
+            request.samples.push_back(counts);
+        }
+        return request;
+    };
+    sampleAll(multiway, deepen, [&](std::size_t index, ShowdownValues&& deeper) {
+        ShowdownValues& kept = values_[index].multiway;
+        const TableTerminal& t = game_.terminals()[index];
+        for (std::size_t p = 0; p < t.inPot.size(); ++p) {
+            const int node = t.nodeOf[t.inPot[p]];
+            for (int a = 0; a < K && node >= 0; ++a) {
+                if (!inDoubt(node, a))
+                    continue;
+                kept.removalRatio[p][a] = deeper.removalRatio[p][a];
+                kept.meanPayoff[p][a] = deeper.meanPayoff[p][a];
+                kept.meanVariance[p][a] = deeper.meanVariance[p][a];
+            }
+        }
+    });
+}
+
+std::vector<Vec> Solver::classReach(const std::vector<Strategy>& sigma) const {
+    const std::vector<TableNode>& nodes = game_.nodes();
+    std::vector<Vec> reach(nodes.size(), ones());
+    std::vector<Vec> meets(nodes.size());
+    for (std::size_t i = 0; i < nodes.size(); ++i)
+        multiply(pairs_.meet, toVec(sigma[i]), meets[i]);
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        const TableNode& node = nodes[i];
+        for (int seat = 0; seat < node.seat; ++seat) {
+            if (!game_.acts(seat))
+                continue;
+            const bool before = node.opens() || seat <= node.shover;
+            const int at =
+                before ? game_.nodeIndex(seat, -1, 0)
+                       : game_.nodeIndex(seat, node.shover, node.callers & ((1u << seat) - 1));
+            const bool played = seat == node.shover || (node.callers >> seat & 1u);
+            for (int a = 0; a < K; ++a)
+                reach[i][a] *= played ? meets[at][a] : 1.0 - meets[at][a];
+        }
+    }
+    return reach;
+}
+
+// Cumulative regrets of acting and folding, kept non-negative (CFR+).
+struct Regrets {
+    Vec act{}, fold{};
+    void add(const Vec& actValue, const Vec& foldValue, Strategy& current) {
+        for (int a = 0; a < K; ++a) {
+            const double played = current[a] * actValue[a] + (1 - current[a]) * foldValue[a];
+            act[a] = std::max(0.0, act[a] + actValue[a] - played);
+            fold[a] = std::max(0.0, fold[a] + foldValue[a] - played);
+            const double sum = act[a] + fold[a];
+            current[a] = sum > 0 ? act[a] / sum : 0.5;
+        }
+    }
+};
+
+bool cancelled(const TableSolveOptions& options) {
+    return options.cancel && options.cancel->load(std::memory_order_relaxed);
+}
+
+} // namespace
+
+double TableSolution::share(int node) const {
+    double combos = 0;
+    for (int a = 0; a < K; ++a)
+        combos += strategies[node][a] * handCombos(a);
+    return combos / kTotalCombos;
+}
+
+namespace {
+
+// Plays the classes whose decision is clear always or never: regret
+// matching leaves small frequencies on them from its first iterations.
+void purify(const Solver& solver, std::vector<Strategy>& sigma, double clear) {
+    const Values v = solver.evaluate(sigma);
+    const std::vector<Vec> reach = solver.classReach(sigma);
+    for (std::size_t i = 0; i < sigma.size(); ++i) {
+        for (int a = 0; a < K; ++a) {
+            const double margin = v.act[i][a] - v.fold[i][a];
+            if (std::abs(margin) > clear * reach[i][a])
+                sigma[i][a] = margin > 0 ? 1.0 : 0.0;
+        }
+    }
+}
+
+} // namespace
+
+TableSolution solveTable(const TableSpot& spot, const EquityTable& table,
+                         const ThreeWayTable& threeWay, const TableSolveOptions& options) {
+    const TableGame game(spot);
+    Solver solver(game, table, threeWay, options);
+    const std::size_t nodes = game.nodes().size();
+    const double target = options.target > 0 ? options.target
+                          : spot.icm()       ? kTableIcmTarget
+                                             : kTableChipTarget;
+    const double clear = spot.icm() ? kClearPrize : kClearChips;
+    Strategy half;
+    half.fill(0.5);
+    std::vector<Strategy> current(nodes, half), sum(nodes, Strategy{}), average = current;
+    std::vector<Regrets> regrets(nodes);
+    double weightSum = 0;
+    TableSolution solution{spot, game.nodes(), {}, {}, {}, 0, target, 0, 0, false};
+    const int samples = options.samplesPerClass;
+    // Without pots of three or more every check is a final one.
+    bool full = !solver.hasMultiway();
+    solver.refresh(current, samples, false, true, true);
+    bool rough = true; // until the strategies come near the end
+    double firstGap = -1, progressShown = 0;
+    int iteration = 0;
+    for (int roundEnd = kFirstRound;; roundEnd *= 2) {
+        // The average forgets the rounds before: their strategies were
+        // far from the end and priced against rougher showdowns.
+        sum.assign(nodes, Strategy{});
+        weightSum = 0;
+        for (; iteration < roundEnd && iteration < options.maxIterations; ++iteration) {
+            if (cancelled(options)) {
+                solution.cancelled = true;
+                break;
+            }
+            const Values v = solver.evaluate(current);
+            for (std::size_t i = 0; i < nodes; ++i)
+                regrets[i].add(v.act[i], v.fold[i], current[i]);
+            const double weight = iteration + 1; // later iterations count more
+            for (std::size_t i = 0; i < nodes; ++i) {
+                for (int a = 0; a < K; ++a)
+                    sum[i][a] += weight * current[i][a];
+            }
+            weightSum += weight;
+        }
+        for (std::size_t i = 0; i < nodes; ++i) {
+            for (int a = 0; a < K; ++a)
+                average[i][a] = sum[i][a] / weightSum;
+        }
+        if (solution.cancelled)
+            break;
+        purify(solver, average, clear);
+        auto check = [&](bool deep) {
+            solver.refresh(average, samples, deep, rough && !deep);
+            solution.seatGains = solver.seatGains(average, solver.evaluate(average));
+            solution.accuracy =
+                *std::max_element(solution.seatGains.begin(), solution.seatGains.end());
+        };
+        check(full);
+        if (getenv("RB_TRACE"))
+            fprintf(stderr, "it %d full %d acc %.5f dealt %ld\n", iteration, int(full),
+                    solution.accuracy, gDealt.load());
+        // A solve that meets the target on the first deals is checked on
+        // all of them, and from then on every check is.
+        if (!full && solution.accuracy <= target) {
+            full = true;
+            check(true);
+            if (getenv("RB_TRACE"))
+                fprintf(stderr, "  deep acc %.5f dealt %ld\n", solution.accuracy, gDealt.load());
+        }
+        if ((full && solution.accuracy <= target) || iteration >= options.maxIterations)
+            break;
+        rough = rough && solution.accuracy > kRoughGaps * target;
+        if (options.progress) {
+            if (firstGap < 0)
+                firstGap = solution.accuracy;
+            const double done =
+                std::log(firstGap / solution.accuracy) / std::log(firstGap / target);
+            progressShown = std::clamp(std::max(progressShown, done), 0.0, 0.99);
+            options.progress(progressShown);
+        }
+    }
+    solution.strategies = average;
+    solution.reach = solver.nodeReach(average);
+    solution.iterations = iteration;
+    solution.samplesPerClass = samples;
+    if (options.progress && !solution.cancelled)
+        options.progress(1.0);
+    return solution;
+}
+
+} // namespace rb::poker

@@ -1,0 +1,66 @@
+#pragma once
+// The push/fold equilibrium of a whole table (TableGame.h): every seat's
+// open shove, every later seat's call of each shove, overcalls after calls.
+//
+// Regret matching (CFR+) over the hand classes of every decision, averaged
+// over the iterations. Pots of two players are valued exactly from the
+// equity table, with card removal between the two hands; pots of three or
+// more from showdowns sampled against the players' current ranges
+// (MultiwayEquity.h), refreshed between rounds of iterations. Other
+// players' actions are weighed with card removal against the valuing
+// player's own hand. It stops once no player could gain more than the
+// target by changing strategy, the gain computed exactly by best responses
+// against the final strategies and the showdowns sampled for them.
+
+#include "poker/EquityTable.h"
+#include "poker/PushFold.h"
+#include "poker/TableGame.h"
+#include "poker/ThreeWayEquity.h"
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace rb::poker {
+
+// The largest gain from deviating that a solve aims for: bb per deal in
+// chips, share of the prize pool with payouts (0.05%).
+inline constexpr double kTableChipTarget = 0.01;
+inline constexpr double kTableIcmTarget = 0.0005;
+
+struct TableSolveOptions {
+    // Showdowns dealt per hand class of each player in a pot of three or
+    // more: the precision of multiway equity.
+    int samplesPerClass = 4096;
+    int threads = 1;
+    std::uint64_t seed = 20261214;
+    double target = 0; // 0: kTableChipTarget or kTableIcmTarget
+    int maxIterations = 20000;
+    // Called between rounds from the solving thread with the share done, 0..1.
+    std::function<void(double)> progress;
+    // Checked between iterations; when set, the solve returns at once with
+    // what it has, marked cancelled.
+    const std::atomic<bool>* cancel = nullptr;
+};
+
+struct TableSolution {
+    TableSpot spot;
+    std::vector<TableNode> nodes;
+    std::vector<Strategy> strategies; // per node: how often each class shoves or calls
+    std::vector<double> reach;        // per node: how often play reaches it
+    std::vector<double> seatGains;    // per seat: its gain from its best response
+    double accuracy = 0;              // the largest of seatGains
+    double target = 0;
+    int iterations = 0;
+    int samplesPerClass = 0;
+    bool cancelled = false;
+
+    // Share of all 1326 combinations the node's strategy plays, 0..1.
+    double share(int node) const;
+};
+
+TableSolution solveTable(const TableSpot& spot, const EquityTable& table,
+                         const ThreeWayTable& threeWay, const TableSolveOptions& options = {});
+
+} // namespace rb::poker
