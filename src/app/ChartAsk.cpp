@@ -120,7 +120,9 @@ QStringList TChartAsk::answerLinesFor(const std::vector<int>& hands) {
     if (chart_.isEmpty()) {
         QStringList lines;
         for (const int hand : hands)
-            lines << rb::handName(hand) + QStringLiteral(": no chart is shown yet");
+            lines << (otherPictureAnswers()
+                          ? otherAnswer_(hand)
+                          : rb::handName(hand) + QStringLiteral(": no chart is shown yet"));
         return lines;
     }
     return rb::answerLines(answersFor(hands), randomNumber(), typedDepth());
@@ -128,6 +130,9 @@ QStringList TChartAsk::answerLinesFor(const std::vector<int>& hands) {
 
 int TChartAsk::cellAt(const QPoint& areaPoint) {
     const TChartImage& image = image_;
+    if (chart_.isEmpty() && otherPictureAnswers() && !image.picture().isNull())
+        return rb::cellAtAreaPoint(rb::ChartCells::handGrid(), areaPoint, image.drawnRect(),
+                                   image.picture().size());
     if (chart_.isEmpty() || image.picture().isNull())
         return -1;
     return rb::cellAtAreaPoint(cells(), areaPoint, image.drawnRect(), image.picture().size());
@@ -156,6 +161,9 @@ void TChartAsk::markAsked() {
     if (!chart_.isEmpty() && !cells().isEmpty()) {
         for (const int hand : asked_)
             rings.push_back(cells().cell(hand));
+    } else if (chart_.isEmpty() && otherPictureAnswers()) {
+        for (const int hand : asked_)
+            rings.push_back(rb::ChartCells::handGrid().cell(hand));
     }
     mark_->setMark(rings, answerLinesFor(asked_));
 }

@@ -18,6 +18,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 #include <memory>
 #include <vector>
 
@@ -45,6 +47,12 @@ public:
     // The window shows a picture that is no chart of the book (an exact
     // push/fold chart): nothing is answered for it.
     void otherPictureShown();
+    // For a picture that is no chart of the book but a hand grid with its
+    // own answers (a table's exact push/fold chart): the answer for a hand,
+    // empty while no such picture is shown.
+    void setOtherPictureAnswer(std::function<QString(int hand)> answer) {
+        otherAnswer_ = std::move(answer);
+    }
     void randomNumberShown();
 
     // Asks the shown chart about a typed hand: rings it and shows the
@@ -102,4 +110,6 @@ private:
     THandMark* mark_;
     THandField* field_;
     QPointer<THandEverywhere> everywhere_;
+    std::function<QString(int hand)> otherAnswer_;
+    bool otherPictureAnswers() const { return otherAnswer_ && !otherAnswer_(0).isEmpty(); }
 };

@@ -24,8 +24,7 @@ bool inPot(const TableTerminal& terminal, int seat) {
 
 // The chance, for each hand of the deciding seat, that every seat after it
 // answers as it did on the way to the terminal.
-ClassWeights answersChance(const TableSolution& solution, const TableTerminal& terminal,
-                           int seat) {
+ClassWeights answersChance(const TableSolution& solution, const TableTerminal& terminal, int seat) {
     ClassWeights chance;
     chance.fill(1.0);
     for (int later = seat + 1; later < solution.spot.players(); ++later) {
@@ -58,8 +57,7 @@ ShowdownRequest showdownOf(const TableGame& game, const TableSolution& solution,
 
 // The deciding seat's mean result in a pot it is in, per hand.
 ClassWeights valueInPot(const TableGame& game, const TableSolution& solution,
-                        const TableTerminal& terminal, int seat, int samples,
-                        std::uint64_t seed) {
+                        const TableTerminal& terminal, int seat, int samples, std::uint64_t seed) {
     ClassWeights value;
     if (terminal.inPot.size() == 1) {
         value.fill(game.payoffs(terminal, {0})[seat]);

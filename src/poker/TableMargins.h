@@ -23,7 +23,6 @@ inline constexpr int kMarginSamplesPerClass = 1024;
 // ends the work early with the values so far.
 ClassWeights tableMargins(const TableSolution& solution, int node,
                           int samplesPerClass = kMarginSamplesPerClass,
-                          std::uint64_t seed = 20261215,
-                          const std::atomic<bool>* cancel = nullptr);
+                          std::uint64_t seed = 20261215, const std::atomic<bool>* cancel = nullptr);
 
 } // namespace rb::poker

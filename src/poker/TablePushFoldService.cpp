@@ -144,8 +144,8 @@ void TablePushFoldService::work() {
         QString error;
         bool cancelled = false;
         try {
-            TableSolution solution = solveTable(spot, compiledEquityTable(),
-                                                compiledThreeWayTable(), optionsFor(key));
+            TableSolution solution =
+                solveTable(spot, compiledEquityTable(), compiledThreeWayTable(), optionsFor(key));
             cancelled = solution.cancelled;
             if (!cancelled) {
                 answer = answerFor(std::move(solution), cancel_);
@@ -167,8 +167,7 @@ void TablePushFoldService::post(const Key& key, const std::optional<TableAnswer>
                                 const QString& error) {
     ++answersOnTheirWay_;
     QMetaObject::invokeMethod(
-        this, [this, key, answer, error] { deliver(key, answer, error); },
-        Qt::QueuedConnection);
+        this, [this, key, answer, error] { deliver(key, answer, error); }, Qt::QueuedConnection);
 }
 
 void TablePushFoldService::deliver(const Key& key, const std::optional<TableAnswer>& answer,

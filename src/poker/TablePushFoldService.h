@@ -80,8 +80,7 @@ private:
     void work();
     TableSolveOptions optionsFor(const Key& key);
     void post(const Key& key, const std::optional<TableAnswer>& solution, const QString& error);
-    void deliver(const Key& key, const std::optional<TableAnswer>& solution,
-                 const QString& error);
+    void deliver(const Key& key, const std::optional<TableAnswer>& solution, const QString& error);
 
     // The window's thread only.
     std::map<Key, TableAnswer> cache_;

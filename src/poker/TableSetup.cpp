@@ -36,8 +36,9 @@ void checkStack(const QString& text, int windowSeat) {
     const QString seat = windowSeatName(windowSeat);
     const std::optional<double> stack = readNumber(text);
     if (!stack)
-        throw TableSpotError(QStringLiteral("The stack of %1 is not a number of big blinds: \"%2\".")
-                                 .arg(seat, text.trimmed()));
+        throw TableSpotError(
+            QStringLiteral("The stack of %1 is not a number of big blinds: \"%2\".")
+                .arg(seat, text.trimmed()));
     if (*stack < 0)
         throw TableSpotError(
             QStringLiteral("The stack of %1 cannot be negative: %2 bb.").arg(seat, number(*stack)));
@@ -61,9 +62,10 @@ void checkPayouts(const std::vector<double>& payouts, int players) {
         throw TableSpotError(
             QStringLiteral("The payouts add up to %1%, not 100%.").arg(number(total)));
     if (static_cast<int>(payouts.size()) > players)
-        throw TableSpotError(QStringLiteral("%1 places are paid, but only %2 players sit at the table.")
-                                 .arg(payouts.size())
-                                 .arg(players));
+        throw TableSpotError(
+            QStringLiteral("%1 places are paid, but only %2 players sit at the table.")
+                .arg(payouts.size())
+                .arg(players));
 }
 
 } // namespace
