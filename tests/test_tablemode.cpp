@@ -190,8 +190,8 @@ void TestTableMode::seatsThatMakeNoSpot_data() {
     QTest::newRow("hero not seated")
         << kEnglish << 3 << CO << BU << true
         << "HERO CO is an empty seat at a table of 3 players: choose HERO among BU, SB, BB.";
-    QTest::newRow("villain not seated") << kEnglish << 4 << BB << EP << false
-                                        << "Villian EP is an empty seat at a table of 4 players: "
+    QTest::newRow("villain not seated") << kEnglish << 4 << BB << MP << false
+                                        << "Villian MP is an empty seat at a table of 4 players: "
                                            "choose Villian among CO, BU, SB, BB.";
     QTest::newRow("villain after hero")
         << kEnglish << 6 << CO << BU << false
