@@ -210,12 +210,10 @@ double meetProbability(int hand, const ClassWeights& range) {
     return sum / (handCombos(hand) * double(kOtherHands));
 }
 
-std::atomic<long> gDealt{0};
 ShowdownValues sampleShowdowns(const ShowdownRequest& request) {
     Showdowns showdowns(request);
     const int k = static_cast<int>(request.ranges.size());
     ShowdownValues values;
-    values.removalRatio.resize(k);
     values.meanPayoff.resize(k);
     // The whole showdown from the first player's side: its classes weighed
     // by their combinations, its range and the chance of the others' ranges.
@@ -236,22 +234,20 @@ ShowdownValues sampleShowdowns(const ShowdownRequest& request) {
     values.meanVariance.resize(k);
     double firstWeight = 0;
     for (int p = 0; p < k; ++p) {
-        values.removalRatio[p].fill(1.0);
         values.meanPayoff[p].fill(0.0);
         values.meanVariance[p].fill(0.0);
         for (int hand = 0; hand < kHandClassCount; ++hand) {
             const int samples = request.samples[p][hand];
             if (samples <= 0)
                 continue;
-            gDealt += samples;
             const bool seatMeans = request.seatMeans && p == widest;
             SeatPayoffs means(seats, 0.0);
-            showdowns.sample(p, hand, samples, values.removalRatio[p][hand],
-                             values.meanPayoff[p][hand], values.meanVariance[p][hand],
-                             seatMeans ? &means : nullptr);
+            double ratio = 1;
+            showdowns.sample(p, hand, samples, ratio, values.meanPayoff[p][hand],
+                             values.meanVariance[p][hand], seatMeans ? &means : nullptr);
             if (!seatMeans)
                 continue;
-            double reach = handCombos(hand) * ranges[p][hand] * values.removalRatio[p][hand];
+            double reach = handCombos(hand) * ranges[p][hand] * ratio;
             for (int q = 0; q < k; ++q)
                 reach *= q == p ? 1.0 : meetProbability(hand, ranges[q]);
             for (std::size_t i = 0; i < seats; ++i)

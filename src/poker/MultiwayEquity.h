@@ -34,11 +34,8 @@ struct ShowdownRequest {
 };
 
 struct ShowdownValues {
-    // Per player in the pot, per class: the probability that the others
-    // hold hands of their ranges, with exact card removal, relative to the
-    // same probability computed against that class alone for each of them
-    // (1 when a range is empty), and the player's mean result when they do.
-    std::vector<ClassWeights> removalRatio;
+    // Per player in the pot, per class: its mean result when the others
+    // hold hands of their ranges.
     std::vector<ClassWeights> meanPayoff;
     std::vector<ClassWeights> meanVariance; // of meanPayoff, from the spread of the deals
     // Every seat's mean result over the whole showdown, for the seats out

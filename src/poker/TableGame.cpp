@@ -25,14 +25,6 @@ int nodeKey(int seat, int shover, unsigned callers) {
            static_cast<int>(callers);
 }
 
-// Nodes are looked up often while the tree is built; a flat table of every
-// possible key is small enough.
-std::vector<int>& nodeTable(std::vector<int>& table) {
-    if (table.empty())
-        table.assign(kNodeKeys, -1);
-    return table;
-}
-
 } // namespace
 
 TableAnte tableAnte(Ante ante) {
@@ -120,8 +112,9 @@ int TableGame::nodeIndex(int seat, int shover, unsigned callers) const {
 
 void TableGame::buildTree() {
     const int n = players();
-    std::vector<int> table;
-    nodeTable(table);
+    // Nodes are looked up for every seat of every terminal while the tree is
+    // built; a flat table of every possible key is small enough.
+    std::vector<int> table(kNodeKeys, -1);
     auto addNode = [&](int seat, int shover, unsigned callers) {
         table[nodeKey(seat, shover, callers)] = static_cast<int>(nodes_.size());
         nodes_.push_back({seat, shover, callers});

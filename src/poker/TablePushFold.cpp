@@ -9,7 +9,6 @@
 #include <thread>
 
 namespace rb::poker {
-extern std::atomic<long> gDealt;
 namespace {
 
 constexpr int K = kHandClassCount;
@@ -19,8 +18,9 @@ constexpr double kOtherHands = 1225; // two cards from the 50 a hand leaves
 constexpr int kFirstRound = 64;      // iterations before the first check
 constexpr int kFirstPassShare = 16;  // the first deals of a refresh: a sixteenth of them
 constexpr int kLeastSamples = 16;    // deals per class at the least
+constexpr int kInitialShare = 64;    // before the first iteration, a sixty-fourth
+constexpr double kOften = 0.01;      // decisions reached less often get fewer deals
 constexpr double kRoughGaps = 4;     // pots of three are rough until this near the target
-constexpr double kRoughWeight = 0.1; // hands played less often left out of rough pots of three
 constexpr double kUnplayed = 1e-4;   // hands played less often left out of pots of three
 constexpr double kDoubt = 4.0;       // standard errors within which a decision is in doubt
 // A class whose action gains or loses more than this (bb, or share of the
@@ -31,6 +31,8 @@ constexpr double kClearPrize = 0.001;
 // The class pair tables, each row normalised by the row class's
 // combinations and the 1225 hands another player can hold, so a row times
 // a range is a probability: of meeting the range, of beating it, of tying.
+// Stored by columns (the other player's class first), so that a product
+// with a range skips the classes the range never plays.
 struct PairTables {
     std::vector<double> meet, win, tie;
     Vec prior{}; // each class's share of all hands
@@ -42,21 +44,23 @@ struct PairTables {
             for (int b = 0; b < K; ++b) {
                 const EquityCell& cell = table.at(a, b);
                 const double boards = double(kBoardsPerMatchup) * rowWeight;
-                meet[a * K + b] = cell.pairs / rowWeight;
-                win[a * K + b] = double(cell.outcome.win) / boards;
-                tie[a * K + b] = double(cell.outcome.tie) / boards;
+                meet[b * K + a] = cell.pairs / rowWeight;
+                win[b * K + a] = double(cell.outcome.win) / boards;
+                tie[b * K + a] = double(cell.outcome.tie) / boards;
             }
         }
     }
 };
 
 void multiply(const std::vector<double>& m, const Vec& w, Vec& out) {
-    for (int a = 0; a < K; ++a) {
-        const double* row = &m[a * K];
-        double sum = 0;
-        for (int b = 0; b < K; ++b)
-            sum += row[b] * w[b];
-        out[a] = sum;
+    out.fill(0.0);
+    for (int b = 0; b < K; ++b) {
+        if (w[b] == 0)
+            continue;
+        const double* column = &m[b * K];
+        const double weight = w[b];
+        for (int a = 0; a < K; ++a)
+            out[a] += column[a] * weight;
     }
 }
 
@@ -104,13 +108,12 @@ public:
     // Samples the multiway showdowns against the ranges of `sigma`: every
     // class a sixteenth of `samples`, then, when `full`, all of them for the
     // classes whose decision the first deals leave in doubt.
-    // `rough`: far from the end, when the ranges are still wide and the
-    // three-way table would be read nearly whole, the hands played less
-    // than kRoughWeight of the time are left out of pots of three;
-    // `initial`: before any iteration, every range half of all hands, pots
-    // of three are sampled like the larger ones.
-    void refresh(const std::vector<Strategy>& sigma, int samples, bool full, bool rough,
-                 bool initial = false);
+    // `initial`: before any iteration, when every range is half of all
+    // hands and the three-way table would be read whole, pots of three are
+    // sampled like the larger ones, with fewer deals. `threeWayRanges`:
+    // the strategies to value pots of three against, when not `sigma`.
+    void refresh(const std::vector<Strategy>& sigma, int samples, bool full, bool initial,
+                 const std::vector<Strategy>* threeWayRanges = nullptr);
     // Per node and class: the chance of play reaching the node.
     std::vector<Vec> classReach(const std::vector<Strategy>& sigma) const;
     bool hasMultiway() const;
@@ -133,8 +136,7 @@ private:
                                    const std::vector<Strategy>& sigma) const;
     ShowdownRequest requestFor(const TableTerminal& t, const std::vector<Strategy>& sigma) const;
     // A pot of three from the three-way table, against the ranges of `sigma`.
-    ShowdownValues threeWayValues(const TableTerminal& t, const std::vector<Strategy>& sigma,
-                                  double unplayed) const;
+    ShowdownValues threeWayValues(const TableTerminal& t, const std::vector<Strategy>& sigma) const;
     void forEachParallel(const std::vector<std::size_t>& items,
                          const std::function<void(std::size_t)>& visit) const;
     void sampleAll(const std::vector<std::size_t>& terminals,
@@ -260,11 +262,10 @@ Values Solver::evaluate(const std::vector<Strategy>& sigma) const {
                     for (int a = 0; a < K; ++a)
                         reach[a] *= (*meetOf[j])[a];
                 }
-                const ClassWeights& ratio = tv.multiway.removalRatio[p];
                 const ClassWeights& mean = tv.multiway.meanPayoff[p];
                 const ClassWeights& variance = tv.multiway.meanVariance[p];
                 for (int a = 0; a < K; ++a) {
-                    const double scale = reach[a] * ratio[a];
+                    const double scale = reach[a];
                     act[a] += scale * mean[a];
                     out.noise[node][a] += scale * scale * variance[a];
                 }
@@ -358,8 +359,8 @@ void Solver::forEachParallel(const std::vector<std::size_t>& items,
         w.join();
 }
 
-ShowdownValues Solver::threeWayValues(const TableTerminal& t, const std::vector<Strategy>& sigma,
-                                      double unplayed) const {
+ShowdownValues Solver::threeWayValues(const TableTerminal& t,
+                                      const std::vector<Strategy>& sigma) const {
     constexpr double kOthersHands = kOtherHands * 1128; // two hands from 50 cards, in order
     const int n = game_.players();
     std::array<Vec, 3> ranges;
@@ -372,7 +373,6 @@ ShowdownValues Solver::threeWayValues(const TableTerminal& t, const std::vector<
     for (int m = 0; m < kThreeWayOrders; ++m)
         payoffs[m] = game_.payoffs(t, {kOrders[m][0], kOrders[m][1], kOrders[m][2]});
     ShowdownValues v;
-    v.removalRatio.assign(3, ClassWeights{});
     v.meanPayoff.assign(3, ClassWeights{});
     v.meanVariance.assign(3, ClassWeights{});
     v.meanSeatPayoffs.assign(n, 0.0);
@@ -386,11 +386,11 @@ ShowdownValues Solver::threeWayValues(const TableTerminal& t, const std::vector<
         Vec mass{}, pay{};
         std::array<int, 3> held{};
         for (int b = 0; b < K; ++b) {
-            if (ranges[q][b] < unplayed)
+            if (ranges[q][b] < kUnplayed)
                 continue;
             held[q] = b;
             for (int c = 0; c < K; ++c) {
-                if (ranges[r][c] < unplayed)
+                if (ranges[r][c] < kUnplayed)
                     continue;
                 held[r] = c;
                 const double both = ranges[q][b] * ranges[r][c] / 255.0;
@@ -413,15 +413,8 @@ ShowdownValues Solver::threeWayValues(const TableTerminal& t, const std::vector<
                 }
             }
         }
-        Vec meetQ, meetR;
-        multiply(pairs_.meet, ranges[q], meetQ);
-        multiply(pairs_.meet, ranges[r], meetR);
-        for (int a = 0; a < K; ++a) {
-            const double joint = mass[a] / (handCombos(a) * kOthersHands);
-            const double alone = meetQ[a] * meetR[a];
-            v.removalRatio[p][a] = alone > 0 && joint > 0 ? joint / alone : 1.0;
+        for (int a = 0; a < K; ++a)
             v.meanPayoff[p][a] = mass[a] > 0 ? pay[a] / mass[a] : 0.0;
-        }
     }
     // The whole showdown, for the seats out of it.
     double total = 0;
@@ -459,8 +452,8 @@ bool Solver::hasMultiway() const {
                        [](const TableTerminal& t) { return t.inPot.size() >= 3; });
 }
 
-void Solver::refresh(const std::vector<Strategy>& sigma, int samples, bool full, bool rough,
-                     bool initial) {
+void Solver::refresh(const std::vector<Strategy>& sigma, int samples, bool full, bool initial,
+                     const std::vector<Strategy>* threeWayRanges) {
     std::vector<std::size_t> threeWay, multiway;
     for (std::size_t i = 0; i < game_.terminals().size(); ++i) {
         const std::size_t k = game_.terminals()[i].inPot.size();
@@ -469,14 +462,15 @@ void Solver::refresh(const std::vector<Strategy>& sigma, int samples, bool full,
         else if (k >= 3)
             multiway.push_back(i);
     }
-    if (sigma != threeWaySigma_) {
+    const std::vector<Strategy>& against = threeWayRanges ? *threeWayRanges : sigma;
+    if (against != threeWaySigma_) {
         forEachParallel(threeWay, [&](std::size_t index) {
-            values_[index].multiway =
-                threeWayValues(game_.terminals()[index], sigma, rough ? kRoughWeight : kUnplayed);
+            values_[index].multiway = threeWayValues(game_.terminals()[index], against);
         });
-        threeWaySigma_ = threeWay.empty() ? threeWaySigma_ : sigma;
+        threeWaySigma_ = threeWay.empty() ? threeWaySigma_ : against;
     }
-    const int first = std::max(kLeastSamples, samples / kFirstPassShare);
+    const int first =
+        std::max(kLeastSamples, samples / (initial ? kInitialShare : kFirstPassShare));
     // A pot that weighs little in a seat's decision needs fewer deals.
     auto count = [&](int most, double weight) {
         return std::max(kLeastSamples, static_cast<int>(std::lround(most * weight)));
@@ -502,6 +496,9 @@ void Solver::refresh(const std::vector<Strategy>& sigma, int samples, bool full,
     if (!full)
         return;
     const Values v = evaluate(sigma);
+    // A decision seldom reached weighs little in any player's gain.
+    const std::vector<double> reached = nodeReach(sigma);
+    auto seldom = [&](int node) { return std::min(1.0, std::sqrt(reached[node] / kOften)); };
     auto inDoubt = [&](int node, int a) {
         return std::abs(v.act[node][a] - v.fold[node][a]) < kDoubt * std::sqrt(v.noise[node][a]);
     };
@@ -515,7 +512,7 @@ void Solver::refresh(const std::vector<Strategy>& sigma, int samples, bool full,
             std::array<int, K> counts{};
             const int node = t.nodeOf[t.inPot[p]];
             for (int a = 0; a < K && weights[p] > 0; ++a)
-                counts[a] = inDoubt(node, a) ? count(samples, weights[p]) : 0;
+                counts[a] = inDoubt(node, a) ? count(samples, weights[p] * seldom(node)) : 0;
             request.samples.push_back(counts);
         }
         return request;
@@ -528,7 +525,6 @@ void Solver::refresh(const std::vector<Strategy>& sigma, int samples, bool full,
             for (int a = 0; a < K && node >= 0; ++a) {
                 if (!inDoubt(node, a))
                     continue;
-                kept.removalRatio[p][a] = deeper.removalRatio[p][a];
                 kept.meanPayoff[p][a] = deeper.meanPayoff[p][a];
                 kept.meanVariance[p][a] = deeper.meanVariance[p][a];
             }
@@ -622,7 +618,7 @@ TableSolution solveTable(const TableSpot& spot, const EquityTable& table,
     const int samples = options.samplesPerClass;
     // Without pots of three or more every check is a final one.
     bool full = !solver.hasMultiway();
-    solver.refresh(current, samples, false, true, true);
+    solver.refresh(current, samples, false, true);
     bool rough = true; // until the strategies come near the end
     double firstGap = -1, progressShown = 0;
     int iteration = 0;
@@ -654,22 +650,26 @@ TableSolution solveTable(const TableSpot& spot, const EquityTable& table,
             break;
         purify(solver, average, clear);
         auto check = [&](bool deep) {
-            solver.refresh(average, samples, deep, rough && !deep);
+            // Far from the end the average still plays many hands a
+            // little; pots of three are valued against the latest
+            // strategies, rounded, which read a far smaller part of the
+            // three-way table.
+            std::vector<Strategy> rounded = current;
+            for (Strategy& r : rounded) {
+                for (double& f : r)
+                    f = f >= 0.5 ? 1.0 : 0.0;
+            }
+            solver.refresh(average, samples, deep, false, rough ? &rounded : nullptr);
             solution.seatGains = solver.seatGains(average, solver.evaluate(average));
             solution.accuracy =
                 *std::max_element(solution.seatGains.begin(), solution.seatGains.end());
         };
         check(full);
-        if (getenv("RB_TRACE"))
-            fprintf(stderr, "it %d full %d acc %.5f dealt %ld\n", iteration, int(full),
-                    solution.accuracy, gDealt.load());
         // A solve that meets the target on the first deals is checked on
         // all of them, and from then on every check is.
         if (!full && solution.accuracy <= target) {
             full = true;
             check(true);
-            if (getenv("RB_TRACE"))
-                fprintf(stderr, "  deep acc %.5f dealt %ld\n", solution.accuracy, gDealt.load());
         }
         if ((full && solution.accuracy <= target) || iteration >= options.maxIterations)
             break;
@@ -690,6 +690,20 @@ TableSolution solveTable(const TableSpot& spot, const EquityTable& table,
     if (options.progress && !solution.cancelled)
         options.progress(1.0);
     return solution;
+}
+
+} // namespace rb::poker
+
+namespace rb::poker {
+
+std::vector<double> tableSeatGains(const TableSpot& spot, const EquityTable& table,
+                                   const ThreeWayTable& threeWay,
+                                   const std::vector<Strategy>& strategies,
+                                   const TableSolveOptions& options) {
+    const TableGame game(spot);
+    Solver solver(game, table, threeWay, options);
+    solver.refresh(strategies, options.samplesPerClass, true, false);
+    return solver.seatGains(strategies, solver.evaluate(strategies));
 }
 
 } // namespace rb::poker

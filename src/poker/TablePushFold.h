@@ -3,10 +3,12 @@
 // open shove, every later seat's call of each shove, overcalls after calls.
 //
 // Regret matching (CFR+) over the hand classes of every decision, averaged
-// over the iterations. Pots of two players are valued exactly from the
-// equity table, with card removal between the two hands; pots of three or
-// more from showdowns sampled against the players' current ranges
-// (MultiwayEquity.h), refreshed between rounds of iterations. Other
+// over the latest round of iterations. Pots of two players are valued
+// exactly from the equity table, with card removal between the two hands;
+// pots of three from the three-way table (ThreeWayEquity.h) and larger ones
+// from showdowns sampled (MultiwayEquity.h), both against the players'
+// ranges of the latest check and kept between checks, scaled by how often
+// each player meets the others' current ranges. Other
 // players' actions are weighed with card removal against the valuing
 // player's own hand. It stops once no player could gain more than the
 // target by changing strategy, the gain computed exactly by best responses
@@ -30,13 +32,13 @@ inline constexpr double kTableChipTarget = 0.01;
 inline constexpr double kTableIcmTarget = 0.0005;
 
 struct TableSolveOptions {
-    // Showdowns dealt per hand class of each player in a pot of three or
-    // more: the precision of multiway equity.
-    int samplesPerClass = 4096;
+    // Showdowns dealt per hand class of each player in a pot of four or
+    // more: the precision of their equity.
+    int samplesPerClass = 1024;
     int threads = 1;
     std::uint64_t seed = 20261214;
     double target = 0; // 0: kTableChipTarget or kTableIcmTarget
-    int maxIterations = 20000;
+    int maxIterations = 4096;
     // Called between rounds from the solving thread with the share done, 0..1.
     std::function<void(double)> progress;
     // Checked between iterations; when set, the solve returns at once with
@@ -62,5 +64,12 @@ struct TableSolution {
 
 TableSolution solveTable(const TableSpot& spot, const EquityTable& table,
                          const ThreeWayTable& threeWay, const TableSolveOptions& options = {});
+
+// Each seat's gain from its best response to `strategies` (one per node of
+// TableGame(spot).nodes()), valued as solveTable() values its final check.
+std::vector<double> tableSeatGains(const TableSpot& spot, const EquityTable& table,
+                                   const ThreeWayTable& threeWay,
+                                   const std::vector<Strategy>& strategies,
+                                   const TableSolveOptions& options = {});
 
 } // namespace rb::poker

@@ -27,8 +27,20 @@ refused() { # expected message, arguments...
     grep -qF -- "$message" "$work/out.txt" || fail "rbsolve $*: $(cat "$work/out.txt")"
 }
 refused "rbsolve: --threads: '2x' is not a valid integer value" pushfold --threads 2x
-refused "rbsolve: --threads needs a positive number" table --threads 0
+refused "rbsolve: --threads needs a positive number" equitytable --threads 0
 refused "rbsolve: --ante: '15%' is not one of none, 10%, 12.5%, bb" pushfold --ante 15%
-refused "rbsolve: 'table' takes no option --ante" table --ante bb
+refused "rbsolve: 'equitytable' takes no option --ante" equitytable --ante bb
+refused "rbsolve: a stack cannot be negative: -5" table --stacks 10,-5,10
+refused "rbsolve: the payouts add up to 80, not 100" table --stacks 10,10,10 --payouts 50,30
+refused "rbsolve: 3 places paid but only 2 players" table --players 2 --stacks 10 --payouts 50,30,20
+refused "rbsolve: --stacks gives 3 stacks for 4 players" table --players 4 --stacks 10,10,10
+refused "rbsolve: table needs --stacks" table --players 6
 refused "rbsolve: unknown command 'solve'" solve
+# A heads-up table: every strategy printed, the accuracy, the CSV file.
+"$rbsolve" table --charts "$(dirname "$table")" --stacks 10,10 --csv "$work/table.csv" \
+    >"$work/out.txt" 2>&1 || fail "table exited $?: $(cat "$work/out.txt")"
+grep -q "^SB shove .*% of hands" "$work/out.txt" || fail "table: no SB shove line"
+grep -q "^BB call SB .*% of hands" "$work/out.txt" || fail "table: no BB call line"
+grep -q "^accuracy: the largest gain from deviating is" "$work/out.txt" || fail "table: no accuracy"
+[ "$(wc -l <"$work/table.csv")" -eq 3 ] || fail "table.csv has not 3 lines"
 echo "rbsolve: ante files and refused options as expected"

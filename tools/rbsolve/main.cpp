@@ -53,10 +53,13 @@ const char* const kUsage =
     "       --payouts P,P,...             table: percent of the prize pool for places 1, 2,\n"
     "                                     ...; adding up to 100 (default: chip EV)\n"
     "       --samples N                   table: showdowns per hand class in pots of four\n"
-    "                                     or more (default 4096); threeway: deals per\n"
+    "                                     or more (default 1024); threeway: deals per\n"
     "                                     triple of classes (default 1024)\n"
     "       --out FILE                    threeway: the file (default CHARTS/equity3.bin)\n"
-    "       --csv FILE                    table: the CSV file (default table.csv)\n";
+    "       --csv FILE                    table: the CSV file (default table.csv)\n"
+    "       --accuracy X                  table: the largest gain from deviating to stop at,\n"
+    "                                     bb per deal or % of the prize pool (default 0.01\n"
+    "                                     bb, 0.05%)\n";
 
 class UsageError : public rb::Error {
 public:
@@ -76,6 +79,7 @@ struct Options {
     QString payouts;
     int samples = 0; // 0: the command's default
     QString out;
+    double accuracy = 0; // 0: the solver's default
     QString csv = QStringLiteral("table.csv");
 };
 
@@ -107,6 +111,7 @@ const QString kPayoutsOption = QStringLiteral("payouts");
 const QString kSamplesOption = QStringLiteral("samples");
 const QString kCsvOption = QStringLiteral("csv");
 const QString kOutOption = QStringLiteral("out");
+const QString kAccuracyOption = QStringLiteral("accuracy");
 constexpr int kThreeWaySamples = 1024;
 
 int readPositive(const QString& option, const QString& text) {
@@ -129,12 +134,14 @@ std::optional<QStringList> optionsOf(const QString& command) {
     if (command == u"equitytable")
         return QStringList{kChartsOption, kThreadsOption};
     if (command == u"threeway")
-        return QStringList{kChartsOption, kThreadsOption, kSamplesOption, kOutOption};
+        return QStringList{kChartsOption, kThreadsOption, kAccuracyOption, kSamplesOption,
+                           kOutOption};
     if (command == u"table")
-        return QStringList{kChartsOption, kThreadsOption, kAnteOption,   kPlayersOption, kStacksOption,
+        return QStringList{kChartsOption,  kThreadsOption, kAccuracyOption,
+                           kAnteOption,    kPlayersOption, kStacksOption,
                            kPayoutsOption, kSamplesOption, kCsvOption};
     if (command == u"pushfold")
-        return QStringList{kChartsOption, kThreadsOption, kAnteOption};
+        return QStringList{kChartsOption, kThreadsOption, kAccuracyOption, kAnteOption};
     return std::nullopt;
 }
 
@@ -163,8 +170,10 @@ Options readOptions(const QStringList& args) {
     const QCommandLineOption samples(kSamplesOption, QString(), QStringLiteral("N"));
     const QCommandLineOption csv(kCsvOption, QString(), QStringLiteral("FILE"));
     const QCommandLineOption out(kOutOption, QString(), QStringLiteral("FILE"));
+    const QCommandLineOption accuracy(kAccuracyOption, QString(), QStringLiteral("X"));
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
-    parser.addOptions({charts, threads, ante, players, stacks, payouts, samples, csv, out, help});
+    parser.addOptions(
+        {charts, threads, ante, players, stacks, payouts, samples, csv, out, accuracy, help});
     // Card names such as "AdAc" are arguments, never options.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     if (!parser.parse(QStringList{QStringLiteral("rbsolve")} + args))
@@ -193,6 +202,12 @@ Options readOptions(const QStringList& args) {
     if (parser.isSet(csv))
         options.csv = parser.value(csv);
     options.out = parser.value(out);
+    if (parser.isSet(accuracy)) {
+        bool ok = false;
+        options.accuracy = parser.value(accuracy).toDouble(&ok);
+        if (!ok || options.accuracy <= 0)
+            throw UsageError(QStringLiteral("--accuracy needs a positive number"));
+    }
     return options;
 }
 
@@ -395,6 +410,9 @@ int runTable(const Options& options) {
     solveOptions.threads = options.threads;
     if (options.samples > 0)
         solveOptions.samplesPerClass = options.samples;
+    // Given in bb, or in percent of the pool with payouts.
+    if (options.accuracy > 0)
+        solveOptions.target = spot.icm() ? options.accuracy / 100 : options.accuracy;
     TableSolution solution;
     {
         rbsolve::Progress progress("solving");
@@ -433,10 +451,9 @@ int runThreeWay(const Options& options) {
     ThreeWayTable table;
     {
         rbsolve::Progress progress("triples");
-        table = computeThreeWayTable(samples, options.threads,
-                                     [&](std::size_t done, std::size_t total) {
-                                         progress.update(done, total);
-                                     });
+        table = computeThreeWayTable(
+            samples, options.threads,
+            [&](std::size_t done, std::size_t total) { progress.update(done, total); });
     }
     const QString path = options.out.isEmpty() ? chartFile(options, "equity3.bin") : options.out;
     writeThreeWayTable(table, path);
