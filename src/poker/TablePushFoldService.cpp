@@ -1,5 +1,6 @@
 #include "poker/TablePushFoldService.h"
 
+#include "poker/CompiledThreeWay.h"
 #include "poker/ExactPushFold.h"
 #include "poker/TableMargins.h"
 
@@ -31,11 +32,6 @@ TableAnswer answerFor(TableSolution solution, const std::atomic<bool>& cancel) {
 }
 
 } // namespace
-
-const ThreeWayTable& compiledThreeWayTable() {
-    static const ThreeWayTable table = readThreeWayTable(QStringLiteral(":/poker/equity3.bin"));
-    return table;
-}
 
 TablePushFoldService::TablePushFoldService(QObject* parent) : QObject(parent) {
     options_.threads = solveThreads();

@@ -20,11 +20,6 @@
 
 namespace rb::poker {
 
-// The three-way equity table compiled into the program (charts/equity3.bin
-// as a compressed resource), read the first time it is asked for; safe to
-// call from any thread. Throws ThreeWayTableError when it does not read.
-const ThreeWayTable& compiledThreeWayTable();
-
 struct TableAnswer {
     TableSolution solution;
     // What acting gains over folding (TableMargins.h) at the decisions the
