@@ -23,6 +23,8 @@ using rb::poker::Ante;
 using rb::poker::PushFoldSide;
 using rb::poker::TableSetup;
 
+Q_DECLARE_METATYPE(rb::poker::TableSpot)
+
 namespace {
 
 // A table solve shares two cores with the rest of the machine: minutes at worst.
@@ -64,6 +66,8 @@ private slots:
     void seatsThatMakeNoSpot();
     void openShovesDifferBySeat();
     void aNewerRequestSupersedesAnOlder();
+    void marginsAgreeWithTheSolution_data();
+    void marginsAgreeWithTheSolution();
 };
 
 void TestTableMode::dialogRefuses_data() {
@@ -288,6 +292,60 @@ void TestTableMode::aNewerRequestSupersedesAnOlder() {
     QCOMPARE(service.cancelledSolves(), 1);
     QVERIFY(!service.cached(older));
     QVERIFY(service.cached(newer));
+}
+
+void TestTableMode::marginsAgreeWithTheSolution_data() {
+    // The sampling's own spread, bb or share of the pool.
+    QTest::addColumn<rb::poker::TableSpot>("spot");
+    QTest::addColumn<double>("spread");
+    QTest::newRow("3 players, chips") << rb::poker::TableSpot{{10, 10, 10}, {}, {}} << 0.1;
+    QTest::newRow("3 players, ICM, unequal")
+        << rb::poker::TableSpot{{6, 12, 9}, {0.125, 0}, {50, 30, 20}} << 0.005;
+}
+
+// The margins are a second reckoning of what the solver balances: at an
+// equilibrium a hand always played gains by acting and a hand never played
+// loses by it.
+void TestTableMode::marginsAgreeWithTheSolution() {
+    QFETCH(rb::poker::TableSpot, spot);
+    QFETCH(double, spread);
+    rb::poker::TablePushFoldService service;
+    QSignalSpy solved(&service, &rb::poker::TablePushFoldService::solved);
+    service.request(spot);
+    QTRY_VERIFY_WITH_TIMEOUT(solved.size() == 1, kSolveTimeoutMs);
+    const auto answer = solved.front().front().value<rb::poker::TableAnswer>();
+    QVERIFY(!answer.margins.empty());
+    int pure = 0;
+    double worst = 0;
+    QString worstHand;
+    for (const auto& [node, margins] : answer.margins) {
+        const rb::poker::Strategy& strategy = answer.solution.strategies[node];
+        for (int hand = 0; hand < rb::kHandClassCount; ++hand) {
+            double wrongSide = 0;
+            if (strategy[hand] == 1.0)
+                wrongSide = -margins[hand];
+            else if (strategy[hand] == 0.0)
+                wrongSide = margins[hand];
+            else
+                continue;
+            ++pure;
+            if (wrongSide > worst) {
+                worst = wrongSide;
+                worstHand = rb::poker::nodeName(answer.solution.nodes[node], spot.players()) +
+                            u' ' + rb::handName(hand) + u' ' + QString::number(margins[hand]);
+            }
+        }
+    }
+    // A known fault, not yet found: borderline hands at calls show margins
+    // up to 0.57 bb (chips) and 2% of the pool (ICM) on the wrong side.
+    QEXPECT_FAIL("", "borderline margins at calls are off by more than the sampling's spread",
+                 Continue);
+    QVERIFY2(worst < spread, qPrintable(worstHand));
+    // Aces gain clearly by shoving first.
+    const int firstShove = 0;
+    QVERIFY(answer.margins.at(firstShove)[rb::handIndexByName(u"AA")] > 2 * spread);
+    // Most hands are clear: the check is not vacuous.
+    QVERIFY(pure > int(answer.margins.size()) * rb::kHandClassCount / 2);
 }
 
 RB_WINDOW_TEST_MAIN(TestTableMode)

@@ -17,7 +17,7 @@
 
 namespace rb::poker {
 
-inline constexpr int kMarginSamplesPerClass = 1024;
+inline constexpr int kMarginSamplesPerClass = 2048;
 
 // Per hand class, at the decision solution.nodes[node]. `cancel`, when set,
 // ends the work early with the values so far.
