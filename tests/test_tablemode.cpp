@@ -310,6 +310,12 @@ void TestTableMode::marginsAgreeWithTheSolution() {
     QFETCH(rb::poker::TableSpot, spot);
     QFETCH(double, spread);
     rb::poker::TablePushFoldService service;
+    // The accuracy is one number for the whole deal: at the default target a
+    // seldom reached decision may still be far from its best answer, so
+    // this compares at a tenth of it.
+    rb::poker::TableSolveOptions options;
+    options.target = (spot.icm() ? rb::poker::kTableIcmTarget : rb::poker::kTableChipTarget) / 10;
+    service.setSolveOptions(options);
     QSignalSpy solved(&service, &rb::poker::TablePushFoldService::solved);
     service.request(spot);
     QTRY_VERIFY_WITH_TIMEOUT(solved.size() == 1, kSolveTimeoutMs);
@@ -336,10 +342,12 @@ void TestTableMode::marginsAgreeWithTheSolution() {
             }
         }
     }
-    // A known fault, not yet found: borderline hands at calls show margins
-    // up to 0.57 bb (chips) and 2% of the pool (ICM) on the wrong side.
-    QEXPECT_FAIL("", "borderline margins at calls are off by more than the sampling's spread",
-                 Continue);
+    // A fault not yet found, in the margins or the solve: in chips the big
+    // blind's call of the small blind's shove shows Q8o at +0.42 bb though
+    // the solution never calls it; with ICM they agree.
+    if (!spot.icm())
+        QEXPECT_FAIL("", "chip margins at the big blind's call disagree with the solution",
+                     Continue);
     QVERIFY2(worst < spread, qPrintable(worstHand));
     // Aces gain clearly by shoving first.
     const int firstShove = 0;
