@@ -149,6 +149,12 @@ QStringList TChartAsk::answerLinesFor(const std::vector<int>& hands) {
             lines << rb::handName(hand) + QStringLiteral(": no chart is shown yet");
         return lines;
     }
+    if (shown_.source() == TShownChart::Source::Exact && otherPictureAnswers()) {
+        QStringList lines;
+        for (const int hand : hands)
+            lines << otherAnswer_(hand);
+        return lines;
+    }
     return rb::answerLines(answersFor(hands), randomNumber(), typedDepth());
 }
 

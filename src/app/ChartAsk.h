@@ -19,6 +19,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 #include <memory>
 #include <vector>
 
@@ -41,6 +43,11 @@ public:
     // Where the hand-grid ranges are read; the built-in book by default.
     void setRangeSource(rb::RangeSource ranges);
 
+    // For an exact chart of a whole table: the answer for a hand (its share
+    // and its margin over folding), empty while no such chart is shown.
+    void setOtherPictureAnswer(std::function<QString(int hand)> answer) {
+        otherAnswer_ = std::move(answer);
+    }
     void randomNumberShown();
 
     // Asks the shown chart about a typed hand: rings it and shows the
@@ -100,4 +107,6 @@ private:
     THandMark* mark_;
     THandField* field_;
     QPointer<THandEverywhere> everywhere_;
+    std::function<QString(int hand)> otherAnswer_;
+    bool otherPictureAnswers() const { return otherAnswer_ && !otherAnswer_(0).isEmpty(); }
 };

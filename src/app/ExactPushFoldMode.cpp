@@ -1,12 +1,19 @@
 #include "app/ExactPushFoldMode.h"
 
+#include "app/TableCaption.h"
+#include "app/TableDialog.h"
 #include "charts/HandGridRenderer.h"
+#include "charts/HandRange.h"
 #include "poker/StackDepth.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
 
 using rb::poker::Ante;
 using rb::poker::PushFoldSide;
@@ -47,17 +54,15 @@ const CaptionWords& captionWords(NoteLanguage language) {
 }
 
 QString anteMenuText(Ante ante) {
-    switch (ante) {
-    case Ante::None:
-        return QStringLiteral("No ante");
-    case Ante::TenPercent:
-        return QStringLiteral("Ante 10% of the big blind");
-    case Ante::TwelveAndHalfPercent:
-        return QStringLiteral("Ante 12.5% of the big blind");
-    case Ante::BigBlindAnte:
-        return QStringLiteral("Big-blind ante 1 bb");
-    }
-    return {};
+    return TTableDialog::anteText(ante);
+}
+
+// How long a solve may take before the note box shows its progress.
+constexpr int kProgressDelayMs = 300;
+
+bool sameSpot(const rb::poker::TableSpot& a, const rb::poker::TableSpot& b) {
+    return a.stacks == b.stacks && a.ante.each == b.ante.each &&
+           a.ante.bigBlind == b.ante.bigBlind && a.payouts == b.payouts;
 }
 
 } // namespace
@@ -71,6 +76,22 @@ TExactPushFoldMode::TExactPushFoldMode(QMenuBar& menuBar, QObject* parent) : QOb
             emit failed(message);
         }
     });
+    connect(&table_, &rb::poker::TablePushFoldService::solved, this,
+            &TExactPushFoldMode::onTableSolved);
+    connect(&table_, &rb::poker::TablePushFoldService::failed, this,
+            [this](const QString& message) {
+                if (wantedTable_) {
+                    wantedTable_.reset();
+                    progressDelay_->stop();
+                    emit failed(message);
+                }
+            });
+    connect(&table_, &rb::poker::TablePushFoldService::progress, this,
+            &TExactPushFoldMode::onTableProgress);
+    progressDelay_ = new QTimer(this);
+    progressDelay_->setSingleShot(true);
+    progressDelay_->setInterval(kProgressDelayMs);
+    connect(progressDelay_, &QTimer::timeout, this, [this] { onTableProgress(progressDone_); });
 }
 
 void TExactPushFoldMode::createMenu(QMenuBar& menuBar) {
@@ -90,6 +111,61 @@ void TExactPushFoldMode::createMenu(QMenuBar& menuBar) {
         anteGroup_->addAction(action);
     }
     connect(anteGroup_, &QActionGroup::triggered, this, &TExactPushFoldMode::settingsChanged);
+    createTableMenu();
+}
+
+void TExactPushFoldMode::createTableMenu() {
+    menu_->addSeparator();
+    playersGroup_ = new QActionGroup(this);
+    for (int players = rb::poker::kFewestWindowPlayers; players <= rb::poker::kWindowSeats;
+         ++players) {
+        QAction* action = menu_->addAction(QStringLiteral("%1 players").arg(players));
+        action->setObjectName(QStringLiteral("mPlayers%1").arg(players));
+        action->setCheckable(true);
+        action->setData(players);
+        action->setChecked(players == setup_.players);
+        playersGroup_->addAction(action);
+    }
+    connect(playersGroup_, &QActionGroup::triggered, this, [this](QAction* action) {
+        setup_.players = action->data().toInt();
+        emit settingsChanged();
+    });
+    tableAction_ = menu_->addAction(QStringLiteral("Table..."));
+    tableAction_->setObjectName(QStringLiteral("mTable"));
+    connect(tableAction_, &QAction::triggered, this, [this] {
+        if (editTable(menu_->parentWidget() ? menu_->parentWidget()->window() : nullptr))
+            emit settingsChanged();
+    });
+}
+
+QAction* TExactPushFoldMode::playersAction(int players) const {
+    for (QAction* action : playersGroup_->actions()) {
+        if (action->data().toInt() == players)
+            return action;
+    }
+    return nullptr;
+}
+
+void TExactPushFoldMode::setPlayers(int players) {
+    if (QAction* action = playersAction(players)) {
+        action->setChecked(true);
+        setup_.players = players;
+    }
+}
+
+void TExactPushFoldMode::setTableSetup(const rb::poker::TableSetup& setup) {
+    rb::poker::checkTableSetup(setup);
+    setup_ = setup;
+    setPlayers(setup.players);
+}
+
+bool TExactPushFoldMode::editTable(QWidget* parent) {
+    TTableDialog dialog(setup_, ante(), parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    setTableSetup(dialog.setup());
+    setAnte(dialog.ante());
+    return true;
 }
 
 bool TExactPushFoldMode::isOn() const {
@@ -112,12 +188,107 @@ void TExactPushFoldMode::setAnte(Ante ante) {
 
 void TExactPushFoldMode::ask(const QString& typedStack, PushFoldSide side) {
     const int stack = rb::poker::parseStackDepth(typedStack);
+    wantedTable_.reset();
+    progressDelay_->stop();
     wanted_ = Wanted{stack, ante(), side};
     service_.request(stack, wanted_->ante);
 }
 
+void TExactPushFoldMode::ask(const QString& typedStack, PushFoldSide side, int hero,
+                             int villain) {
+    if (setup_.headsUpChips())
+        return ask(typedStack, side);
+    askTable(rb::poker::parseStackDepth(typedStack), side, hero, villain);
+}
+
+// Finds the decision the seats name, or says in the note box why there is
+// none; the typed stack and the table are read first, so that a stack that
+// does not read is said as for the heads-up chart.
+void TExactPushFoldMode::askTable(int stack, PushFoldSide side, int hero, int villain) {
+    using rbapp::SeatProblem;
+    const rb::poker::TableSpot spot = rb::poker::tableSpot(setup_, stack / 10.0, ante());
+    const int players = setup_.players;
+    const bool push = side == PushFoldSide::SmallBlindShove;
+    // Heads-up the seats are the blinds' own, as in the heads-up chart.
+    if (players == rb::poker::kFewestWindowPlayers) {
+        hero = push ? rb::poker::kWindowSeats - 2 : rb::poker::kWindowSeats - 1;
+        villain = rb::poker::kWindowSeats - 2;
+    }
+    auto refuse = [&](SeatProblem problem) {
+        forgetPending();
+        emit notice(rbapp::seatProblemText(problem, hero, villain, players, language_));
+    };
+    const std::optional<int> heroSeat = rb::poker::tableSeat(hero, players);
+    if (!heroSeat)
+        return refuse(SeatProblem::HeroNotSeated);
+    int shover = -1;
+    if (push && *heroSeat == players - 1)
+        return refuse(SeatProblem::BigBlindOpens);
+    if (!push) {
+        const std::optional<int> villainSeat = rb::poker::tableSeat(villain, players);
+        if (!villainSeat)
+            return refuse(SeatProblem::VillainNotSeated);
+        if (*villainSeat >= *heroSeat)
+            return refuse(SeatProblem::VillainNotBefore);
+        shover = *villainSeat;
+    }
+    const rb::poker::TableGame game(spot);
+    if (!game.acts(*heroSeat))
+        return refuse(SeatProblem::NothingToDecide);
+    wanted_.reset();
+    wantedTable_ = WantedTable{spot, *heroSeat, shover, ante()};
+    progressDone_ = 0;
+    progressDelay_->start();
+    table_.request(spot);
+}
+
 void TExactPushFoldMode::forgetPending() {
     wanted_.reset();
+    wantedTable_.reset();
+    progressDelay_->stop();
+    shown_.reset();
+}
+
+void TExactPushFoldMode::onTableProgress(double done) {
+    progressDone_ = done;
+    if (wantedTable_ && !progressDelay_->isActive())
+        emit notice(rbapp::tableProgress(wantedTable_->spot.players(), done, language_));
+}
+
+void TExactPushFoldMode::onTableSolved(const rb::poker::TableAnswer& answer) {
+    if (!wantedTable_ || !sameSpot(wantedTable_->spot, answer.solution.spot))
+        return;
+    const WantedTable wanted = *wantedTable_;
+    forgetPending();
+    const std::vector<rb::poker::TableNode>& nodes = answer.solution.nodes;
+    const auto found = std::find_if(nodes.begin(), nodes.end(), [&](const auto& node) {
+        return node.seat == wanted.seat && node.shover == wanted.shover && node.callers == 0;
+    });
+    if (found == nodes.end())
+        return;
+    const int node = static_cast<int>(found - nodes.begin());
+    const rb::poker::Strategy& strategy = answer.solution.strategies[node];
+    rb::RangeWeights weights{};
+    std::transform(strategy.begin(), strategy.end(), weights.begin(),
+                   [](double frequency) { return std::round(frequency * 100) / 100; });
+    ShownTable shown{strategy, {}, found->opens(), answer.solution.spot.icm()};
+    if (const auto margins = answer.margins.find(node); margins != answer.margins.end())
+        shown.margins = margins->second;
+    const QString text = rbapp::tableCaption(answer.solution, node, wanted.ante, language_);
+    const rb::poker::PushFoldSide side = found->opens() ? rb::poker::PushFoldSide::SmallBlindShove
+                                                        : rb::poker::PushFoldSide::BigBlindCall;
+    const int heroStack = static_cast<int>(std::lround(wanted.spot.stacks[size_t(wanted.seat)] * 10));
+    emit chartReady(rb::renderHandGrid(weights, rb::kHandGridSize), text,
+                    TExactChartShown{heroStack, wanted.ante, side, weights});
+    // After the window has shown it: a picture shown replaces the last table.
+    shown_ = shown;
+}
+
+QString TExactPushFoldMode::marginText(int hand) const {
+    if (!shown_ || hand < 0 || hand >= rb::kHandClassCount)
+        return {};
+    return rbapp::tableMarginText(rb::handName(hand), shown_->opens, shown_->strategy[hand],
+                                  shown_->margins[hand], shown_->icm);
 }
 
 void TExactPushFoldMode::onSolved(const rb::poker::StackSolution& solution) {
@@ -125,6 +296,7 @@ void TExactPushFoldMode::onSolved(const rb::poker::StackSolution& solution) {
         return;
     const PushFoldSide side = wanted_->side;
     wanted_.reset();
+    shown_.reset();
     const rb::poker::ExactChart chart = rb::poker::exactChart(solution, side);
     emit chartReady(rb::renderHandGrid(chart.weights, rb::kHandGridSize),
                     caption(solution, side, chart.share, language_),

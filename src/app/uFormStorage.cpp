@@ -69,6 +69,23 @@ void TFormStorage::Restore() {
         stored.pushFoldAnte ? rb::poker::anteByName(*stored.pushFoldAnte) : std::nullopt;
     if (ante)
         form_.exactPushFold()->setAnte(*ante);
+    restoreTable(stored);
+}
+
+// Each part that reads replaces the default; a table that cannot be played
+// (a file edited by hand) is left at the heads-up game.
+void TFormStorage::restoreTable(const rb::RestoredFormState& stored) {
+    rb::poker::TableSetup setup;
+    setup.players = stored.pushFoldPlayers.value_or(setup.players);
+    if (stored.pushFoldStacks) {
+        if (const auto stacks = rb::poker::parseStoredStacks(*stored.pushFoldStacks))
+            setup.stacks = *stacks;
+    }
+    setup.payouts = stored.pushFoldPayouts.value_or(setup.payouts).trimmed();
+    try {
+        form_.exactPushFold()->setTableSetup(setup);
+    } catch (const rb::poker::TableSpotError&) {
+    }
 }
 
 void TFormStorage::restorePlacement(const rb::WindowPlacement& placement) {
@@ -111,6 +128,10 @@ void TFormStorage::Save() {
     state.resize = form_.CheckBoxResize->isChecked();
     state.exactPushFold = form_.exactPushFold()->isOn();
     state.pushFoldAnte = rb::poker::anteName(form_.exactPushFold()->ante());
+    const rb::poker::TableSetup& table = form_.exactPushFold()->tableSetup();
+    state.pushFoldPlayers = table.players;
+    state.pushFoldStacks = rb::poker::storedStacks(table.stacks);
+    state.pushFoldPayouts = table.payouts;
     rb::writeFormState(storage_, state);
     saved_ = true;
 }

@@ -26,6 +26,7 @@ public:
 
 private:
     void restorePlacement(const rb::WindowPlacement& placement);
+    void restoreTable(const rb::RestoredFormState& stored);
     rb::WindowPlacement currentPlacement() const;
 
     TFormMain& form_;

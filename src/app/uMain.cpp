@@ -52,6 +52,8 @@ void TFormMain::connectHandlers() {
                 rbapp::runGuarded([&] { showExactChart(picture, caption, chart); });
             });
     connect(exactPushFold_, &TExactPushFoldMode::failed, this, &rbapp::showErrorBox);
+    connect(exactPushFold_, &TExactPushFoldMode::notice, this,
+            [this](const QString& text) { rbapp::runGuarded([&] { showNote(text); }); });
     connect(TreeViewAction, &TSituationTree::selectionMoved, this, [this](QTreeWidgetItem* node) {
         rbapp::runGuarded([&] { TreeViewActionChanging(node); });
     });
@@ -270,8 +272,10 @@ bool TFormMain::wantsExactChart() const {
 
 void TFormMain::askExactChart(bool push) {
     // A stack that does not read ends here, before anything on screen changes.
-    exactPushFold_->ask(EditPush->text(), push ? rb::poker::PushFoldSide::SmallBlindShove
-                                               : rb::poker::PushFoldSide::BigBlindCall);
+    exactPushFold_->ask(EditPush->text(),
+                        push ? rb::poker::PushFoldSide::SmallBlindShove
+                             : rb::poker::PushFoldSide::BigBlindCall,
+                        RadioGroupHero->ItemIndex(), RadioGroupVill->ItemIndex());
     ShowRandomNumber();
 }
 

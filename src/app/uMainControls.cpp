@@ -303,6 +303,7 @@ void TFormMain::createChartCommands() {
     exactPushFold_ = new TExactPushFoldMode(*MainMenu1, this);
     exactPushFold_->setCaptionLanguage(PockerObject->notesInRussian() ? NoteLanguage::Russian
                                                                       : NoteLanguage::English);
+    chartAsk_->setOtherPictureAnswer([this](int hand) { return exactPushFold_->marginText(hand); });
 }
 
 void TFormMain::nameComponents() {

@@ -19,6 +19,9 @@ const QString kPushKey = QStringLiteral("EditPush_Text");
 const QString kResizeKey = QStringLiteral("CheckBoxResize_Checked");
 const QString kExactKey = QStringLiteral("ExactPushFold");
 const QString kAnteKey = QStringLiteral("PushFoldAnte");
+const QString kPlayersKey = QStringLiteral("PushFoldPlayers");
+const QString kStacksKey = QStringLiteral("PushFoldStacks");
+const QString kPayoutsKey = QStringLiteral("PushFoldPayouts");
 const QString kShowKey = QStringLiteral("WindowState");
 const QString kLeftKey = QStringLiteral("NormalLeft");
 const QString kTopKey = QStringLiteral("NormalTop");
@@ -124,6 +127,9 @@ RestoredFormState readFormState(const TAppIniStorage& storage) {
     state.resize = readBool(storage, kSection, kResizeKey);
     state.exactPushFold = readBool(storage, kSection, kExactKey);
     state.pushFoldAnte = storage.ReadString(kSection, kAnteKey);
+    state.pushFoldPlayers = readInt(storage, kPlayersKey);
+    state.pushFoldStacks = storage.ReadString(kSection, kStacksKey);
+    state.pushFoldPayouts = storage.ReadString(kSection, kPayoutsKey);
     return state;
 }
 
@@ -146,6 +152,9 @@ void writeFormState(TAppIniStorage& storage, const FormState& state) {
     storage.WriteString(kSection, kResizeKey, storedBool(state.resize));
     storage.WriteString(kSection, kExactKey, storedBool(state.exactPushFold));
     storage.WriteString(kSection, kAnteKey, state.pushFoldAnte);
+    storage.WriteString(kSection, kPlayersKey, QString::number(state.pushFoldPlayers));
+    storage.WriteString(kSection, kStacksKey, state.pushFoldStacks);
+    storage.WriteString(kSection, kPayoutsKey, state.pushFoldPayouts);
 }
 
 } // namespace rb

@@ -48,6 +48,12 @@ struct FormState {
     // "none", "10%", "12.5%" or "bb").
     bool exactPushFold = false;
     QString pushFoldAnte = QStringLiteral("none");
+    // The table Push and Call solve in exact mode: the number of players,
+    // the six seats' stacks (EP first, separated by semicolons, empty for the
+    // typed stack) and the payouts (empty for chip EV).
+    int pushFoldPlayers = 2;
+    QString pushFoldStacks = QStringLiteral(";;;;;");
+    QString pushFoldPayouts;
 };
 
 // What a storage holds for the window: each part only when its key (for the
@@ -62,6 +68,9 @@ struct RestoredFormState {
     std::optional<bool> resize;
     std::optional<bool> exactPushFold;
     std::optional<QString> pushFoldAnte;
+    std::optional<int> pushFoldPlayers;
+    std::optional<QString> pushFoldStacks;
+    std::optional<QString> pushFoldPayouts;
 };
 
 RestoredFormState readFormState(const TAppIniStorage& storage);

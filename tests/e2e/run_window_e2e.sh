@@ -422,6 +422,45 @@ grep -q '^ExactPushFold=TRUE' "$work/storage.cfg" || fail "the exact mode was no
 grep -q '^EditPush_Text=20' "$work/storage.cfg" || fail "the typed stack was not kept"
 row_passed "exact charts for 7.5 and 20 bb, J7o asked on the exact 7.5 bb Call chart: ring, answer, tooltip"
 
+# --- exact push/fold at a table: six players at 10 bb, Push for HERO CO, then BU ---
+# Six players are chosen in the Push/Fold menu (below the antes: 2..6 players,
+# then Table...); a table's solve takes seconds to a minute and more on a
+# busy machine, so its chart is waited for longer than a book chart.
+start_program
+table_chart_from() { # the hash of the chart on show before; prints the new one
+    local now deadline=$((SECONDS + 600))
+    while ((SECONDS < deadline)); do
+        now=$(chart_hash)
+        if [ "$now" != "$1" ] && colours_over 20 "$chart_w" "$chart_h" "$chart_x" "$chart_y"; then
+            echo "$now"
+            return 0
+        fi
+        sleep 0.5
+    done
+    return 1
+}
+hero_seat() { # 0 EP .. 5 BB: a click on the seat's button in HERO
+    xdotool mousemove --sync $((X + 219 + 30)) $((top + 56 + 17 * $1 + 8)) click 1
+}
+xdotool windowactivate --sync "$wid" key --clearmodifiers F10 Right Right
+wait_for 30 menu_open || fail "the Push/Fold menu did not open (table)"
+# The exact mode, a separator, four antes, a separator, then 2..6 players.
+xdotool key --clearmodifiers Down Down Down Down Down Down Down Down Down Return
+menu_gone() { ! menu_open; }
+wait_for 30 menu_gone || fail "the Push/Fold menu stayed open after choosing six players"
+hero_seat 2 # CO
+shown=$(chart_hash)
+exact_stack 10
+co=$(table_chart_from "$shown") || fail "no table chart for HERO CO, 6 players, 10 bb"
+import -window root "$out/rangebook-e2e-table-co.png"
+hero_seat 3 # BU
+xdotool mousemove --sync $((X + 166 + 21)) $((top + 303 + 12)) click 1 # Push
+bu=$(table_chart_from "$co") || fail "HERO BU shows the chart of HERO CO (6 players, 10 bb)"
+import -window root "$out/rangebook-e2e-table-bu.png"
+close_and_wait
+grep -q '^PushFoldPlayers=6' "$work/storage.cfg" || fail "six players were not kept"
+row_passed "six-handed exact charts at 10 bb for HERO CO and HERO BU, each its own"
+
 # --- a storage.cfg another tool wrote to, and the end of the session ---
 # A key in Latin-1 (not UTF-8) in a section of its own, and On Top off: the
 # window comes up not on top, and SIGTERM (logout) ends the program with its
