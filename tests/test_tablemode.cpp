@@ -130,6 +130,7 @@ void TestTableMode::dialogRefuses() {
 
 void TestTableMode::tableIsKeptInStorage() {
     WindowFixture fixture;
+    fixture.window.reset(); // a window of its own, started over the file below
     // A key the program does not know, and its bytes, stay as they were.
     writeFile(fixture.folder.filePath("storage.cfg"),
               "[FormMain]\r\nSomeoneElses=K\xe4se\r\nPushFoldPlayers=4\r\n");

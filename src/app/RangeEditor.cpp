@@ -288,7 +288,12 @@ TRangeEditor::TRangeEditor(rb::PlayerRanges& ranges, const QString& chart, QWidg
     Grid->setFocus();
 }
 
-TRangeEditor::~TRangeEditor() = default;
+// The undo stack is a child and goes in QWidget's destructor, after this
+// class's part of the object: its last cleanChanged must not reach an
+// editor that is half gone.
+TRangeEditor::~TRangeEditor() {
+    undoStack_->disconnect(this);
+}
 
 void TRangeEditor::buildControls() {
     Grid = new TRangeGrid(this);
