@@ -2,6 +2,7 @@
 
 #include "poker/Equity.h"
 #include "poker/HandEvaluator.h"
+#include "poker/RandomBoard.h"
 #include "poker/SplitMix.h"
 
 #include <algorithm>
@@ -115,7 +116,7 @@ public:
         const int seat = request_.seats[p];
         for (int s = 0; s < samples; ++s) {
             const std::uint64_t used = dealOthers(p, own[s % own.size()], hands, random, attempts);
-            const Hand board = dealBoard(used, random);
+            const Hand board = dealRandomBoard(used, random);
             for (int q = 0; q < k; ++q)
                 strengths[q] = eval.evaluate(board + hands[q].first + hands[q].second);
             const SeatPayoffs& result = payoffsFor(strengths);
@@ -151,19 +152,6 @@ private:
             if (!clash)
                 return used;
         }
-    }
-
-    static Hand dealBoard(std::uint64_t used, Random& random) {
-        Hand board;
-        for (int dealt = 0; dealt < 5;) {
-            const int card = random.below(kDeckSize);
-            if (used >> card & 1u)
-                continue;
-            used |= 1ull << card;
-            board += static_cast<Card>(card);
-            ++dealt;
-        }
-        return board;
     }
 
     const SeatPayoffs& payoffsFor(const std::vector<int>& strengths) {

@@ -3,6 +3,7 @@
 #include "core/AtomicFile.h"
 #include "poker/Equity.h"
 #include "poker/HandEvaluator.h"
+#include "poker/RandomBoard.h"
 #include "poker/SplitMix.h"
 
 #include <QFile>
@@ -101,16 +102,8 @@ void computeTriple(int a, int b, int c, int samples, ThreeWayTable& table) {
     std::array<std::uint64_t, 6> counts{};
     for (int s = 0; s < samples; ++s) {
         const std::array<HoleCards, 3>& t = triples[s % triples.size()];
-        std::uint64_t used = bits(t[0]) | bits(t[1]) | bits(t[2]);
-        Hand board;
-        for (int dealt = 0; dealt < 5;) {
-            const int card = random.below(kDeckSize);
-            if (used >> card & 1u)
-                continue;
-            used |= 1ull << card;
-            board += static_cast<Card>(card);
-            ++dealt;
-        }
+        const std::uint64_t used = bits(t[0]) | bits(t[1]) | bits(t[2]);
+        const Hand board = dealRandomBoard(used, random);
         std::array<int, 3> values{};
         for (int p = 0; p < 3; ++p)
             values[p] = eval.evaluate(board + t[p].first + t[p].second);

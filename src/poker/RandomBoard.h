@@ -1,0 +1,27 @@
+#pragma once
+// A board of five cards dealt at random around the cards already out, for
+// the showdowns the multiway equities are sampled from.
+
+#include "poker/Cards.h"
+#include "poker/HandEvaluator.h"
+#include "poker/SplitMix.h"
+
+#include <cstdint>
+
+namespace rb::poker {
+
+// `used` has bit c set for every card c already dealt.
+inline Hand dealRandomBoard(std::uint64_t used, SplitMix& random) {
+    Hand board;
+    for (int dealt = 0; dealt < 5;) {
+        const int card = random.below(kDeckSize);
+        if (used >> card & 1u)
+            continue;
+        used |= 1ull << card;
+        board += static_cast<Card>(card);
+        ++dealt;
+    }
+    return board;
+}
+
+} // namespace rb::poker
