@@ -53,6 +53,28 @@ const SituationRow& callSituation(const DepthBand& band);
 // The upper bounds of the bands that have one, smallest first.
 std::vector<int> boundedBandTops();
 
+// One decision: the charts whose ranges give, for every hand, the share of
+// each action a player takes in one spot. Facing an open the "3 Bet" chart
+// (aggressive) and the "Cold Call" chart (passive) of the same seats form one
+// decision; facing a 3-bet the "4 Bet" and "Cold Call 3 bet" charts; facing
+// limpers in the small blind isolation and "SB Complite". Every other chart
+// is a decision alone: raise, push or call against the rest.
+struct DecisionRow {
+    int aggressiveId; // node id of the raise, 3-bet, 4-bet, push or call-a-push chart
+    int passiveId;    // node id of the call or complete chart; 0 when the spot has none
+    const char* rest; // what the hands outside both charts do: "Fold", or "Check" in the big blind
+    // The call chart is another spot's (MP calls a 3-bet from the BU or a
+    // blind as it calls the CO's): it gives only what the 4-bet chart
+    // leaves, so a hand 4-bet always never calls here.
+    bool passiveBorrowed = false;
+};
+
+std::span<const DecisionRow> decisionRows();
+// The decision a situation's chart is part of. A chart that is part of two
+// (the 4-bet chart shared by both blinds' 3-bets) gives the first listed,
+// whose shares are the same. nullptr for an id that names no situation.
+const DecisionRow* decisionForNode(int id);
+
 // Seats in table order; the index is the position index of the seat groups.
 enum Seat { EP = 0, MP, CO, BU, SB, BB };
 inline constexpr int kSeatCount = 6;
