@@ -112,7 +112,7 @@ public:
     Solver(const TableGame& game, const EquityTable& table, const ThreeWayTable& threeWay,
            const TableSolveOptions& options)
         : game_(game), pairs_(table), threeWay_(threeWay), options_(options),
-          values_(game.terminals().size()) {
+          values_(game.terminals().size()), earlier_(earlierActions(game)) {
         for (std::size_t t = 0; t < game.terminals().size(); ++t)
             fixTerminal(t);
     }
@@ -138,6 +138,15 @@ public:
     std::vector<double> nodeReach(const std::vector<Strategy>& sigma) const;
 
 private:
+    // A seat that acted before a decision: where it decided and whether it
+    // shoved or called (or folded).
+    struct EarlierAction {
+        int node;
+        bool played;
+    };
+    // Per node, every earlier seat's decision on the way to it.
+    static std::vector<std::vector<EarlierAction>> earlierActions(const TableGame& game);
+
     void fixTerminal(std::size_t t);
     double actRate(const Strategy& s) const { return dot(pairs_.prior, toVec(s)); }
     static Vec toVec(const Strategy& s) {
@@ -166,6 +175,7 @@ private:
     const ThreeWayTable& threeWay_;
     const TableSolveOptions& options_;
     std::vector<TerminalValues> values_;
+    std::vector<std::vector<EarlierAction>> earlier_;
     std::vector<Strategy> threeWaySigma_; // the strategies the pots of three were last valued for
 };
 
@@ -328,20 +338,11 @@ std::vector<double> Solver::seatGains(const std::vector<Strategy>& sigma, const 
 }
 
 std::vector<double> Solver::nodeReach(const std::vector<Strategy>& sigma) const {
-    const std::vector<TableNode>& nodes = game_.nodes();
-    std::vector<double> reach(nodes.size(), 1.0);
-    for (std::size_t i = 0; i < nodes.size(); ++i) {
-        const TableNode& node = nodes[i];
-        for (int seat = 0; seat < node.seat; ++seat) {
-            if (!game_.acts(seat))
-                continue;
-            const bool before = node.opens() || seat <= node.shover;
-            const int at =
-                before ? game_.nodeIndex(seat, -1, 0)
-                       : game_.nodeIndex(seat, node.shover, node.callers & ((1u << seat) - 1));
-            const double rate = actRate(sigma[at]);
-            const bool played = seat == node.shover || (node.callers >> seat & 1u);
-            reach[i] *= played ? rate : 1.0 - rate;
+    std::vector<double> reach(game_.nodes().size(), 1.0);
+    for (std::size_t i = 0; i < reach.size(); ++i) {
+        for (const EarlierAction& e : earlier_[i]) {
+            const double rate = actRate(sigma[e.node]);
+            reach[i] *= e.played ? rate : 1.0 - rate;
         }
     }
     return reach;
@@ -620,26 +621,39 @@ void Solver::refresh(const std::vector<Strategy>& sigma, int samples, bool full,
 }
 
 std::vector<Vec> Solver::classReach(const std::vector<Strategy>& sigma) const {
-    const std::vector<TableNode>& nodes = game_.nodes();
-    std::vector<Vec> reach(nodes.size(), ones());
-    std::vector<Vec> meets(nodes.size());
-    for (std::size_t i = 0; i < nodes.size(); ++i)
+    const std::size_t nodes = game_.nodes().size();
+    std::vector<Vec> reach(nodes, ones());
+    std::vector<Vec> meets(nodes);
+    for (std::size_t i = 0; i < nodes; ++i)
         multiply(pairs_.meet, toVec(sigma[i]), meets[i]);
-    for (std::size_t i = 0; i < nodes.size(); ++i) {
-        const TableNode& node = nodes[i];
-        for (int seat = 0; seat < node.seat; ++seat) {
-            if (!game_.acts(seat))
-                continue;
-            const bool before = node.opens() || seat <= node.shover;
-            const int at =
-                before ? game_.nodeIndex(seat, -1, 0)
-                       : game_.nodeIndex(seat, node.shover, node.callers & ((1u << seat) - 1));
-            const bool played = seat == node.shover || (node.callers >> seat & 1u);
+    for (std::size_t i = 0; i < nodes; ++i) {
+        for (const EarlierAction& e : earlier_[i]) {
             for (int a = 0; a < K; ++a)
-                reach[i][a] *= played ? meets[at][a] : 1.0 - meets[at][a];
+                reach[i][a] *= e.played ? meets[e.node][a] : 1.0 - meets[e.node][a];
         }
     }
     return reach;
+}
+
+std::vector<std::vector<Solver::EarlierAction>> Solver::earlierActions(const TableGame& game) {
+    const std::vector<TableNode>& nodes = game.nodes();
+    std::vector<std::vector<EarlierAction>> earlier(nodes.size());
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        const TableNode& node = nodes[i];
+        for (int seat = 0; seat < node.seat; ++seat) {
+            if (!game.acts(seat))
+                continue;
+            // Seats up to the shover were folded to; later ones faced the
+            // shove and the calls made before them.
+            const bool before = node.opens() || seat <= node.shover;
+            const int at =
+                before ? game.nodeIndex(seat, -1, 0)
+                       : game.nodeIndex(seat, node.shover, node.callers & ((1u << seat) - 1));
+            const bool played = seat == node.shover || (node.callers >> seat & 1u);
+            earlier[i].push_back({at, played});
+        }
+    }
+    return earlier;
 }
 
 // Cumulative regrets of acting and folding, kept non-negative (CFR+).
