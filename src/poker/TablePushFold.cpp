@@ -772,8 +772,23 @@ TableSolution solveTable(const TableSpot& spot, const EquityTable& table,
             full = true;
             check(true);
         }
-        if ((full && solution.accuracy <= target) || iteration >= options.maxIterations)
+        if ((full && solution.accuracy <= target) || iteration >= options.maxIterations) {
+            // The strategies were fitted to the first deals; a class whose
+            // decision all of them make clear plays it always or never.
+            if (full && solver.hasMultiway()) {
+                std::vector<Strategy> settled = average;
+                purify(solver, settled, clear);
+                const std::vector<double> gains =
+                    solver.seatGains(settled, solver.evaluate(settled));
+                const double accuracy = *std::max_element(gains.begin(), gains.end());
+                if (accuracy <= std::max(target, solution.accuracy)) {
+                    average = settled;
+                    solution.seatGains = gains;
+                    solution.accuracy = accuracy;
+                }
+            }
             break;
+        }
         rough = rough && solution.accuracy > kRoughGaps * target;
         if (options.progress) {
             if (firstGap < 0)
