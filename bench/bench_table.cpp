@@ -2,10 +2,17 @@
 // (read once, outside the timing), on two threads as the window would run
 // it:
 //   bench_table --benchmark_filter=Table
+// On a machine shared with other work the wall time says more about the
+// others than about the solver: the counter cpu_s is the CPU time of every
+// thread of the solve, per solve.
 
 #include "poker/TablePushFold.h"
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+
+#include <ctime>
 
 using namespace rb::poker;
 
@@ -15,6 +22,12 @@ const EquityTable& committedTable() {
     static const EquityTable table =
         readEquityTable(QStringLiteral(RB_CHARTS_DIR "/equity169.csv"));
     return table;
+}
+
+double processCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + 1e-9 * double(now.tv_nsec);
 }
 
 const ThreeWayTable& committedThreeWay() {
@@ -29,10 +42,13 @@ void solve(benchmark::State& state, const TableSpot& spot) {
     committedTable();
     committedThreeWay();
     TableSolution solution;
+    const double cpuBefore = processCpuSeconds();
     for (auto _ : state) {
         solution = solveTable(spot, committedTable(), committedThreeWay(), options);
         benchmark::DoNotOptimize(solution);
     }
+    state.counters["cpu_s"] = (processCpuSeconds() - cpuBefore) /
+                              double(std::max<benchmark::IterationCount>(1, state.iterations()));
     state.counters["accuracy"] = solution.accuracy;
     state.counters["iterations"] = solution.iterations;
 }

@@ -248,13 +248,13 @@ void TestTableMode::openShovesDifferBySeat() {
     w.EditPush->setText(QStringLiteral("10"));
     chooseSeat(w.RadioGroupHero, CO);
     QTest::mouseClick(w.ButtonPush, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(w.MemoNote->toPlainText().contains("CO shoves"), kSolveTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(w.MemoNote->toPlainText().contains("Folded to CO, it shoves"),
+                             kSolveTimeoutMs);
     const QString caption = w.MemoNote->toPlainText();
-    QVERIFY2(caption.startsWith("Exact push/fold at a table of 6 players (EP 10, MP 10, CO 10, BU "
-                                "10, SB 10, BB 10 bb), no ante, chip EV. Everyone before CO "
-                                "folding, CO shoves "),
+    QVERIFY2(caption.startsWith("Table of 6 players, 10 bb each, no ante, chip EV. Folded to CO, "
+                                "it shoves "),
              qPrintable(caption));
-    QVERIFY2(caption.contains("Accuracy: no player gains more than"), qPrintable(caption));
+    QVERIFY2(caption.contains("Accuracy: no player gains over "), qPrintable(caption));
     const QImage coChart = shownPicture(w);
     w.chartAsk()->ask(QStringLiteral("AA"));
     QVERIFY2(w.chartAsk()->mark()->answer().join(u'\n').startsWith("AA: shove 100%, +"),
@@ -265,7 +265,8 @@ void TestTableMode::openShovesDifferBySeat() {
 
     chooseSeat(w.RadioGroupHero, BU);
     QTest::mouseClick(w.ButtonPush, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(w.MemoNote->toPlainText().contains("BU shoves"), kSolveTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(w.MemoNote->toPlainText().contains("Folded to BU, it shoves"),
+                             kSolveTimeoutMs);
     QVERIFY(shownPicture(w) != coChart);
 }
 
@@ -343,12 +344,6 @@ void TestTableMode::marginsAgreeWithTheSolution() {
             }
         }
     }
-    // A fault not yet found, in the margins or the solve: in chips the big
-    // blind's call of the small blind's shove shows Q8o at +0.42 bb though
-    // the solution never calls it; with ICM they agree.
-    if (!spot.icm())
-        QEXPECT_FAIL("", "chip margins at the big blind's call disagree with the solution",
-                     Continue);
     QVERIFY2(worst < spread, qPrintable(worstHand));
     // Aces gain clearly by shoving first.
     const int firstShove = 0;

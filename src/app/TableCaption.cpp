@@ -4,13 +4,17 @@
 
 #include <QStringList>
 
+#include <algorithm>
+#include <functional>
+
 namespace rbapp {
 namespace {
 
 using rb::poker::kWindowSeats;
 
 struct TableWords {
-    const char16_t* spot; // players, stacks, ante, payoffs
+    const char16_t* spot;      // players, stacks, ante, payoffs
+    const char16_t* sameStack; // bb
     const char16_t* chipEv;
     const char16_t* icm;      // payouts
     const char16_t* shoves;   // hero, share
@@ -24,14 +28,15 @@ struct TableWords {
 };
 
 constexpr TableWords kEnglish{
-    u"Exact push/fold at a table of %1 players (%2 bb), %3, %4.",
+    u"Table of %1 players, %2, %3, %4.",
+    u"%1 bb each",
     u"chip EV",
-    u"ICM with payouts %1",
-    u" Everyone before %1 folding, %1 shoves %2% of hands.",
-    u" %1 calls a shove from %2, everyone else before it folding, with %3% of hands.",
-    u" Accuracy: no player gains more than %1 by changing strategy (target %2).",
+    u"ICM %1",
+    u" Folded to %1, it shoves %2% of hands.",
+    u" %1 calls a shove from %2, the others folding, with %3% of hands.",
+    u" Accuracy: no player gains over %1 by deviating (target %2).",
     u"bb",
-    u"% of the prize pool",
+    u"% of the pool",
     u"Solving the table of %1 players: %2% done.",
     {u"HERO %1 is an empty seat at a table of %2 players: choose HERO among %3.",
      u"Villian %1 is an empty seat at a table of %2 players: choose Villian among %3.",
@@ -39,18 +44,18 @@ constexpr TableWords kEnglish{
      u"The big blind never shoves first: folded to, it has won. Choose HERO among %1 for Push, "
      u"or press Call.",
      u"HERO %1 is all in with its blind and ante and has nothing to decide."},
-    {u"no ante", u"ante 10% of the big blind from each player",
-     u"ante 12.5% of the big blind from each player", u"big-blind ante of 1 bb"}};
+    {u"no ante", u"ante 0.1 bb each", u"ante 0.125 bb each", u"big-blind ante 1 bb"}};
 
 constexpr TableWords kRussian{
-    u"Точный пуш/фолд за столом на %1 игроков (%2 bb), %3, %4.",
+    u"Стол на %1 игроков, %2, %3, %4.",
+    u"у всех по %1 bb",
     u"chip EV",
-    u"ICM с выплатами %1",
-    u" Когда все до %1 сбросили, %1 пушит %2% рук.",
-    u" %1 коллирует пуш %2, когда остальные до него сбросили, с %3% рук.",
-    u" Точность: ни один игрок не выигрывает больше %1, меняя стратегию (цель %2).",
+    u"ICM %1",
+    u" Все до %1 сбросили: %1 пушит %2% рук.",
+    u" %1 коллирует пуш %2, остальные сбросили: %3% рук.",
+    u" Точность: никто не выиграет больше %1, меняя стратегию (цель %2).",
     u"bb",
-    u"% призового фонда",
+    u"% фонда",
     u"Решается стол на %1 игроков: готово %2%.",
     {u"HERO %1 — пустое место за столом на %2 игроков: выберите HERO среди %3.",
      u"Villian %1 — пустое место за столом на %2 игроков: выберите Villian среди %3.",
@@ -58,8 +63,7 @@ constexpr TableWords kRussian{
      u"Большой блайнд не пушит первым: если все сбросили, он уже выиграл. Для Push выберите HERO "
      u"среди %1 или нажмите Call.",
      u"HERO %1 олл-ин уже с блайндом и анте, ему нечего решать."},
-    {u"без анте", u"анте 10% большого блайнда с каждого игрока",
-     u"анте 12.5% большого блайнда с каждого игрока", u"анте большого блайнда 1 bb"}};
+    {u"без анте", u"анте 0.1 bb с каждого", u"анте 0.125 bb с каждого", u"анте ББ 1 bb"}};
 
 const TableWords& words(NoteLanguage language) {
     return language == NoteLanguage::Russian ? kRussian : kEnglish;
@@ -73,12 +77,16 @@ QString number(double value, int decimals) {
     return QString::number(value, 'f', decimals);
 }
 
-QString stacksText(const rb::poker::TableSpot& spot) {
+// "10 bb each" when every stack is the same, else each seat's stack.
+QString stacksText(const rb::poker::TableSpot& spot, const TableWords& w) {
+    const auto& stacks = spot.stacks;
+    if (std::adjacent_find(stacks.begin(), stacks.end(), std::not_equal_to<>()) == stacks.end())
+        return text(w.sameStack).arg(QString::number(stacks.front(), 'g', 4));
     QStringList parts;
     for (int seat = 0; seat < spot.players(); ++seat)
         parts << rb::poker::seatName(seat, spot.players()) + u' ' +
                      QString::number(spot.stacks[seat], 'g', 4);
-    return parts.join(QStringLiteral(", "));
+    return parts.join(QStringLiteral(", ")) + QStringLiteral(" bb");
 }
 
 QString seatsText(int firstSeat) {
@@ -88,9 +96,13 @@ QString seatsText(int firstSeat) {
     return names.join(QStringLiteral(", "));
 }
 
-// The gain in bb, or in percent of the prize pool with payouts.
+// The gain in bb, or in percent of the prize pool with payouts; the
+// target only as a number in the same unit, which the gain has just named.
 QString gainText(double gain, bool icm, const TableWords& w) {
-    return icm ? number(gain * 100.0, 3) + text(w.pool) : number(gain, 3) + u' ' + text(w.bb);
+    return icm ? number(gain * 100.0, 3) + text(w.pool) : number(gain, 4) + u' ' + text(w.bb);
+}
+QString targetText(double target, bool icm) {
+    return icm ? number(target * 100.0, 3) + u'%' : number(target, 3);
 }
 
 } // namespace
@@ -102,7 +114,7 @@ QString tableCaption(const rb::poker::TableSolution& solution, int node, rb::pok
     const int players = spot.players();
     const QString payoffs =
         spot.icm() ? text(w.icm).arg(rb::poker::payoutsText(spot.payouts)) : text(w.chipEv);
-    QString caption = text(w.spot).arg(QString::number(players), stacksText(spot),
+    QString caption = text(w.spot).arg(QString::number(players), stacksText(spot, w),
                                        text(w.antes[int(ante)]), payoffs);
     const rb::poker::TableNode& decision = solution.nodes[node];
     const QString share = number(solution.share(node) * 100.0, 1);
@@ -113,7 +125,7 @@ QString tableCaption(const rb::poker::TableSolution& solution, int node, rb::pok
         caption += text(w.calls).arg(hero, rb::poker::seatName(decision.shover, players), share);
     caption += text(w.accuracy)
                    .arg(gainText(solution.accuracy, spot.icm(), w),
-                        gainText(solution.target, spot.icm(), w));
+                        targetText(solution.target, spot.icm()));
     return caption;
 }
 

@@ -47,23 +47,62 @@ std::uint64_t cardBits(const HoleCards& h) {
     return 1ull << h.first | 1ull << h.second;
 }
 
-// A range as cumulative combination weights over the classes, for drawing
-// a class in proportion to its combinations times its weight.
+// A range as a table of its combinations for Walker's alias method: a draw
+// takes one random number and no search, where a search over the classes'
+// cumulative weights mispredicted a branch at every step.
 struct RangeSampler {
-    std::array<double, kHandClassCount> cumulative{};
-    double total = 0; // weighted combinations out of 1326
-    explicit RangeSampler(const ClassWeights& weights) {
+    std::vector<HoleCards> combos;       // the combinations the range plays
+    std::vector<std::uint32_t> keep;     // chance of keeping combos[i], in 2^-32
+    std::vector<std::uint32_t> fallback; // what a draw of i takes otherwise
+    double total = 0;                    // weighted combinations out of 1326
+
+    RangeSampler(const ClassWeights& weights, const ClassCombos& table) {
+        std::vector<double> weight;
         for (int c = 0; c < kHandClassCount; ++c) {
+            if (weights[c] <= 0)
+                continue;
             total += weights[c] * handCombos(c);
-            cumulative[c] = total;
+            for (const HoleCards& h : table.combos[c]) {
+                combos.push_back(h);
+                weight.push_back(weights[c]);
+            }
         }
+        buildAlias(weight);
     }
-    HoleCards draw(Random& random, const ClassCombos& table) const {
-        const double x = random.unit() * total;
-        const int c = static_cast<int>(std::upper_bound(cumulative.begin(), cumulative.end(), x) -
-                                       cumulative.begin());
-        const std::vector<HoleCards>& combos = table.combos[std::min(c, kHandClassCount - 1)];
-        return combos[random.below(static_cast<int>(combos.size()))];
+    HoleCards draw(Random& random) const {
+        const std::uint64_t r = random.next();
+        const std::size_t i = (r >> 32) * combos.size() >> 32;
+        return static_cast<std::uint32_t>(r) < keep[i] ? combos[i] : combos[fallback[i]];
+    }
+
+private:
+    // Vose's construction: each slot keeps its own combination with the
+    // chance its weight leaves and lends the rest to a heavier one.
+    void buildAlias(const std::vector<double>& weight) {
+        const std::size_t n = combos.size();
+        keep.assign(n, ~0u);
+        fallback.resize(n);
+        std::iota(fallback.begin(), fallback.end(), 0u);
+        if (n == 0)
+            return;
+        const double sum = std::accumulate(weight.begin(), weight.end(), 0.0);
+        std::vector<double> scaled(n);
+        std::vector<std::uint32_t> small, large;
+        for (std::size_t i = 0; i < n; ++i) {
+            scaled[i] = weight[i] * n / sum;
+            (scaled[i] < 1 ? small : large).push_back(static_cast<std::uint32_t>(i));
+        }
+        while (!small.empty() && !large.empty()) {
+            const std::uint32_t s = small.back(), l = large.back();
+            small.pop_back();
+            keep[s] = static_cast<std::uint32_t>(scaled[s] * 4294967296.0);
+            fallback[s] = l;
+            scaled[l] -= 1 - scaled[s];
+            if (scaled[l] < 1) {
+                large.pop_back();
+                small.push_back(l);
+            }
+        }
     }
 };
 
@@ -91,11 +130,11 @@ class Showdowns {
 public:
     explicit Showdowns(const ShowdownRequest& request) : request_(request) {
         for (const ClassWeights& range : request.ranges) {
-            RangeSampler sampler(range);
-            if (sampler.total <= 0)
-                sampler = RangeSampler(everyHand()); // values where nobody arrives, for later
-            samplers_.push_back(sampler);
-            realTotals_.push_back(RangeSampler(range).total);
+            RangeSampler sampler(range, classTable());
+            realTotals_.push_back(sampler.total);
+            if (sampler.total <= 0) // values for when someone does arrive, for later
+                sampler = RangeSampler(everyHand(), classTable());
+            samplers_.push_back(std::move(sampler));
         }
     }
 
@@ -136,7 +175,6 @@ private:
     // Deals the others until no card clashes; returns the cards in use.
     std::uint64_t dealOthers(int p, HoleCards own, std::vector<HoleCards>& hands, Random& random,
                              std::uint64_t& attempts) const {
-        const ClassCombos& table = classTable();
         for (;;) {
             ++attempts;
             hands[p] = own;
@@ -145,7 +183,7 @@ private:
             for (int q = 0; q < static_cast<int>(hands.size()) && !clash; ++q) {
                 if (q == p)
                     continue;
-                hands[q] = samplers_[q].draw(random, table);
+                hands[q] = samplers_[q].draw(random);
                 clash = (used & cardBits(hands[q])) != 0;
                 used |= cardBits(hands[q]);
             }
@@ -211,7 +249,7 @@ ShowdownValues sampleShowdowns(const ShowdownRequest& request) {
     // sensible value for when someone does arrive.
     std::vector<ClassWeights> ranges = request.ranges;
     for (ClassWeights& range : ranges) {
-        if (RangeSampler(range).total <= 0)
+        if (std::all_of(range.begin(), range.end(), [](double w) { return w <= 0; }))
             range = everyHand();
     }
     std::vector<long> totals;

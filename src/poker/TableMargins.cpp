@@ -1,5 +1,8 @@
 #include "poker/TableMargins.h"
 
+#include "poker/Equity.h"
+#include "poker/EquityTable.h"
+
 #include <algorithm>
 
 namespace rb::poker {
@@ -55,17 +58,67 @@ ShowdownRequest showdownOf(const TableGame& game, const TableSolution& solution,
     return request;
 }
 
-// The deciding seat's mean result in a pot it is in, per hand.
+// Two hands' showdown, exactly from the equity table as the solver values
+// it: for each class of the first, its chance of meeting the second's range
+// and of winning and tying against it (card removal between the two hands).
+struct HeadsUp {
+    ClassWeights meet{}, win{}, tie{};
+    HeadsUp(const EquityTable& table, const ClassWeights& other) {
+        for (int a = 0; a < kHandClassCount; ++a) {
+            for (int b = 0; b < kHandClassCount; ++b) {
+                if (other[b] <= 0)
+                    continue;
+                const EquityCell& cell = table.at(a, b);
+                meet[a] += other[b] * cell.pairs;
+                win[a] += other[b] * double(cell.outcome.win) / double(kBoardsPerMatchup);
+                tie[a] += other[b] * double(cell.outcome.tie) / double(kBoardsPerMatchup);
+            }
+        }
+    }
+};
+
+// Every seat's mean result in a pot of two when the hand at `side` (0 or 1,
+// in the order of the pot's seats) is of class `a` and the other holds a
+// hand of the range `odds` was made for.
+class PotOfTwo {
+public:
+    PotOfTwo(const TableGame& game, const TableTerminal& terminal)
+        : firstWins_(game.payoffs(terminal, {1, 0})), split_(game.payoffs(terminal, {0, 0})),
+          secondWins_(game.payoffs(terminal, {0, 1})) {}
+    double result(const HeadsUp& odds, int a, int side, int seat) const {
+        const double meet = odds.meet[a];
+        if (meet <= 0)
+            return 0.0;
+        const double win = odds.win[a] / meet, tie = odds.tie[a] / meet;
+        const double won = side == 0 ? firstWins_[seat] : secondWins_[seat];
+        const double lost = side == 0 ? secondWins_[seat] : firstWins_[seat];
+        return win * won + tie * split_[seat] + (1 - win - tie) * lost;
+    }
+
+private:
+    SeatPayoffs firstWins_, split_, secondWins_;
+};
+
+// The deciding seat's mean result in a pot it is in, per hand: exact in a
+// pot of two, sampled in larger ones.
 ClassWeights valueInPot(const TableGame& game, const TableSolution& solution,
-                        const TableTerminal& terminal, int seat, int samples, std::uint64_t seed) {
+                        const EquityTable& table, const TableTerminal& terminal, int seat,
+                        int samples, std::uint64_t seed) {
     ClassWeights value;
     if (terminal.inPot.size() == 1) {
         value.fill(game.payoffs(terminal, {0})[seat]);
         return value;
     }
-    ShowdownRequest request = showdownOf(game, solution, terminal, seed);
     const auto place = std::find(terminal.inPot.begin(), terminal.inPot.end(), seat);
     const std::size_t p = static_cast<std::size_t>(place - terminal.inPot.begin());
+    if (terminal.inPot.size() == 2) {
+        const HeadsUp odds(table, rangeAt(solution, terminal, terminal.inPot[1 - p]));
+        const PotOfTwo pot(game, terminal);
+        for (int a = 0; a < kHandClassCount; ++a)
+            value[a] = pot.result(odds, a, static_cast<int>(p), seat);
+        return value;
+    }
+    ShowdownRequest request = showdownOf(game, solution, terminal, seed);
     request.ranges[p].fill(1.0);
     request.samples[p].fill(samples);
     request.seatMeans = false;
@@ -74,13 +127,27 @@ ClassWeights valueInPot(const TableGame& game, const TableSolution& solution,
 
 // The folded seat's mean result: its cards are left in the deck, so it
 // does not depend on its hand.
-double valueFolded(const TableGame& game, const TableSolution& solution,
+double valueFolded(const TableGame& game, const TableSolution& solution, const EquityTable& table,
                    const TableTerminal& terminal, int seat, int samples, std::uint64_t seed) {
     if (terminal.inPot.size() == 1)
         return game.payoffs(terminal, {0})[seat];
     // In chips a folded seat's result is the same whoever wins.
     if (!game.icm())
         return game.payoffs(terminal, std::vector<int>(terminal.inPot.size(), 0))[seat];
+    if (terminal.inPot.size() == 2) {
+        const ClassWeights first = rangeAt(solution, terminal, terminal.inPot[0]);
+        const HeadsUp odds(table, rangeAt(solution, terminal, terminal.inPot[1]));
+        const PotOfTwo pot(game, terminal);
+        double weight = 0, sum = 0;
+        for (int a = 0; a < kHandClassCount; ++a) {
+            const double w = first[a] * odds.meet[a];
+            if (w <= 0)
+                continue;
+            weight += w;
+            sum += w * pot.result(odds, a, 0, seat);
+        }
+        return weight > 0 ? sum / weight : 0.0;
+    }
     ShowdownRequest request = showdownOf(game, solution, terminal, seed);
     request.samples[0].fill(std::max(1, samples / 16));
     return sampleShowdowns(request).meanSeatPayoffs[seat];
@@ -88,8 +155,9 @@ double valueFolded(const TableGame& game, const TableSolution& solution,
 
 } // namespace
 
-ClassWeights tableMargins(const TableSolution& solution, int node, int samplesPerClass,
-                          std::uint64_t seed, const std::atomic<bool>* cancel) {
+ClassWeights tableMargins(const TableSolution& solution, const EquityTable& table, int node,
+                          int samplesPerClass, std::uint64_t seed,
+                          const std::atomic<bool>* cancel) {
     const TableGame game(solution.spot);
     const int seat = solution.nodes[node].seat;
     ClassWeights act{}, fold{};
@@ -103,12 +171,12 @@ ClassWeights tableMargins(const TableSolution& solution, int node, int samplesPe
         const ClassWeights chance = answersChance(solution, terminal, seat);
         if (inPot(terminal, seat)) {
             const ClassWeights value =
-                valueInPot(game, solution, terminal, seat, samplesPerClass, terminalSeed);
+                valueInPot(game, solution, table, terminal, seat, samplesPerClass, terminalSeed);
             for (int hand = 0; hand < kHandClassCount; ++hand)
                 act[hand] += chance[hand] * value[hand];
         } else {
             const double value =
-                valueFolded(game, solution, terminal, seat, samplesPerClass, terminalSeed);
+                valueFolded(game, solution, table, terminal, seat, samplesPerClass, terminalSeed);
             for (int hand = 0; hand < kHandClassCount; ++hand)
                 fold[hand] += chance[hand] * value;
         }

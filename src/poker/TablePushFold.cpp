@@ -77,6 +77,24 @@ double dot(const Vec& x, const Vec& y) {
     return sum;
 }
 
+// The six ways of seating three sorted classes: the place in the sorted
+// triple each of the three players holds.
+constexpr std::array<std::array<int, 3>, 6> kSeatings = {
+    {{0, 1, 2}, {0, 2, 1}, {1, 0, 2}, {1, 2, 0}, {2, 0, 1}, {2, 1, 0}}};
+
+// Whether an earlier seating gives every player the same class (the triple
+// holds a class twice or three times).
+bool repeatsSeating(const std::array<int, 3>& sorted, int way) {
+    for (int earlier = 0; earlier < way; ++earlier) {
+        bool same = true;
+        for (int p = 0; p < 3; ++p)
+            same = same && sorted[kSeatings[earlier][p]] == sorted[kSeatings[way][p]];
+        if (same)
+            return true;
+    }
+    return false;
+}
+
 // What a terminal is worth, as far as it does not depend on the strategies.
 struct TerminalValues {
     SeatPayoffs alone;                        // one player in the pot
@@ -94,7 +112,7 @@ public:
     Solver(const TableGame& game, const EquityTable& table, const ThreeWayTable& threeWay,
            const TableSolveOptions& options)
         : game_(game), pairs_(table), threeWay_(threeWay), options_(options),
-          values_(game.terminals().size()) {
+          values_(game.terminals().size()), earlier_(earlierActions(game)) {
         for (std::size_t t = 0; t < game.terminals().size(); ++t)
             fixTerminal(t);
     }
@@ -120,6 +138,15 @@ public:
     std::vector<double> nodeReach(const std::vector<Strategy>& sigma) const;
 
 private:
+    // A seat that acted before a decision: where it decided and whether it
+    // shoved or called (or folded).
+    struct EarlierAction {
+        int node;
+        bool played;
+    };
+    // Per node, every earlier seat's decision on the way to it.
+    static std::vector<std::vector<EarlierAction>> earlierActions(const TableGame& game);
+
     void fixTerminal(std::size_t t);
     double actRate(const Strategy& s) const { return dot(pairs_.prior, toVec(s)); }
     static Vec toVec(const Strategy& s) {
@@ -148,6 +175,7 @@ private:
     const ThreeWayTable& threeWay_;
     const TableSolveOptions& options_;
     std::vector<TerminalValues> values_;
+    std::vector<std::vector<EarlierAction>> earlier_;
     std::vector<Strategy> threeWaySigma_; // the strategies the pots of three were last valued for
 };
 
@@ -176,6 +204,11 @@ Values Solver::evaluate(const std::vector<Strategy>& sigma) const {
         multiply(pairs_.meet, toVec(sigma[i]), meets[i]);
     Values out{std::vector<Vec>(nodes, Vec{}), std::vector<Vec>(nodes, Vec{}),
                std::vector<Vec>(nodes, Vec{})};
+    struct Against {
+        Vec wins, splits;
+        bool made = false;
+    };
+    std::vector<Against> against(nodes);
     for (std::size_t index = 0; index < game_.terminals().size(); ++index) {
         const TableTerminal& t = game_.terminals()[index];
         const TerminalValues& tv = values_[index];
@@ -186,13 +219,27 @@ Values Solver::evaluate(const std::vector<Strategy>& sigma) const {
         for (int seat : t.inPot)
             meetOf[seat] = t.nodeOf[seat] >= 0 ? &meets[t.nodeOf[seat]] : &all;
         // Two-way pots: each side's chances against the other's range.
+        // The products with a node's range are the same in every pot it
+        // is in: made once per evaluation.
         Vec mass[2], wins[2], splits[2];
         if (k == 2) {
             for (int side = 0; side < 2; ++side) {
-                const Vec other = weightsOf(t, t.inPot[1 - side], sigma);
-                multiply(pairs_.meet, other, mass[side]);
-                multiply(pairs_.win, other, wins[side]);
-                multiply(pairs_.tie, other, splits[side]);
+                const int other = t.nodeOf[t.inPot[1 - side]];
+                if (other < 0) {
+                    multiply(pairs_.meet, ones(), mass[side]);
+                    multiply(pairs_.win, ones(), wins[side]);
+                    multiply(pairs_.tie, ones(), splits[side]);
+                    continue;
+                }
+                if (!against[other].made) {
+                    const Vec range = toVec(sigma[other]);
+                    multiply(pairs_.win, range, against[other].wins);
+                    multiply(pairs_.tie, range, against[other].splits);
+                    against[other].made = true;
+                }
+                mass[side] = meets[other];
+                wins[side] = against[other].wins;
+                splits[side] = against[other].splits;
             }
         }
         // A folded seat sees the showdown with its own cards in the deck.
@@ -291,20 +338,11 @@ std::vector<double> Solver::seatGains(const std::vector<Strategy>& sigma, const 
 }
 
 std::vector<double> Solver::nodeReach(const std::vector<Strategy>& sigma) const {
-    const std::vector<TableNode>& nodes = game_.nodes();
-    std::vector<double> reach(nodes.size(), 1.0);
-    for (std::size_t i = 0; i < nodes.size(); ++i) {
-        const TableNode& node = nodes[i];
-        for (int seat = 0; seat < node.seat; ++seat) {
-            if (!game_.acts(seat))
-                continue;
-            const bool before = node.opens() || seat <= node.shover;
-            const int at =
-                before ? game_.nodeIndex(seat, -1, 0)
-                       : game_.nodeIndex(seat, node.shover, node.callers & ((1u << seat) - 1));
-            const double rate = actRate(sigma[at]);
-            const bool played = seat == node.shover || (node.callers >> seat & 1u);
-            reach[i] *= played ? rate : 1.0 - rate;
+    std::vector<double> reach(game_.nodes().size(), 1.0);
+    for (std::size_t i = 0; i < reach.size(); ++i) {
+        for (const EarlierAction& e : earlier_[i]) {
+            const double rate = actRate(sigma[e.node]);
+            reach[i] *= e.played ? rate : 1.0 - rate;
         }
     }
     return reach;
@@ -376,45 +414,95 @@ ShowdownValues Solver::threeWayValues(const TableTerminal& t,
     v.meanPayoff.assign(3, ClassWeights{});
     v.meanVariance.assign(3, ClassWeights{});
     v.meanSeatPayoffs.assign(n, 0.0);
-    std::vector<std::array<double, kThreeWayOrders>> firstOrders(K);
+    std::array<std::array<double, kThreeWayOrders>, 3> ownPayoffs;
     for (int p = 0; p < 3; ++p) {
-        const int q = (p + 1) % 3, r = (p + 2) % 3;
-        const int seat = t.inPot[p];
-        std::array<double, kThreeWayOrders> ownPayoffs;
         for (int m = 0; m < kThreeWayOrders; ++m)
-            ownPayoffs[m] = payoffs[m][seat];
-        Vec mass{}, pay{};
-        std::array<int, 3> held{};
-        for (int b = 0; b < K; ++b) {
-            if (ranges[q][b] < kUnplayed)
+            ownPayoffs[p][m] = payoffs[m][t.inPot[p]];
+    }
+    std::array<Vec, 3> mass{}, pay{};
+    std::vector<std::array<double, kThreeWayOrders>> firstOrders(K);
+    // Each player's hands against the other two's ranges: every triple of
+    // classes in the table's own order, so that it is read once from start
+    // to end, each of its ways of seating the classes adding to each player
+    // whose opponents both play the classes given them.
+    std::array<bool, K> playedByAny{};
+    for (int a = 0; a < K; ++a)
+        playedByAny[a] =
+            ranges[0][a] >= kUnplayed || ranges[1][a] >= kUnplayed || ranges[2][a] >= kUnplayed;
+    std::array<Vec, 3> weights;
+    for (int p = 0; p < 3; ++p) {
+        for (int a = 0; a < K; ++a)
+            weights[p][a] = ranges[p][a] >= kUnplayed ? ranges[p][a] : 0.0;
+    }
+    // Per way the triple repeats a class and per seating: where the stored
+    // orders land among the players' orders, and each player's payoffs in
+    // the stored orders.
+    struct Seating {
+        std::array<int, kThreeWayOrders> to;
+        std::array<std::array<double, kThreeWayOrders>, 3> paid;
+        bool repeat;
+    };
+    std::array<std::array<Seating, 6>, 4> seatings;
+    for (int ties = 0; ties < 4; ++ties) {
+        const int second = ties & 1 ? 0 : 1;
+        const std::array<int, 3> sample{0, second, ties & 2 ? second : second + 1};
+        for (int way = 0; way < 6; ++way) {
+            Seating& s = seatings[ties][way];
+            const std::array<int, 3>& place = kSeatings[way];
+            int index;
+            s.to = ThreeWayTable::orderMap(sample[place[0]], sample[place[1]], sample[place[2]],
+                                           index);
+            s.repeat = repeatsSeating(sample, way);
+            for (int p = 0; p < 3; ++p) {
+                for (int m = 0; m < kThreeWayOrders; ++m)
+                    s.paid[p][m] = ownPayoffs[p][s.to[m]];
+            }
+        }
+    }
+    for (int c = 0; c < K; ++c) {
+        for (int b = 0; b <= c; ++b) {
+            // Two of the three classes must be played, by different players.
+            if (!playedByAny[b] && !playedByAny[c])
                 continue;
-            held[q] = b;
-            for (int c = 0; c < K; ++c) {
-                if (ranges[r][c] < kUnplayed)
+            for (int a = 0; a <= b; ++a) {
+                const int index = tripleIndex(a, b, c);
+                const int combos = threeWay_.combos(index);
+                if (combos == 0)
                     continue;
-                held[r] = c;
-                const double both = ranges[q][b] * ranges[r][c] / 255.0;
-                std::array<int, kThreeWayOrders> chances;
-                for (int a = 0; a < K; ++a) {
-                    held[p] = a;
-                    const int combos = threeWay_.cell(held[0], held[1], held[2], chances);
-                    if (combos == 0)
+                const std::uint8_t* stored = threeWay_.chances(index);
+                const std::array<int, 3> sorted{a, b, c};
+                const int ties = (a == b ? 1 : 0) | (b == c ? 2 : 0);
+                for (int way = 0; way < 6; ++way) {
+                    const Seating& s = seatings[ties][way];
+                    if (s.repeat)
                         continue;
-                    const double f = combos * both;
-                    double paid = 0;
-                    for (int m = 0; m < kThreeWayOrders; ++m)
-                        paid += chances[m] * ownPayoffs[m];
-                    mass[a] += f * 255.0;
-                    pay[a] += f * paid;
-                    if (p == 0) {
+                    const std::array<int, 3>& place = kSeatings[way];
+                    const std::array<int, 3> held{sorted[place[0]], sorted[place[1]],
+                                                  sorted[place[2]]};
+                    const double w0 = weights[0][held[0]], w1 = weights[1][held[1]],
+                                 w2 = weights[2][held[2]];
+                    const std::array<double, 3> others{w1 * w2, w0 * w2, w0 * w1};
+                    for (int p = 0; p < 3; ++p) {
+                        if (others[p] == 0)
+                            continue;
+                        const double f = combos * others[p] / 255.0;
+                        double paid = 0;
                         for (int m = 0; m < kThreeWayOrders; ++m)
-                            firstOrders[a][m] += f * chances[m];
+                            paid += stored[m] * s.paid[p][m];
+                        mass[p][held[p]] += f * 255.0;
+                        pay[p][held[p]] += f * paid;
+                        if (p == 0) {
+                            for (int m = 0; m < kThreeWayOrders; ++m)
+                                firstOrders[held[0]][s.to[m]] += f * stored[m];
+                        }
                     }
                 }
             }
         }
+    }
+    for (int p = 0; p < 3; ++p) {
         for (int a = 0; a < K; ++a)
-            v.meanPayoff[p][a] = mass[a] > 0 ? pay[a] / mass[a] : 0.0;
+            v.meanPayoff[p][a] = mass[p][a] > 0 ? pay[p][a] / mass[p][a] : 0.0;
     }
     // The whole showdown, for the seats out of it.
     double total = 0;
@@ -533,26 +621,39 @@ void Solver::refresh(const std::vector<Strategy>& sigma, int samples, bool full,
 }
 
 std::vector<Vec> Solver::classReach(const std::vector<Strategy>& sigma) const {
-    const std::vector<TableNode>& nodes = game_.nodes();
-    std::vector<Vec> reach(nodes.size(), ones());
-    std::vector<Vec> meets(nodes.size());
-    for (std::size_t i = 0; i < nodes.size(); ++i)
+    const std::size_t nodes = game_.nodes().size();
+    std::vector<Vec> reach(nodes, ones());
+    std::vector<Vec> meets(nodes);
+    for (std::size_t i = 0; i < nodes; ++i)
         multiply(pairs_.meet, toVec(sigma[i]), meets[i]);
-    for (std::size_t i = 0; i < nodes.size(); ++i) {
-        const TableNode& node = nodes[i];
-        for (int seat = 0; seat < node.seat; ++seat) {
-            if (!game_.acts(seat))
-                continue;
-            const bool before = node.opens() || seat <= node.shover;
-            const int at =
-                before ? game_.nodeIndex(seat, -1, 0)
-                       : game_.nodeIndex(seat, node.shover, node.callers & ((1u << seat) - 1));
-            const bool played = seat == node.shover || (node.callers >> seat & 1u);
+    for (std::size_t i = 0; i < nodes; ++i) {
+        for (const EarlierAction& e : earlier_[i]) {
             for (int a = 0; a < K; ++a)
-                reach[i][a] *= played ? meets[at][a] : 1.0 - meets[at][a];
+                reach[i][a] *= e.played ? meets[e.node][a] : 1.0 - meets[e.node][a];
         }
     }
     return reach;
+}
+
+std::vector<std::vector<Solver::EarlierAction>> Solver::earlierActions(const TableGame& game) {
+    const std::vector<TableNode>& nodes = game.nodes();
+    std::vector<std::vector<EarlierAction>> earlier(nodes.size());
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        const TableNode& node = nodes[i];
+        for (int seat = 0; seat < node.seat; ++seat) {
+            if (!game.acts(seat))
+                continue;
+            // Seats up to the shover were folded to; later ones faced the
+            // shove and the calls made before them.
+            const bool before = node.opens() || seat <= node.shover;
+            const int at =
+                before ? game.nodeIndex(seat, -1, 0)
+                       : game.nodeIndex(seat, node.shover, node.callers & ((1u << seat) - 1));
+            const bool played = seat == node.shover || (node.callers >> seat & 1u);
+            earlier[i].push_back({at, played});
+        }
+    }
+    return earlier;
 }
 
 // Cumulative regrets of acting and folding, kept non-negative (CFR+).
@@ -671,8 +772,23 @@ TableSolution solveTable(const TableSpot& spot, const EquityTable& table,
             full = true;
             check(true);
         }
-        if ((full && solution.accuracy <= target) || iteration >= options.maxIterations)
+        if ((full && solution.accuracy <= target) || iteration >= options.maxIterations) {
+            // The strategies were fitted to the first deals; a class whose
+            // decision all of them make clear plays it always or never.
+            if (full && solver.hasMultiway()) {
+                std::vector<Strategy> settled = average;
+                purify(solver, settled, clear);
+                const std::vector<double> gains =
+                    solver.seatGains(settled, solver.evaluate(settled));
+                const double accuracy = *std::max_element(gains.begin(), gains.end());
+                if (accuracy <= std::max(target, solution.accuracy)) {
+                    average = settled;
+                    solution.seatGains = gains;
+                    solution.accuracy = accuracy;
+                }
+            }
             break;
+        }
         rough = rough && solution.accuracy > kRoughGaps * target;
         if (options.progress) {
             if (firstGap < 0)

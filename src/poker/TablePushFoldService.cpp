@@ -24,8 +24,8 @@ TableAnswer answerFor(TableSolution solution, const std::atomic<bool>& cancel) {
     TableAnswer answer;
     for (int node = 0; node < static_cast<int>(solution.nodes.size()); ++node) {
         if (solution.nodes[node].callers == 0)
-            answer.margins[node] =
-                tableMargins(solution, node, kMarginSamplesPerClass, 20261215, &cancel);
+            answer.margins[node] = tableMargins(solution, compiledEquityTable(), node,
+                                                kMarginSamplesPerClass, 20261215, &cancel);
     }
     answer.solution = std::move(solution);
     return answer;

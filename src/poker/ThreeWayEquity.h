@@ -52,6 +52,17 @@ public:
     // The same, the chances in 255ths and the combination triples returned:
     // for the solver's innermost loop.
     int cell(int x, int y, int z, std::array<int, kThreeWayOrders>& chances) const {
+        int index;
+        const std::array<int, kThreeWayOrders>& to = orderMap(x, y, z, index);
+        const std::uint8_t* stored = &chances_[index * kThreeWayOrders];
+        for (int m = 0; m < kThreeWayOrders; ++m)
+            chances[to[m]] = stored[m];
+        return combos_[index];
+    }
+    // Where each stored order of the sorted triple lands among the orders of
+    // the players holding x, y and z, and the triple's tripleIndex(); it
+    // depends only on how x, y and z compare.
+    static const std::array<int, kThreeWayOrders>& orderMap(int x, int y, int z, int& index) {
         int perm, i0, i1, i2; // the classes sorted, and which player holds each
         if (x <= y) {
             if (y <= z) {
@@ -70,12 +81,8 @@ public:
                 perm = 5, i0 = z, i1 = y, i2 = x;
             }
         }
-        const int index = tripleIndex(i0, i1, i2);
-        const std::uint8_t* stored = &chances_[index * kThreeWayOrders];
-        const std::array<int, kThreeWayOrders>& to = kOrderMaps[perm];
-        for (int m = 0; m < kThreeWayOrders; ++m)
-            chances[to[m]] = stored[m];
-        return combos_[index];
+        index = tripleIndex(i0, i1, i2);
+        return kOrderMaps[perm];
     }
     int samples() const { return samples_; }
 
