@@ -4,6 +4,7 @@
 // the player's ways of reaching a node of the situation tree.
 
 #include "TestSupport.h"
+#include "app/AcceleratorLetters.h"
 #include "app/Application.h"
 #include "app/ChartImage.h"
 #include "app/ErrorDisplay.h"

@@ -153,7 +153,7 @@ void TestChartAsk::chartMenuFollowsTheRangebookMenu() {
     TChartAsk& ask = *w.chartAsk();
     QCOMPARE(w.MainMenu1->actions().mid(0, 2),
              (QList<QAction*>{w.mRangebook->menuAction(), ask.mChart->menuAction()}));
-    QCOMPARE(ask.mChart->title(), QStringLiteral("Chart"));
+    QCOMPARE(shownCaption(ask.mChart->title()), QStringLiteral("Chart"));
     // After the player's range commands and a separator.
     const QList<QAction*> all = ask.mChart->actions();
     const QList<QAction*> items = all.mid(all.indexOf(ask.mAskHand));
@@ -534,9 +534,14 @@ void TestChartAsk::everywhereListChoosesTheNode() {
     QTreeWidget& rows = *list->list();
     QCOMPARE(rows.topLevelItemCount(), int(rb::situationRows().size()));
     QCOMPARE(rows.headerItem()->text(1), QStringLiteral("AJo"));
-    // It opens at the shown situation, with the keyboard in the list.
+    // It opens at the shown situation, with the keyboard in the hand field,
+    // the asked hand selected so that a new one replaces it; Down goes on
+    // into the list.
     QCOMPARE(rows.currentItem()->text(0), QString::fromUtf8("RFI › EP"));
-    QTRY_COMPARE(QApplication::focusWidget(), &rows);
+    QTRY_COMPARE(QApplication::focusWidget(), list->handEdit());
+    QCOMPARE(list->handEdit()->selectedText(), QStringLiteral("AJo"));
+    QTest::keyClick(list->handEdit(), Qt::Key_Down);
+    QCOMPARE(QApplication::focusWidget(), &rows);
     // The rows say what each chart does with the hand.
     const rb::ChartAnswers answers(rb::builtInRanges(), rb::ChartBook::builtIn().pushFold());
     for (int row = 0; row < rows.topLevelItemCount(); ++row) {

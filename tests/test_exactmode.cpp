@@ -79,7 +79,8 @@ void TestExactMode::menuFollowsTheDesignMenu() {
     TFormMain& w = fixture.w();
     const QList<QAction*> menus = w.MainMenu1->actions();
     QCOMPARE(menus.first(), w.mRangebook->menuAction());
-    QCOMPARE(menus.last(), w.exactPushFold()->menu()->menuAction());
+    // Third, after Rangebook and Chart (test_hotkeys: the Spot menu follows).
+    QCOMPARE(menus.at(2), w.exactPushFold()->menu()->menuAction());
     QVERIFY(!w.exactPushFold()->isOn());
     QCOMPARE(w.exactPushFold()->ante(), Ante::None);
     for (const rb::poker::AnteRule& rule : rb::poker::kAnteRules)

@@ -143,13 +143,13 @@ void TestMainWindow::menuHoldsTheLanguageCommandsAndExit() {
     // The Rangebook menu comes first; the added menus follow it
     // (test_chartask, test_exactmode).
     QCOMPARE(w.MainMenu1->actions().first(), w.mRangebook->menuAction());
-    QCOMPARE(w.mRangebook->title(), QStringLiteral("Rangebook"));
+    QCOMPARE(shownCaption(w.mRangebook->title()), QStringLiteral("Rangebook"));
     QCOMPARE(w.mRangebook->actions(),
              (QList<QAction*>{w.mRussianLang, w.mEnglishLang, w.N1, w.mExit}));
-    QCOMPARE(w.mRussianLang->text(), QString(QChar(0x0421)) + "omments in Russian");
-    QCOMPARE(w.mEnglishLang->text(), QString(QChar(0x0421)) + "omments in English");
+    QCOMPARE(shownCaption(w.mRussianLang->text()), QString(QChar(0x0421)) + "omments in Russian");
+    QCOMPARE(shownCaption(w.mEnglishLang->text()), QString(QChar(0x0421)) + "omments in English");
     QVERIFY(w.N1->isSeparator());
-    QCOMPARE(w.mExit->text(), QStringLiteral("Exit"));
+    QCOMPARE(shownCaption(w.mExit->text()), QStringLiteral("Exit"));
     for (QAction* item : w.mRangebook->actions()) {
         QVERIFY(item->shortcut().isEmpty());
         QVERIFY(!item->isCheckable());

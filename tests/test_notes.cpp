@@ -40,7 +40,7 @@ bool hasCyrillic(const QString& text) {
 class TestNotes : public QObject {
     Q_OBJECT
 private slots:
-    void languageIsRussianByDefault();
+    void languageIsLeftToTheFirstStart();
     void everyKeyOnceInEachLanguage_data();
     void everyKeyOnceInEachLanguage();
     void agreedWording_data();
@@ -53,8 +53,10 @@ private:
     void sameNotesAsShipped(const TIniFile& copy);
 };
 
-void TestNotes::languageIsRussianByDefault() {
-    QCOMPARE(TIniFile(kNotesPath).ReadString("CurrentLang", "CurLang", ""), QString("RussianLang"));
+// The shipped notes choose no language: a first start takes the desktop's.
+void TestNotes::languageIsLeftToTheFirstStart() {
+    const TIniFile notes(kNotesPath);
+    QCOMPARE(notes.ReadString("CurrentLang", "CurLang", "none"), QString("none"));
 }
 
 void TestNotes::everyKeyOnceInEachLanguage_data() {
@@ -159,7 +161,10 @@ void TestNotes::savedByAnotherEditor_data() {
 
 void TestNotes::savedByAnotherEditor() {
     QFETCH(QString, how);
-    const QByteArray shipped = rbtest::readFile(kNotesPath);
+    // A player's copy, its language chosen.
+    const QByteArray shipped =
+        rbtest::readFile(kNotesPath)
+            .replace("[CurrentLang]\n", "[CurrentLang]\nCurLang=RussianLang\n");
     QTemporaryDir dir;
     const QString path = dir.filePath("Rangebok.ini");
     rbtest::writeFile(path, savedAs(shipped, how));

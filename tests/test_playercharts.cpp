@@ -180,10 +180,10 @@ void TestPlayerCharts::chartMenuFollowsTheWindowsMenu() {
     RangesFixture fixture;
     TPlayerCharts& charts = fixture.charts();
     QCOMPARE(fixture.w().MainMenu1->actions().at(1), charts.mChart->menuAction());
-    QCOMPARE(charts.mChart->title(), QStringLiteral("Chart"));
+    QCOMPARE(shownCaption(charts.mChart->title()), QStringLiteral("Chart"));
     QStringList captions;
     for (QAction* action : charts.mChart->actions().mid(0, 7))
-        captions << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        captions << (action->isSeparator() ? QStringLiteral("-") : shownCaption(action->text()));
     QCOMPARE(captions, (QStringList{"Edit chart...", "Copy range", "Paste range...", "-",
                                     "Export built-in ranges", "Open range folder",
                                     "Range file problems..."}));

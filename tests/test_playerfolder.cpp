@@ -76,22 +76,25 @@ void TestPlayerFolder::choice_data() {
     QTest::addColumn<bool>("shipped");     // notes beside the program
     QTest::addColumn<int>("mode");         // FolderMode
     QTest::addColumn<QByteArray>("notes"); // in the chosen folder; null: no file
+    QTest::addColumn<bool>("notesNew");    // the player's copy made at this start
 
     const auto portable = int(FolderMode::Portable);
     const auto installed = int(FolderMode::Installed);
     const auto unsaved = int(FolderMode::Unsaved);
-    QTest::newRow("writable program folder") << true << "none" << true << portable << kShipped;
+    QTest::newRow("writable program folder")
+        << true << "none" << true << portable << kShipped << false;
     QTest::newRow("writable program folder beats a config copy")
-        << true << "player's copy" << true << portable << kShipped;
+        << true << "player's copy" << true << portable << kShipped << false;
     QTest::newRow("read-only program folder, first start")
-        << false << "none" << true << installed << kShipped;
+        << false << "none" << true << installed << kShipped << true;
     QTest::newRow("read-only program folder, player's copy kept")
-        << false << "player's copy" << true << installed << kPlayers;
+        << false << "player's copy" << true << installed << kPlayers << false;
     QTest::newRow("read-only program folder, nothing shipped")
-        << false << "none" << false << installed << QByteArray();
+        << false << "none" << false << installed << QByteArray() << false;
     QTest::newRow("config folder cannot be created")
-        << false << "blocked" << true << unsaved << kShipped;
-    QTest::newRow("config folder read-only") << false << "read-only" << true << unsaved << kShipped;
+        << false << "blocked" << true << unsaved << kShipped << false;
+    QTest::newRow("config folder read-only")
+        << false << "read-only" << true << unsaved << kShipped << false;
 }
 
 void TestPlayerFolder::choice() {
@@ -100,6 +103,7 @@ void TestPlayerFolder::choice() {
     QFETCH(bool, shipped);
     QFETCH(int, mode);
     QFETCH(QByteArray, notes);
+    QFETCH(bool, notesNew);
     if (!shipped)
         QFile::remove(programNotes());
     if (config == "player's copy" || config == "read-only") {
@@ -118,6 +122,7 @@ void TestPlayerFolder::choice() {
     const PlayerFolder chosen = chooseAsPlayer();
 
     QCOMPARE(int(chosen.mode), mode);
+    QCOMPARE(chosen.notesNew, notesNew);
     const bool inConfig = chosen.mode == FolderMode::Installed;
     QCOMPARE(chosen.path, inConfig ? configFolder() : programFolder());
     const QString notesPath = QDir(chosen.path).filePath("Rangebok.ini");

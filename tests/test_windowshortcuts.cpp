@@ -71,7 +71,7 @@ private slots:
     void referenceCases();
     void pressingTwiceDrawsNoSecondNumber();
     void choosingSeatsChangesNothingOnScreen();
-    void selectedNodeIsHighlightedOnlyWhileTheTreeHasFocus();
+    void selectedNodeStaysInSightWithoutTheFocus();
 };
 
 void TestWindowShortcuts::everyPairAndButton_data() {
@@ -241,7 +241,9 @@ void TestWindowShortcuts::choosingSeatsChangesNothingOnScreen() {
              QStringLiteral("Cold Call > BB > BB vs MP"));
 }
 
-void TestWindowShortcuts::selectedNodeIsHighlightedOnlyWhileTheTreeHasFocus() {
+// Full highlight while the tree has the focus; a pale one, neither the
+// background nor the full highlight, while a button has it.
+void TestWindowShortcuts::selectedNodeStaysInSightWithoutTheFocus() {
     WindowFixture fixture;
     TFormMain& w = fixture.w();
     QVERIFY(fixture.show());
@@ -254,7 +256,10 @@ void TestWindowShortcuts::selectedNodeIsHighlightedOnlyWhileTheTreeHasFocus() {
     // A point of the row right of its label: background or highlight.
     const QPoint spot(row.right() - 4, row.center().y());
     const QColor base = tree.palette().color(QPalette::Active, QPalette::Base);
-    QCOMPARE(tree.viewport()->grab().toImage().pixelColor(spot), base);
+    const QPoint otherRow(spot.x(), tree.visualItemRect(tree.itemBelow(node)).center().y());
+    QCOMPARE(tree.viewport()->grab().toImage().pixelColor(otherRow), base);
+    const QColor pale = tree.viewport()->grab().toImage().pixelColor(spot);
+    QVERIFY2(!closeColours(pale, base), qPrintable(pale.name()));
     tree.setFocus(Qt::TabFocusReason);
     QVERIFY(tree.hasFocus());
     const QColor highlight = tree.palette().color(QPalette::Active, QPalette::Highlight);
@@ -262,8 +267,9 @@ void TestWindowShortcuts::selectedNodeIsHighlightedOnlyWhileTheTreeHasFocus() {
     const QColor selected = tree.viewport()->grab().toImage().pixelColor(spot);
     // The style may shade the highlight a little.
     QVERIFY2(closeColours(selected, highlight), qPrintable(selected.name()));
+    QVERIFY2(!closeColours(pale, highlight), qPrintable(pale.name()));
     w.ButtonRFI->setFocus(Qt::TabFocusReason);
-    QCOMPARE(tree.viewport()->grab().toImage().pixelColor(spot), base);
+    QCOMPARE(tree.viewport()->grab().toImage().pixelColor(spot), pale);
 }
 
 RB_WINDOW_TEST_MAIN(TestWindowShortcuts)

@@ -241,10 +241,10 @@ void TChartAsk::openEverywhere() {
     everywhere_->show();
     everywhere_->raise();
     everywhere_->activateWindow();
-    if (askedText_.isEmpty())
-        everywhere_->handEdit()->setFocus(Qt::OtherFocusReason);
-    else
-        everywhere_->list()->setFocus(Qt::OtherFocusReason);
+    // A new hand is typed at once over the one asked before; Down or Enter
+    // goes on into the list.
+    everywhere_->handEdit()->setFocus(Qt::OtherFocusReason);
+    everywhere_->handEdit()->selectAll();
 }
 
 void TChartAsk::showEverywhere(const QString& handText) {

@@ -1,6 +1,7 @@
 #include "app/RangeEditor.h"
 
 #include "app/ErrorDisplay.h"
+#include "app/FocusReturn.h"
 #include "charts/ChartBook.h"
 #include "charts/HandGridRenderer.h"
 #include "charts/PlayerRanges.h"
@@ -286,6 +287,10 @@ TRangeEditor::TRangeEditor(rb::PlayerRanges& ranges, const QString& chart, QWidg
     loadFromRanges();
     rememberFile();
     Grid->setFocus();
+    // "Other:" keeps the focus: its percentage is typed next.
+    QList<QAbstractButton*> painting = actionGroup_->buttons() + frequencyGroup_->buttons();
+    painting.removeOne(frequencyGroup_->button(0));
+    giveFocusBackAfterAccelerator(painting, Grid);
 }
 
 // The undo stack is a child and goes in QWidget's destructor, after this

@@ -154,11 +154,20 @@ void TSituationTree::focusOutEvent(QFocusEvent* event) {
     QTreeWidget::focusOutEvent(event);
 }
 
+// Without the focus the selected node keeps a pale highlight, so that the
+// player sees at a glance which situation's chart is on screen; the full
+// highlight says where the arrow keys act.
 void TSituationTree::showSelectionHighlight(bool show) {
     QPalette colours = focusedPalette_;
     if (!show) {
         for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-            colours.setBrush(group, QPalette::Highlight, colours.brush(group, QPalette::Base));
+            const QColor base = colours.color(group, QPalette::Base);
+            const QColor highlight = colours.color(group, QPalette::Highlight);
+            const auto pale = [](int from, int to) { return from + (to - from) * 3 / 10; };
+            colours.setColor(group, QPalette::Highlight,
+                             QColor(pale(base.red(), highlight.red()),
+                                    pale(base.green(), highlight.green()),
+                                    pale(base.blue(), highlight.blue())));
             colours.setBrush(group, QPalette::HighlightedText,
                              colours.brush(group, QPalette::Text));
         }

@@ -2,9 +2,9 @@
 // The tree of preflop situations. Each node carries its node id; the tree
 // reports every change of its one selected node exactly once, whether by
 // mouse, keys, typing a label's first letters or a shortcut, and never when
-// the selected node is chosen again. The selection is highlighted only while
-// the tree has the keyboard focus, and the tree draws its connecting lines
-// and expand buttons whatever the application style.
+// the selected node is chosen again. The selection is highlighted in full
+// while the tree has the keyboard focus and pale without it, and the tree draws its connecting
+// lines and expand buttons whatever the application style.
 
 #include "core/Tables.h"
 

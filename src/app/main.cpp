@@ -5,7 +5,12 @@
 #include "app/ErrorDisplay.h"
 #include "app/TerminationSignals.h"
 #include "app/uMain.h"
+#include "core/FirstLanguage.h"
 #include "core/PlayerFolder.h"
+#include "core/uRangebookObject.h"
+
+#include <QDir>
+#include <QLocale>
 
 #include <QtGlobal>
 
@@ -21,7 +26,15 @@ int main(int argc, char* argv[]) {
     rbapp::runGuarded([&] {
         // Beside the program when it may write there, else in the player's
         // config folder: every file the window writes goes into this one.
-        TFormMain window(rb::choosePlayerFolder().path);
+        const rb::PlayerFolder folder = rb::choosePlayerFolder();
+        // A first start reads the notes in the desktop's language. Where the
+        // choice cannot be written the notes keep the file's language.
+        rbapp::runGuarded([&] {
+            rb::takeDesktopLanguageOnce(
+                QDir(folder.path).filePath(rb::TPockerObject::kNotesFileName), folder.notesNew,
+                QLocale::system());
+        });
+        TFormMain window(folder.path);
         // Logout and Ctrl+C end the program at once, the window state saved.
         TTerminationSignals terminationSignals;
         QObject::connect(&terminationSignals, &TTerminationSignals::received, &window,

@@ -25,11 +25,13 @@ class TChartAsk;
 class TChartImage;
 class TExactPushFoldMode;
 class TFormStorage;
+class THotkeys;
 class TPlayerCharts;
 class TRadioGroup;
 class TShownChart;
 struct TExactChartShown;
 class TSituationTree;
+class TSpotOnScreen;
 
 class TFormMain : public QMainWindow {
     Q_OBJECT
@@ -58,6 +60,9 @@ public:
     TPlayerCharts* playerCharts() const { return playerCharts_; }
     // What the picture area shows, whatever drew it, for the chart commands.
     TShownChart* shownChart() const { return shownChart_; }
+    // The seat and shortcut keys, and the spot on screen in words.
+    THotkeys* hotkeys() const { return hotkeys_; }
+    TSpotOnScreen* spotOnScreen() const { return spotOnScreen_; }
 
     // Controls and components, in creation order.
     QLabel* LabelRnd;
@@ -145,6 +150,7 @@ private:
     void createShortcutButtons();
     void createMenu();
     void createChartCommands();
+    void createKeysAndSpot();
     void nameComponents();
     void setTabOrderOfControls();
     void connectHandlers();
@@ -168,6 +174,8 @@ private:
     TExactPushFoldMode* exactPushFold_ = nullptr;
     TChartAsk* chartAsk_;
     TPlayerCharts* playerCharts_ = nullptr;
+    THotkeys* hotkeys_ = nullptr;
+    TSpotOnScreen* spotOnScreen_ = nullptr;
     bool shown_ = false;
 };
 

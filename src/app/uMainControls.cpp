@@ -5,14 +5,18 @@
 
 #include "app/uMain.h"
 
+#include "app/AcceleratorLetters.h"
 #include "app/AnchoredArea.h"
 #include "app/ChartAsk.h"
 #include "app/ChartImage.h"
 #include "app/ExactPushFoldMode.h"
+#include "app/FreshExactChart.h"
+#include "app/Hotkeys.h"
 #include "app/PlayerCharts.h"
 #include "app/RadioGroup.h"
 #include "app/ShownChart.h"
 #include "app/SituationTree.h"
+#include "app/SpotOnScreen.h"
 #include "app/uFormStorage.h"
 #include "core/FormState.h"
 #include "core/Tables.h"
@@ -155,6 +159,7 @@ TFormMain::TFormMain(const QString& programFolder)
     FormCreate();
     createChartCommands();
     connectHandlers();
+    createKeysAndSpot();
 }
 
 TFormMain::~TFormMain() {
@@ -304,6 +309,17 @@ void TFormMain::createChartCommands() {
     exactPushFold_->setCaptionLanguage(PockerObject->notesInRussian() ? NoteLanguage::Russian
                                                                       : NoteLanguage::English);
     chartAsk_->setOtherPictureAnswer([this](int hand) { return exactPushFold_->marginText(hand); });
+}
+
+// After the window's own handlers, so that the keys and the spot's words
+// follow what a click has just done; after every menu, so that each entry
+// gets its accelerator letter.
+void TFormMain::createKeysAndSpot() {
+    hotkeys_ = new THotkeys(*this);
+    spotOnScreen_ = new TSpotOnScreen(*this);
+    keepExactChartFresh(*this);
+    giveAcceleratorLetters(*MainMenu1);
+    giveDialogButtonsAcceleratorLetters(*this);
 }
 
 void TFormMain::nameComponents() {

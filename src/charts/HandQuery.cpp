@@ -139,6 +139,22 @@ const std::vector<ChartedNode>& chartedNodes() {
 
 } // namespace
 
+QString situationPath(int nodeId) {
+    for (const ChartedNode& node : chartedNodes()) {
+        if (node.nodeId == nodeId)
+            return node.path;
+    }
+    return {};
+}
+
+QString chartPath(const QString& chart) {
+    for (const ChartedNode& node : chartedNodes()) {
+        if (node.chart == chart)
+            return node.path;
+    }
+    return {};
+}
+
 std::vector<int> parseHandText(const QString& text) {
     QString s;
     for (const QChar c : text) {

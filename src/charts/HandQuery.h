@@ -94,6 +94,13 @@ private:
     const PushFoldTable* pushFold_;
 };
 
+// The tree's path to a situation with a chart, its groups and its label:
+// "3 Bet › BU › BU 3bet vs CO"; empty for a node id without a chart.
+QString situationPath(int nodeId);
+// The path of the first situation, in the tree's order, whose chart this
+// is; empty for a chart no situation shows.
+QString chartPath(const QString& chart);
+
 // What a hand grid drawn from a range does with the hand class, for a
 // picture that is no chart of the book (an exact push/fold chart): action
 // "Push" or "Call", the frequency the range gives.

@@ -22,13 +22,16 @@ constexpr QFile::Permissions kPlayerCanWrite =
 // Copies the shipped notes into the config folder unless the player already
 // has a copy there. QFile::copy never replaces an existing file and writes a
 // temporary file in the target folder first, so a reader sees no half file.
-void copyShippedNotes(const QString& programFolder, const QString& configFolder) {
+// True when the copy was made now.
+bool copyShippedNotes(const QString& programFolder, const QString& configFolder) {
     const QString shipped = QDir(programFolder).filePath(TPockerObject::kNotesFileName);
     const QString copy = QDir(configFolder).filePath(TPockerObject::kNotesFileName);
     if (QFileInfo::exists(copy) || QFileInfo(copy).isSymLink() || !QFileInfo::exists(shipped))
-        return;
-    if (QFile::copy(shipped, copy))
-        QFile::setPermissions(copy, QFile::permissions(copy) | kPlayerCanWrite);
+        return false;
+    if (!QFile::copy(shipped, copy))
+        return false;
+    QFile::setPermissions(copy, QFile::permissions(copy) | kPlayerCanWrite);
+    return true;
 }
 
 } // namespace
@@ -44,8 +47,8 @@ PlayerFolder choosePlayerFolder(const QString& programFolder, const QString& con
     if (canCreateFilesIn(programFolder))
         return {QDir::cleanPath(programFolder), FolderMode::Portable};
     if (!configFolder.isEmpty() && QDir().mkpath(configFolder) && canCreateFilesIn(configFolder)) {
-        copyShippedNotes(programFolder, configFolder);
-        return {QDir::cleanPath(configFolder), FolderMode::Installed};
+        const bool notesNew = copyShippedNotes(programFolder, configFolder);
+        return {QDir::cleanPath(configFolder), FolderMode::Installed, notesNew};
     }
     return {QDir::cleanPath(programFolder), FolderMode::Unsaved};
 }

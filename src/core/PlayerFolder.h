@@ -21,6 +21,8 @@ enum class FolderMode {
 struct PlayerFolder {
     QString path;
     FolderMode mode = FolderMode::Portable;
+    // The shipped notes were copied into the player's folder at this start.
+    bool notesNew = false;
 };
 
 // True when a new file can be created in `folder` now. Decided by creating

@@ -461,6 +461,45 @@ close_and_wait
 grep -q '^PushFoldPlayers=6' "$work/storage.cfg" || fail "six players were not kept"
 row_passed "six-handed exact charts at 10 bb for HERO CO and HERO BU, each its own"
 
+# --- three keys from start: hero BU (4), villain CO (Shift+3), 3 bet (T) ---
+# The keys need no focus of their own (the tree has it at start). The chart
+# appears and its spot, in words, at the right end of the menu bar; C then
+# shows the cold call of the same seats (another chart, other words), and T
+# brings back exactly the 3-bet chart and its words.
+start_program
+read -r X Y WIDTH HEIGHT < <(geometry "$wid")
+top=$((Y + menu))
+chart_x=$((X + 302))
+chart_y=$((top + 8))
+chart_w=$((WIDTH - 634 + 324))
+chart_h=$((HEIGHT - menu - 361 + 276))
+# The menu bar's right end, where the spot's words are written.
+spot_crop() { echo "330x$((menu - 4))+$((X + WIDTH - 330))+$((Y + 2))"; }
+spot_hash() { import -window root -crop "$(spot_crop)" rgb:- | md5sum | cut -d' ' -f1; }
+spot_dark() {
+    import -window root -crop "$(spot_crop)" png:- |
+        convert png:- -colorspace gray -negate -threshold 60% -format "%[fx:round(mean*w*h)]" info:
+}
+spot_written() { [ "$(spot_dark)" -gt 60 ]; }
+[ "$(spot_dark)" -le 5 ] || fail "words at the menu bar's end before any chart ($(spot_dark) dark pixels)"
+empty=$(chart_hash)
+xdotool windowactivate --sync "$wid" key --clearmodifiers 4 shift+3 t
+three_bet=$(chart_changed_from "$empty") || fail "no chart after the keys 4, Shift+3, T"
+wait_for 30 spot_written || fail "no spot words in the menu bar after the keys 4, Shift+3, T"
+three_bet_words=$(spot_hash)
+import -window root "$out/rangebook-e2e-three-keys.png"
+xdotool key --clearmodifiers c
+cold_call=$(chart_changed_from "$three_bet") || fail "C (cold call, BU vs CO) showed no other chart"
+spot_moved() { [ "$(spot_hash)" != "$three_bet_words" ] && spot_written; }
+wait_for 30 spot_moved || fail "the spot words stayed those of the 3-bet after C"
+xdotool key --clearmodifiers t
+back=$(chart_changed_from "$cold_call") || fail "T did not bring the 3-bet chart back"
+[ "$back" = "$three_bet" ] || fail "T showed another chart than 4, Shift+3, T did"
+spot_back() { [ "$(spot_hash)" = "$three_bet_words" ]; }
+wait_for 30 spot_back || fail "the spot words differ from the first 3-bet's after T"
+close_and_wait
+row_passed "three keys from start (4, Shift+3, T): the 3-bet chart BU vs CO and its words in the menu bar"
+
 # --- a storage.cfg another tool wrote to, and the end of the session ---
 # A key in Latin-1 (not UTF-8) in a section of its own, and On Top off: the
 # window comes up not on top, and SIGTERM (logout) ends the program with its
