@@ -70,10 +70,10 @@ void drawCell(QPainter& p, int hand, const HandShares& shares, int randomNumber)
     const bool mixed = segments.size() > 1;
     if (mixed) {
         p.fillRect(QRect(cell.left(), cell.top(), cell.width(), kLabelStrip),
-                   QColor(255, 255, 255, 190));
+                   QColor(255, 255, 255, 150));
         p.fillRect(
             QRect(cell.left(), cell.bottom() - kPercentStrip + 1, cell.width(), kPercentStrip),
-            QColor(255, 255, 255, 190));
+            QColor(255, 255, 255, 150));
     }
     p.restore();
     p.setPen(QPen(kFrame, 1));

@@ -392,7 +392,9 @@ row_passed "a hand ringed and a tooltip"
 # The answer's words are checked in test_chartask (offscreen); here the ring,
 # the answer box and the tooltip on a real display, kept as screenshots.
 before=$(chart_hash)
-click_row 25 # Cold Call > BU > BU vs CO
+# Row 25, below the tree's visible rows: from RFI > CO (row 13) by the keyboard.
+click_row 13
+xdotool key --clearmodifiers Down Down Down Down Down Down Down Down Down Down Down Down
 cold_call=$(chart_changed_from "$before") || fail "no chart for Cold Call BU vs CO"
 ask_hand QJs
 read -r qj_x qj_y < <(ring_centre)
