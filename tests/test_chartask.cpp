@@ -10,8 +10,11 @@
 #include "app/HandEverywhere.h"
 #include "app/HandField.h"
 #include "app/HandMark.h"
+#include "app/ShownChart.h"
 #include "charts/ChartBook.h"
+#include "charts/ChartCatalogue.h"
 #include "charts/ChartCells.h"
+#include "charts/DecisionRenderer.h"
 #include "charts/HandGridRenderer.h"
 #include "charts/HandQuery.h"
 #include "core/Tables.h"
@@ -107,15 +110,21 @@ rb::RangeWeights exactWeights(const QString& typed, rb::poker::Ante ante, bool p
 // The answer a hand grid gives for a hand at a frequency, as the player
 // reads it.
 QStringList gridAnswer(const QString& hand, const QString& action, double frequency, int number) {
+    // The action takes the numbers 1..frequency x 100, the fold the rest.
+    const int last = int(std::floor(frequency * 100.0 + 1e-9));
+    const QString band = last == 1 ? QStringLiteral("1") : QStringLiteral("1-%1").arg(last);
+    const QString rest =
+        last == 99 ? QStringLiteral("100") : QStringLiteral("%1-100").arg(last + 1);
     QString first;
-    if (frequency >= 1.0)
+    if (last >= 100)
         first = action + QStringLiteral(" 100%");
-    else if (frequency <= 0.0)
+    else if (last <= 0)
         first = QStringLiteral("Fold 100%");
     else
-        first = QStringLiteral("%1 %2, Fold %3")
-                    .arg(action, rb::frequencyText(frequency), rb::frequencyText(1.0 - frequency));
-    const bool played = number <= frequency * 100.0 + 1e-9;
+        first = QStringLiteral("%1 %2 (%3), Fold %4 (%5)")
+                    .arg(action, rb::frequencyText(frequency), band,
+                         rb::frequencyText(1.0 - frequency), rest);
+    const bool played = number <= last;
     return {
         hand + QStringLiteral(": ") + first,
         QStringLiteral("Number %1: %2").arg(number).arg(played ? action : QStringLiteral("Fold"))};
@@ -145,6 +154,7 @@ private slots:
     void everywhereListFollowsItsHandField();
     void everywhereListKeepsItsWidth();
     void playersRangesAnswerInstead();
+    void allActionsDrawsTheDecisionAndAnswersOnIt();
 };
 
 void TestChartAsk::chartMenuFollowsTheRangebookMenu() {
@@ -157,12 +167,15 @@ void TestChartAsk::chartMenuFollowsTheRangebookMenu() {
     // After the player's range commands and a separator.
     const QList<QAction*> all = ask.mChart->actions();
     const QList<QAction*> items = all.mid(all.indexOf(ask.mAskHand));
-    QCOMPARE(items.size(), 4);
+    QCOMPARE(items.size(), 5);
     QVERIFY(all.at(all.indexOf(ask.mAskHand) - 1)->isSeparator());
     QCOMPARE(items[0], ask.mAskHand);
     QCOMPARE(items[1], ask.mHandEverywhere);
     QVERIFY(items[2]->isSeparator());
     QCOMPARE(items[3], ask.mClearMark);
+    QCOMPARE(items[4], ask.mAllActions);
+    QCOMPARE(ask.mAllActions->text(), QStringLiteral("All actions"));
+    QVERIFY(ask.mAllActions->isCheckable());
     QCOMPARE(ask.mAskHand->shortcut(), QKeySequence(QStringLiteral("Ctrl+F")));
     QCOMPARE(ask.mHandEverywhere->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+F")));
     // The Rangebook menu keeps exactly its entries.
@@ -320,7 +333,9 @@ void TestChartAsk::answerFollowsTheRandomNumber() {
     for (int tick = 0; tick < 40; ++tick) {
         w.TimerRndTimer();
         const int number = w.LabelRnd->text().toInt();
-        const QString pick = rb::playedAt(frequency, number) ? action : QStringLiteral("Fold");
+        const QString pick = rb::pickAt({frequency, 0.0}, number) == rb::Pick::Aggressive
+                                 ? action
+                                 : QStringLiteral("Fold");
         QCOMPARE(w.chartAsk()->mark()->answer().last(),
                  QStringLiteral("Number %1: %2").arg(number).arg(pick));
         picks.insert(pick);
@@ -641,7 +656,48 @@ void TestChartAsk::playersRangesAnswerInstead() {
     w.chartAsk()->setRangeSource([&own](const QString& chart) -> const rb::RangeWeights* {
         return chart == QLatin1String("C1_RFI_CO") ? &own : rb::ChartBook::builtIn().range(chart);
     });
-    QCOMPARE(w.chartAsk()->mark()->answer().first(), QStringLiteral("72o: Raise 25%, Fold 75%"));
+    QCOMPARE(w.chartAsk()->mark()->answer().first(),
+             QStringLiteral("72o: Raise 25% (1-25), Fold 75% (26-100)"));
+}
+
+// Chart > All actions draws the decision the chart is part of in the
+// chart's place; its cells lie where the chart's do, so hovering answers
+// for the decision there, and turning it off brings the chart's own
+// picture back unchanged.
+void TestChartAsk::allActionsDrawsTheDecisionAndAnswersOnIt() {
+    WindowFixture fixture;
+    TFormMain& w = fixture.w();
+    QVERIFY(fixture.show());
+    showNode(w, "Cold Call > BU > BU vs CO");
+    const QString chart = QStringLiteral("CH1_CC_BUVSCO");
+    QCOMPARE(w.chartAsk()->shownChart(), chart);
+    const QImage specified = w.cxImageChart->picture();
+    w.chartAsk()->mAllActions->trigger();
+    QVERIFY(w.shownChart()->showsDecision());
+    const int number = w.LabelRnd->text().toInt();
+    const QImage decision = rb::renderDecision(rb::decisionForChart(chart), rb::builtInRanges(),
+                                               number, rb::chartPictureSize(chart));
+    QCOMPARE(w.cxImageChart->picture(), decision);
+    const QRectF cell = cellInArea(w, chart, hand("QJs"));
+    hover(w, cell.center().toPoint());
+    QTRY_VERIFY(QToolTip::isVisible());
+    const QString pick = number <= 50 ? QStringLiteral("3-bet") : QStringLiteral("Call");
+    QCOMPARE(QToolTip::text(), QStringLiteral("QJs: 3-bet 50% (1-50), Call 50% (51-100)\n"
+                                              "Number %1: %2")
+                                   .arg(number)
+                                   .arg(pick));
+    // A new number frames its own bands.
+    w.TimerRndTimer();
+    const int next = w.LabelRnd->text().toInt();
+    QCOMPARE(w.cxImageChart->picture(),
+             rb::renderDecision(rb::decisionForChart(chart), rb::builtInRanges(), next,
+                                rb::chartPictureSize(chart)));
+    typeHand(w, "QJs");
+    QCOMPARE(w.chartAsk()->mark()->answer().last(),
+             QStringLiteral("Number %1: %2").arg(next).arg(next <= 50 ? "3-bet" : "Call"));
+    w.chartAsk()->mAllActions->trigger();
+    QVERIFY(!w.shownChart()->showsDecision());
+    QCOMPARE(w.cxImageChart->picture(), specified);
 }
 
 RB_WINDOW_TEST_MAIN(TestChartAsk)

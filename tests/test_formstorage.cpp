@@ -107,6 +107,8 @@ void TestFormStorage::eachValueAlone_data() {
     QTest::newRow("stretch") << QByteArray("[FormMain\\cxImageChart_Properties]\nStretch=TRUE\n")
                              << "stretch"
                              << "1";
+    QTest::newRow("all actions") << QByteArray("[FormMain]\nAllActions=TRUE\n") << "allActions"
+                                 << "1";
     QTest::newRow("junk on top is skipped")
         << QByteArray("[FormMain]\nCheckBoxOnTop_Checked=maybe\n") << ""
         << "";
@@ -127,7 +129,8 @@ void TestFormStorage::eachValueAlone() {
         {"center", s.center ? QString::number(*s.center) : QString()},
         {"proportional", s.proportional ? QString::number(*s.proportional) : QString()},
         {"stretch", s.stretch ? QString::number(*s.stretch) : QString()},
-        {"resize", s.resize ? QString::number(*s.resize) : QString()}};
+        {"resize", s.resize ? QString::number(*s.resize) : QString()},
+        {"allActions", s.allActions ? QString::number(*s.allActions) : QString()}};
     QVERIFY(!s.placement);
     QCOMPARE(bool(s.pushText), present == "pushText");
     for (auto it = parts.begin(); it != parts.end(); ++it) {
@@ -206,6 +209,7 @@ void TestFormStorage::roundTripKeepsUnknownKeys() {
         state.pushText = "35";
         state.chartSettings.Stretch = true;
         state.resize = true;
+        state.allActions = true;
         writeFormState(storage, state);
         QVERIFY(storage.Flush());
     }
@@ -222,7 +226,9 @@ void TestFormStorage::roundTripKeepsUnknownKeys() {
     QCOMPARE(s.proportional, std::optional<bool>(true));
     QCOMPARE(s.stretch, std::optional<bool>(true));
     QCOMPARE(s.resize, std::optional<bool>(true));
+    QCOMPARE(s.allActions, std::optional<bool>(true));
     QVERIFY(rbtest::readFile(path()).contains("CheckBoxResize_Checked=TRUE"));
+    QVERIFY(rbtest::readFile(path()).contains("AllActions=TRUE"));
     QVERIFY(rbtest::readFile(path()).contains("[FormMain\\cxImageChart_Properties]"));
 }
 

@@ -200,7 +200,8 @@ void TestHandQuery::mixedHandPick() {
     QCOMPARE(a.action, QStringLiteral("Raise"));
     QCOMPARE(pickText(a, number), pick);
     if (number >= 1 && number <= 100)
-        QCOMPARE(playedAt(a.frequency, number), pick.endsWith(QLatin1String("Raise")));
+        QCOMPARE(pickAt(a.shares, number) == Pick::Aggressive,
+                 pick.endsWith(QLatin1String("Raise")));
 }
 
 void TestHandQuery::handGridAnswerTexts_data() {
@@ -212,17 +213,20 @@ void TestHandQuery::handGridAnswerTexts_data() {
                             << "Raise 100%"
                             << "Raise" << QStringList{"AA: Raise 100%", "Number 37: Raise"};
     QTest::newRow("half") << "ATo"
-                          << "Raise 50%, Fold 50%"
+                          << "Raise 50% (1-50), Fold 50% (51-100)"
                           << "Raise 50%"
-                          << QStringList{"ATo: Raise 50%, Fold 50%", "Number 37: Raise"};
+                          << QStringList{"ATo: Raise 50% (1-50), Fold 50% (51-100)",
+                                         "Number 37: Raise"};
     QTest::newRow("a third") << "K9o"
-                             << "Raise 33%, Fold 67%"
+                             << "Raise 33% (1-33), Fold 67% (34-100)"
                              << "Raise 33%"
-                             << QStringList{"K9o: Raise 33%, Fold 67%", "Number 37: Fold"};
+                             << QStringList{"K9o: Raise 33% (1-33), Fold 67% (34-100)",
+                                            "Number 37: Fold"};
     QTest::newRow("an eighth") << "J9o"
-                               << "Raise 12.5%, Fold 87.5%"
+                               << "Raise 12.5% (1-12), Fold 87.5% (13-100)"
                                << "Raise 12.5%"
-                               << QStringList{"J9o: Raise 12.5%, Fold 87.5%", "Number 37: Fold"};
+                               << QStringList{"J9o: Raise 12.5% (1-12), Fold 87.5% (13-100)",
+                                              "Number 37: Fold"};
     QTest::newRow("never") << "72o"
                            << "Fold 100%"
                            << "Fold" << QStringList{"72o: Fold 100%", "Number 37: Fold"};

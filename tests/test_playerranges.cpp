@@ -76,6 +76,8 @@ private slots:
     void unreadableFile();
     void aBadEntryCostsOnlyItsChart();
     void twoFilesForOneChart();
+    void overfullDecisionNamesBothEntriesAndTheHand_data();
+    void overfullDecisionNamesBothEntriesAndTheHand();
     void toldOncePerChange();
     void watchedWhileRunning();
     void saveKeepsEveryOtherEntryByteForByte_data();
@@ -125,7 +127,10 @@ void TestPlayerRanges::overrideDrawnLikeTheBuildTimePicture() {
     Folder folder;
     folder.write("swap.txt", file);
     PlayerRanges ranges(folder.rangeFolder());
-    QCOMPARE(messages(ranges), QStringList());
+    // Swapped ranges may overfill a decision (that is told); every entry reads.
+    const QStringList unread =
+        messages(ranges).filter(QRegularExpression(u"^(?!.*more than 100% of the decision)"_qs));
+    QCOMPARE(unread, QStringList());
     for (auto it = partnerOf.cbegin(); it != partnerOf.cend(); ++it) {
         const QImage drawn = ranges.picture(it.key()).convertToFormat(QImage::Format_ARGB32);
         const QImage expected = compiledPicture(it.value());
@@ -231,6 +236,40 @@ void TestPlayerRanges::twoFilesForOneChart() {
     QCOMPARE(ranges.problems().front().files, (QStringList{"a.txt", "b.txt"}));
     QCOMPARE(ranges.effectiveRange(kChart), &builtIn(kChart));
     QVERIFY(ranges.playerRange("C1_RFI_MP"));
+}
+
+// A call chart and a 3-bet chart of the same seats are one decision: a hand
+// they give more than all of between them is named with both entries, and
+// both ranges stay in force (the number rule gives the overlap to the 3-bet).
+void TestPlayerRanges::overfullDecisionNamesBothEntriesAndTheHand_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("the player's call over the built-in 3-bet")
+        << "CC.txt" << QByteArray("# mine\nCH1_CC_BUVSCO = 22, QJs:0.6\n")
+        << QStringList{"the built-in CH1_3BET_BUVSCO and ranges/CC.txt, line 2 (CH1_CC_BUVSCO) "
+                       "give more than 100% of the decision to QJs (3-bet 50% + Call 60%)"};
+    QTest::newRow("both the player's, in one file")
+        << "mine.txt"
+        << QByteArray("CH1_4BET_CO4BETVSBU3BET = AA, JJ\nCH1_C3BET_COVSBU3BET = JJ:0.25, TT\n")
+        << QStringList{"ranges/mine.txt, line 1 (CH1_4BET_CO4BETVSBU3BET) and ranges/mine.txt, "
+                       "line 2 (CH1_C3BET_COVSBU3BET) give more than 100% of the decision to JJ "
+                       "(4-bet 100% + Call 25%)"};
+    QTest::newRow("exactly the whole")
+        << "CC.txt" << QByteArray("CH1_CC_BUVSCO = QJs:0.5\n") << QStringList{};
+}
+
+void TestPlayerRanges::overfullDecisionNamesBothEntriesAndTheHand() {
+    QFETCH(QString, file);
+    QFETCH(QByteArray, content);
+    QFETCH(QStringList, expected);
+    Folder folder;
+    folder.write(file, content);
+    PlayerRanges ranges(folder.rangeFolder());
+    QCOMPARE(messages(ranges), expected);
+    if (!expected.isEmpty())
+        QCOMPARE(ranges.problems().front().files, QStringList{file});
+    QVERIFY(ranges.playerRange("CH1_CC_BUVSCO") || ranges.playerRange("CH1_C3BET_COVSBU3BET"));
 }
 
 void TestPlayerRanges::toldOncePerChange() {

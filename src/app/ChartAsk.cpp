@@ -58,6 +58,14 @@ void TChartAsk::createMenu() {
     connect(mHandEverywhere, &QAction::triggered, this,
             [this] { rbapp::runGuarded([&] { openEverywhere(); }); });
     connect(mClearMark, &QAction::triggered, this, &TChartAsk::clearMark);
+    // The picture changes with it, and hover and the ring answer on either.
+    mAllActions = mChart->addAction(QStringLiteral("All actions"));
+    mAllActions->setObjectName(QStringLiteral("mAllActions"));
+    mAllActions->setCheckable(true);
+    TShownChart* shown = form_.shownChart();
+    connect(mAllActions, &QAction::toggled, shown,
+            [shown](bool on) { rbapp::runGuarded([&] { shown->setAllActions(on); }); });
+    connect(shown, &TShownChart::allActionsChanged, mAllActions, &QAction::setChecked);
 }
 
 void TChartAsk::setRangeSource(rb::RangeSource ranges) {

@@ -74,6 +74,7 @@ public:
     QAction* mAskHand;
     QAction* mHandEverywhere;
     QAction* mClearMark;
+    QAction* mAllActions;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

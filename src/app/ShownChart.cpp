@@ -1,7 +1,9 @@
 #include "app/ShownChart.h"
 
 #include "charts/ChartBook.h"
+#include "charts/ChartCatalogue.h"
 #include "charts/ChartData.h"
+#include "charts/DecisionRenderer.h"
 
 TShownChart::TShownChart(QObject* parent) : QObject(parent), ranges_(rb::builtInRanges()) {
     setObjectName(QStringLiteral("shownChart"));
@@ -9,6 +11,8 @@ TShownChart::TShownChart(QObject* parent) : QObject(parent), ranges_(rb::builtIn
 
 void TShownChart::setRangeSource(rb::RangeSource ranges) {
     ranges_ = std::move(ranges);
+    if (showsDecision())
+        drawDecision();
 }
 
 void TShownChart::showBookChart(const QString& chart) {
@@ -16,6 +20,8 @@ void TShownChart::showBookChart(const QString& chart) {
         source_ = Source::Book;
         bookChart_ = chart;
         exact_.reset();
+        if (showsDecision())
+            drawDecision();
     }
     emit shown();
 }
@@ -53,4 +59,45 @@ QString TShownChart::action() const {
                                    : rb::callerChartName());
     }
     return {};
+}
+
+void TShownChart::setPictureTarget(rb::IPictureTarget* target,
+                                   std::function<void(const QString&)> drawSpecified) {
+    target_ = target;
+    drawSpecified_ = std::move(drawSpecified);
+}
+
+void TShownChart::setAllActions(bool on) {
+    if (on == allActions_)
+        return;
+    allActions_ = on;
+    emit allActionsChanged(on);
+    if (source_ != Source::Book)
+        return;
+    if (showsDecision())
+        drawDecision();
+    else if (drawSpecified_)
+        drawSpecified_(bookChart_);
+    emit shown();
+}
+
+// The framed bands follow the number; the cells stay where they are, so
+// what was put over the picture stays too.
+void TShownChart::setRandomNumber(int number) {
+    if (number == randomNumber_)
+        return;
+    randomNumber_ = number;
+    if (showsDecision())
+        drawDecision();
+}
+
+bool TShownChart::showsDecision() const {
+    return allActions_ && target_ && source_ == Source::Book && range() != nullptr;
+}
+
+// Drawn at the chart's own picture size, so that its cells lie where the
+// chart's hand grid has them.
+void TShownChart::drawDecision() {
+    target_->setPicture(rb::renderDecision(rb::decisionForChart(bookChart_), ranges_, randomNumber_,
+                                           rb::chartPictureSize(bookChart_)));
 }

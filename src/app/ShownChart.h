@@ -9,12 +9,14 @@
 
 #include "charts/HandQuery.h"
 #include "charts/HandRange.h"
+#include "core/PictureTarget.h"
 #include "poker/Ante.h"
 #include "poker/ExactPushFold.h"
 
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // An exact push/fold chart, as its picture is drawn.
@@ -52,14 +54,33 @@ public:
     // What a hand in the range is played as: "Raise", "Push", "Call", ...
     QString action() const;
 
+    // Chart > All actions: a book chart with a range is drawn as its whole
+    // decision (charts/DecisionRenderer.h) into the picture target, with the
+    // random number's bands framed; off, drawSpecified puts the chart's own
+    // picture back.
+    void setPictureTarget(rb::IPictureTarget* target,
+                          std::function<void(const QString& chart)> drawSpecified);
+    void setAllActions(bool on);
+    bool allActions() const { return allActions_; }
+    void setRandomNumber(int number);
+    // The whole decision is on the screen.
+    bool showsDecision() const;
+
 signals:
     // A showing, also one that kept the picture: what was put over the old
     // picture (a mark) goes.
     void shown();
+    void allActionsChanged(bool on);
 
 private:
     Source source_ = Source::Nothing;
     QString bookChart_;
     std::optional<TExactChartShown> exact_;
     rb::RangeSource ranges_;
+    rb::IPictureTarget* target_ = nullptr;
+    std::function<void(const QString&)> drawSpecified_;
+    bool allActions_ = false;
+    int randomNumber_ = 0;
+
+    void drawDecision();
 };

@@ -65,6 +65,8 @@ void TFormStorage::Restore() {
         form_.CheckBoxResize->setChecked(*stored.resize);
     if (stored.exactPushFold)
         form_.exactPushFold()->setOn(*stored.exactPushFold);
+    if (stored.allActions)
+        form_.shownChart()->setAllActions(*stored.allActions);
     const auto ante =
         stored.pushFoldAnte ? rb::poker::anteByName(*stored.pushFoldAnte) : std::nullopt;
     if (ante)
@@ -127,6 +129,7 @@ void TFormStorage::Save() {
     state.chartSettings = form_.cxImageChart->Properties();
     state.resize = form_.CheckBoxResize->isChecked();
     state.exactPushFold = form_.exactPushFold()->isOn();
+    state.allActions = form_.shownChart()->allActions();
     state.pushFoldAnte = rb::poker::anteName(form_.exactPushFold()->ante());
     const rb::poker::TableSetup& table = form_.exactPushFold()->tableSetup();
     state.pushFoldPlayers = table.players;

@@ -141,7 +141,9 @@ void TFormMain::mExitClick() {
 // ---- Random number, chart and note ----
 
 void TFormMain::ShowRandomNumber() {
-    LabelRnd->setText(QString::number(PockerObject->RndNum()));
+    const int number = PockerObject->RndNum(); // each call draws anew
+    LabelRnd->setText(QString::number(number));
+    shownChart_->setRandomNumber(number);
     chartAsk_->randomNumberShown();
 }
 

@@ -295,6 +295,9 @@ void TFormMain::createMenu() {
 // player's ranges where they replace a chart) and the exact push/fold mode.
 void TFormMain::createChartCommands() {
     shownChart_ = new TShownChart(this);
+    shownChart_->setPictureTarget(cxImageChart, [this](const QString& chart) {
+        playerCharts_->loadChart(*cxImageChart, chart);
+    });
     playerCharts_ = new TPlayerCharts(*this);
     mChart->addSeparator();
     chartAsk_ = new TChartAsk(*this);

@@ -1,6 +1,7 @@
 #include "charts/Decision.h"
 
 #include "charts/ChartBook.h"
+#include "charts/HandGridRenderer.h"
 #include "core/Errors.h"
 
 #include <algorithm>
@@ -56,6 +57,10 @@ Pick pickAt(const HandShares& shares, int randomNumber) {
     return Pick::Rest;
 }
 
+NumberBand restBand(const HandShares& shares) {
+    return {aggressiveBand(shares).last + 1, passiveBand(shares).first - 1};
+}
+
 QString Decision::actionName(Pick pick) const {
     switch (pick) {
     case Pick::Aggressive:
@@ -88,6 +93,21 @@ Decision decisionForSituation(int nodeId) {
     return decisionFrom(*row);
 }
 
+Decision decisionForChart(const QString& chart) {
+    for (const SituationRow& row : situationRows()) {
+        if (chart == QLatin1StringView(row.chart))
+            return decisionForSituation(row.id);
+    }
+    return singleActionDecision(chartAction(chart));
+}
+
+Decision singleActionDecision(const QString& action) {
+    Decision d;
+    d.aggressiveAction = action;
+    d.restAction = QStringLiteral("Fold");
+    return d;
+}
+
 std::vector<Decision> allDecisions() {
     std::vector<Decision> decisions;
     for (const DecisionRow& row : decisionRows())
@@ -101,6 +121,24 @@ HandShares sharesOf(const Decision& decision, int hand, const RangeSource& range
     if (decision.passiveBorrowed)
         passive = std::min(passive, std::max(0.0, 1.0 - aggressive));
     return {aggressive, passive};
+}
+
+std::vector<int> overfullHands(const Decision& decision, const RangeSource& ranges) {
+    std::vector<int> hands;
+    if (!decision.hasPassive())
+        return hands;
+    for (int hand = 0; hand < kHandClassCount; ++hand) {
+        if (sharesOf(decision, hand, ranges).overfull())
+            hands.push_back(hand);
+    }
+    return hands;
+}
+
+QString overfullHandText(const Decision& decision, int hand, const RangeSource& ranges) {
+    const HandShares shares = sharesOf(decision, hand, ranges);
+    return QStringLiteral("%1 (%2 %3 + %4 %5)")
+        .arg(handName(hand), decision.aggressiveAction, frequencyText(shares.aggressive),
+             decision.passiveAction, frequencyText(shares.passive));
 }
 
 } // namespace rb

@@ -7,7 +7,6 @@
 // hand that 3-bets half the time and calls half the time 3-bets at 1-50 and
 // calls at 51-100; one that calls a quarter of the time calls at 76-100.
 
-#include "charts/HandQuery.h"
 #include "charts/HandRange.h"
 #include "core/Tables.h"
 
@@ -40,6 +39,8 @@ struct NumberBand {
 NumberBand aggressiveBand(const HandShares& shares);
 NumberBand passiveBand(const HandShares& shares);
 Pick pickAt(const HandShares& shares, int randomNumber);
+// The numbers the rest (fold or check) takes: those between the two bands.
+NumberBand restBand(const HandShares& shares);
 
 // A decision as the player reads it: the actions' names and the charts
 // their shares are read from.
@@ -59,6 +60,12 @@ Decision decisionFrom(const DecisionRow& row);
 // The decision a situation's chart is part of; throws Error for an id that
 // names no situation.
 Decision decisionForSituation(int nodeId);
+// The decision a chart of the book is part of, found by the chart's name; a
+// chart the book does not know (a player's) is its own action against a fold.
+Decision decisionForChart(const QString& chart);
+// A picture that is no chart of the book (an exact push/fold chart): the
+// action against a fold.
+Decision singleActionDecision(const QString& action);
 // Every decision of the book, in the program's table order.
 std::vector<Decision> allDecisions();
 
@@ -66,5 +73,10 @@ std::vector<Decision> allDecisions();
 // player's where they replace a chart). A chart without a range (a stack
 // table) gives 0.
 HandShares sharesOf(const Decision& decision, int hand, const RangeSource& ranges);
+// The hands whose shares in the decision add up to more than the whole, in
+// grid order: an error in the ranges that give them.
+std::vector<int> overfullHands(const Decision& decision, const RangeSource& ranges);
+// "QJs (3-bet 50% + Call 60%)": an overfull hand as a notice names it.
+QString overfullHandText(const Decision& decision, int hand, const RangeSource& ranges);
 
 } // namespace rb

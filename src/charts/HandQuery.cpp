@@ -104,12 +104,30 @@ QString stackActionText(const HandAnswer& a) {
     return QStringLiteral("%1 at %2 bb").arg(a.action, spansText(a.spans));
 }
 
-bool always(double frequency) {
-    return frequency >= 1.0 - kTolerance;
+QString bandText(const NumberBand& band) {
+    return band.first == band.last ? QString::number(band.first)
+                                   : QStringLiteral("%1-%2").arg(band.first).arg(band.last);
 }
 
-bool never(double frequency) {
-    return frequency <= kTolerance;
+// The actions a hand takes, in the order of the numbers that pick them.
+struct TakenAction {
+    Pick pick;
+    QString name;
+    double share;
+    NumberBand band;
+};
+
+std::vector<TakenAction> takenActions(const HandAnswer& a) {
+    const HandShares& shares = a.shares;
+    std::vector<TakenAction> taken;
+    const auto add = [&](Pick pick, double share, NumberBand band) {
+        if (!band.empty())
+            taken.push_back({pick, a.decision.actionName(pick), share, band});
+    };
+    add(Pick::Aggressive, shares.aggressive, aggressiveBand(shares));
+    add(Pick::Rest, shares.rest(), restBand(shares));
+    add(Pick::Passive, shares.passive, passiveBand(shares));
+    return taken;
 }
 
 // The situations of the tree with a chart, with their paths, in tree order.
@@ -171,10 +189,6 @@ std::vector<int> parseHandText(const QString& text) {
     refuse(text);
 }
 
-bool playedAt(double frequency, int randomNumber) {
-    return randomNumber <= frequency * 100.0 + kTolerance;
-}
-
 RangeSource builtInRanges() {
     return [](const QString& chart) { return ChartBook::builtIn().range(chart); };
 }
@@ -195,8 +209,12 @@ HandAnswer ChartAnswers::answer(const QString& chart, int hand) const {
     a.hand = hand;
     if (hand < 0 || hand >= kHandClassCount)
         return a;
-    if (const RangeWeights* range = ranges_ ? ranges_(chart) : nullptr)
-        return rangeAnswer(chartAction(chart), *range, hand);
+    if (const RangeWeights* range = ranges_ ? ranges_(chart) : nullptr) {
+        a = rangeAnswer(chartAction(chart), *range, hand);
+        a.decision = decisionForChart(chart);
+        a.shares = sharesOf(a.decision, hand, ranges_);
+        return a;
+    }
     if (kind(chart) == HandAnswer::Kind::StackTable)
         return stackAnswer(chart, hand, chart == pusherChartName());
     return a;
@@ -233,6 +251,8 @@ HandAnswer rangeAnswer(const QString& action, const RangeWeights& range, int han
     a.kind = HandAnswer::Kind::Range;
     a.action = action;
     a.frequency = range[size_t(hand)];
+    a.decision = singleActionDecision(action);
+    a.shares = {a.frequency, 0.0};
     return a;
 }
 
@@ -253,19 +273,28 @@ QString actionText(const HandAnswer& a) {
     case HandAnswer::Kind::Range:
         break;
     }
-    if (always(a.frequency) || never(a.frequency))
-        return QStringLiteral("%1 100%").arg(never(a.frequency) ? QStringLiteral("Fold")
-                                                                : a.action);
-    return QStringLiteral("%1 %2, Fold %3")
-        .arg(a.action, frequencyText(a.frequency), frequencyText(1.0 - a.frequency));
+    const std::vector<TakenAction> taken = takenActions(a);
+    if (taken.size() == 1)
+        return QStringLiteral("%1 100%").arg(taken.front().name);
+    QStringList parts;
+    for (const TakenAction& action : taken)
+        parts << QStringLiteral("%1 %2 (%3)")
+                     .arg(action.name, frequencyText(action.share), bandText(action.band));
+    return parts.join(QStringLiteral(", "));
 }
 
 QString shortActionText(const HandAnswer& a) {
     if (a.kind != HandAnswer::Kind::Range)
         return actionText(a);
-    if (never(a.frequency))
-        return QStringLiteral("Fold");
-    return always(a.frequency) ? a.action : a.action + u' ' + frequencyText(a.frequency);
+    const std::vector<TakenAction> taken = takenActions(a);
+    if (taken.size() == 1)
+        return taken.front().name;
+    QStringList parts;
+    for (const TakenAction& action : taken) {
+        if (action.pick != Pick::Rest)
+            parts << action.name + u' ' + frequencyText(action.share);
+    }
+    return parts.join(QStringLiteral(", "));
 }
 
 QString pickText(const HandAnswer& a, int randomNumber) {
@@ -273,7 +302,7 @@ QString pickText(const HandAnswer& a, int randomNumber) {
         return {};
     return QStringLiteral("Number %1: %2")
         .arg(randomNumber)
-        .arg(playedAt(a.frequency, randomNumber) ? a.action : QStringLiteral("Fold"));
+        .arg(a.decision.actionName(pickAt(a.shares, randomNumber)));
 }
 
 QString depthVerdictText(const HandAnswer& a, double depth) {

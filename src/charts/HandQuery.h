@@ -6,6 +6,7 @@
 // The answers are read from the data the pictures are drawn from.
 
 #include "charts/ChartData.h"
+#include "charts/Decision.h"
 #include "charts/HandRange.h"
 #include "core/Errors.h"
 
@@ -32,13 +33,7 @@ public:
 // HandTextError "'TEXT' is not a hand".
 std::vector<int> parseHandText(const QString& text);
 
-// The mixing rule of the range files: with the random number (1 to 100) at
-// or below frequency x 100 the hand is played, above it folded.
-bool playedAt(double frequency, int randomNumber);
-
-// Where a hand-grid chart's range is read: the built-in book by default, the
-// player's own range files where they replace a chart.
-using RangeSource = std::function<const RangeWeights*(const QString& chart)>;
+// The built-in book's ranges.
 RangeSource builtInRanges();
 
 // A run of stacks, in big blinds, at which a hand is pushed or called; a
@@ -55,8 +50,12 @@ struct HandAnswer {
     int hand = -1;
     Kind kind = Kind::None;
     QString action; // "Raise", "Call", "3-bet", "4-bet", "Push", "Limp"
-    // Hand grid: how often the action is taken, 0..1; the rest is a fold.
+    // Hand grid: how often the chart's own action is taken, 0..1.
     double frequency = 0.0;
+    // Hand grid: the decision the chart is part of and the hand's share of
+    // each of its actions; the answer and the pick are the decision's.
+    Decision decision;
+    HandShares shares;
     // Stack table: the table's entry for the hand ("7.4", "20+", "0.0", or a
     // footnote mark) and the stacks at which the action is taken.
     QString depthText;
@@ -103,7 +102,7 @@ QString chartPath(const QString& chart);
 
 // What a hand grid drawn from a range does with the hand class, for a
 // picture that is no chart of the book (an exact push/fold chart): action
-// "Push" or "Call", the frequency the range gives.
+// "Push" or "Call" at the frequency the range gives, the rest a fold.
 HandAnswer rangeAnswer(const QString& action, const RangeWeights& range, int hand);
 
 // Whether a stack-table answer plays at a typed stack depth, in big blinds;
@@ -111,13 +110,17 @@ HandAnswer rangeAnswer(const QString& action, const RangeWeights& range, int han
 // last stack, where the table has no answer.
 std::optional<bool> playedAtDepth(const HandAnswer& answer, double depth);
 
-// Texts of an answer, as the tooltip, the mark and the list show them.
-// "Raise 50%, Fold 50%"; "Push up to 7.4 bb"; "Push at 1.0–2.2, 4.9–7.8 bb";
-// "Push at every stack to 20 bb" for a "20+" of the table.
+// Texts of an answer, as the tooltip, the mark and the list show them. A
+// hand grid names every action of the decision the hand takes, in the order
+// of the numbers that pick it: "3-bet 50% (1-50), Call 50% (51-100)";
+// "Raise 100%". A stack table: "Push up to 7.4 bb"; "Push at 1.0–2.2,
+// 4.9–7.8 bb"; "Push at every stack to 20 bb" for a "20+" of the table.
 QString actionText(const HandAnswer& answer);
-// The list's shorter form: "Raise 50%", "Fold", "Push up to 7.4 bb".
+// The list's shorter form, without the rest: "3-bet 50%, Call 50%",
+// "Raise 50%", "Raise", "Fold", "Push up to 7.4 bb".
 QString shortActionText(const HandAnswer& answer);
-// "Number 37: Raise"; empty for a stack table or a number outside 1..100.
+// "Number 37: 3-bet", the decision's pick by the number rule; empty for a
+// stack table or a number outside 1..100.
 QString pickText(const HandAnswer& answer, int randomNumber);
 // "At 20 bb: Push"; above the table's last stack, that the table has no
 // answer there; empty for a hand grid.

@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <vector>
 
 namespace rb {
@@ -41,6 +42,10 @@ int handIndexByName(QStringView name);
 
 // Frequency with which each class is played, 0..1, indexed as above.
 using RangeWeights = std::array<double, kHandClassCount>;
+
+// Where a hand-grid chart's range is read: the built-in book by default, the
+// player's own range files where they replace a chart.
+using RangeSource = std::function<const RangeWeights*(const QString& chart)>;
 
 class RangeParseError : public Error {
 public:

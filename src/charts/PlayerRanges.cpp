@@ -2,6 +2,7 @@
 
 #include "charts/ChartBook.h"
 #include "charts/ChartCatalogue.h"
+#include "charts/Decision.h"
 #include "charts/HandGridRenderer.h"
 #include "charts/RangeFile.h"
 #include "charts/RangeNotation.h"
@@ -14,6 +15,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <set>
 
 namespace rb {
 
@@ -41,6 +43,7 @@ struct PlayerRanges::Reading {
     int filesWithProblems = 0;
 
     void settle();
+    void addOverfullDecisions();
 };
 
 namespace {
@@ -56,6 +59,8 @@ constexpr int kEntryWidth = 80;
 constexpr int kQuotedLength = 80;
 constexpr int kMessageLength = 300;
 const QString kContinuation = QStringLiteral("    ");
+// Hands named in one notice of an overfull decision; the rest are counted.
+constexpr size_t kListedOverfullHands = 6;
 
 // Chart name -> the built-in range file that holds it.
 const std::map<QString, QString>& builtInFiles() {
@@ -278,6 +283,7 @@ void PlayerRanges::Reading::settle() {
                                 .arg(places.join(QStringLiteral(" and ")), chart),
                             named});
     }
+    addOverfullDecisions();
     QSet<QString> withProblems;
     for (const RangeProblem& problem : problems) {
         for (const QString& file : problem.files)
@@ -288,6 +294,47 @@ void PlayerRanges::Reading::settle() {
             withProblems.insert(name);
     }
     filesWithProblems = int(withProblems.size());
+}
+
+// A player's range that gives a hand more of a decision than the whole
+// (called 60% where the 3-bet chart 3-bets it 50%) leaves the number rule
+// nothing to give the fold and takes numbers from an action: the player is
+// told which two entries and which hands.
+void PlayerRanges::Reading::addOverfullDecisions() {
+    const RangeSource lookup = [this](const QString& chart) -> const RangeWeights* {
+        const auto own = ranges.find(chart);
+        return own != ranges.end() ? &own->second : ChartBook::builtIn().range(chart);
+    };
+    const auto place = [this](const QString& chart, QStringList& files) {
+        if (!ranges.count(chart))
+            return QStringLiteral("the built-in %1").arg(chart);
+        const Entry& entry = entries.at(chart).front();
+        if (!files.contains(entry.file))
+            files << entry.file;
+        return QStringLiteral("%1, line %2 (%3)")
+            .arg(displayName(entry.file))
+            .arg(entry.line)
+            .arg(chart);
+    };
+    // The blinds' 3-bets share one 4-bet and one call chart: told once.
+    std::set<std::pair<QString, QString>> told;
+    for (const Decision& decision : allDecisions()) {
+        if (!ranges.count(decision.aggressiveChart) && !ranges.count(decision.passiveChart))
+            continue;
+        const std::vector<int> hands = overfullHands(decision, lookup);
+        if (hands.empty() || !told.insert({decision.aggressiveChart, decision.passiveChart}).second)
+            continue;
+        QStringList files, named;
+        for (size_t i = 0; i < hands.size() && i < kListedOverfullHands; ++i)
+            named << overfullHandText(decision, hands[i], lookup);
+        if (hands.size() > kListedOverfullHands)
+            named << QStringLiteral("%1 more").arg(hands.size() - kListedOverfullHands);
+        const QString first = place(decision.aggressiveChart, files);
+        const QString second = place(decision.passiveChart, files);
+        problems.push_back({QStringLiteral("%1 and %2 give more than 100% of the decision to %3")
+                                .arg(first, second, named.join(QStringLiteral(", "))),
+                            files});
+    }
 }
 
 QString PlayerRanges::folderIn(const QString& programFolder) {

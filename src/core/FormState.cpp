@@ -22,6 +22,7 @@ const QString kAnteKey = QStringLiteral("PushFoldAnte");
 const QString kPlayersKey = QStringLiteral("PushFoldPlayers");
 const QString kStacksKey = QStringLiteral("PushFoldStacks");
 const QString kPayoutsKey = QStringLiteral("PushFoldPayouts");
+const QString kAllActionsKey = QStringLiteral("AllActions");
 const QString kShowKey = QStringLiteral("WindowState");
 const QString kLeftKey = QStringLiteral("NormalLeft");
 const QString kTopKey = QStringLiteral("NormalTop");
@@ -130,6 +131,7 @@ RestoredFormState readFormState(const TAppIniStorage& storage) {
     state.pushFoldPlayers = readInt(storage, kPlayersKey);
     state.pushFoldStacks = storage.ReadString(kSection, kStacksKey);
     state.pushFoldPayouts = storage.ReadString(kSection, kPayoutsKey);
+    state.allActions = readBool(storage, kSection, kAllActionsKey);
     return state;
 }
 
@@ -155,6 +157,7 @@ void writeFormState(TAppIniStorage& storage, const FormState& state) {
     storage.WriteString(kSection, kPlayersKey, QString::number(state.pushFoldPlayers));
     storage.WriteString(kSection, kStacksKey, state.pushFoldStacks);
     storage.WriteString(kSection, kPayoutsKey, state.pushFoldPayouts);
+    storage.WriteString(kSection, kAllActionsKey, storedBool(state.allActions));
 }
 
 } // namespace rb

@@ -54,6 +54,8 @@ struct FormState {
     int pushFoldPlayers = 2;
     QString pushFoldStacks = QStringLiteral(";;;;;");
     QString pushFoldPayouts;
+    // Chart > All actions: book charts drawn as their whole decision.
+    bool allActions = false;
 };
 
 // What a storage holds for the window: each part only when its key (for the
@@ -71,6 +73,7 @@ struct RestoredFormState {
     std::optional<int> pushFoldPlayers;
     std::optional<QString> pushFoldStacks;
     std::optional<QString> pushFoldPayouts;
+    std::optional<bool> allActions;
 };
 
 RestoredFormState readFormState(const TAppIniStorage& storage);

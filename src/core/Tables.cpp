@@ -88,23 +88,61 @@ constexpr SituationRow kSituations[] = {
 // call of the 3-bet for the same seat, and MP against the BU and the blinds
 // calls as against the CO, as those notes tell the player.
 constexpr DecisionRow kDecisions[] = {
-    // Isolation: the seats before the small blind raise or fold; the small
-    // blind raises or completes; the big blind raises or checks.
-    {1, 0, "Fold"}, {2, 0, "Fold"}, {3, 0, "Fold"}, {4, 42, "Fold"}, {5, 0, "Check"},
+    // Isolation: the seats before the small blind raise, or fold or
+    // overlimp (the notes overlimp some hands, but no chart says which); the
+    // small blind raises or completes; the big blind raises or checks.
+    {1, 0, "Fold/overlimp"},
+    {2, 0, "Fold/overlimp"},
+    {3, 0, "Fold/overlimp"},
+    {4, 42, "Fold"},
+    {5, 0, "Check"},
     {6, 0, "Check"},
     // Raise first in.
-    {7, 0, "Fold"}, {8, 0, "Fold"}, {9, 0, "Fold"}, {10, 0, "Fold"}, {11, 0, "Fold"},
+    {7, 0, "Fold"},
+    {8, 0, "Fold"},
+    {9, 0, "Fold"},
+    {10, 0, "Fold"},
+    {11, 0, "Fold"},
     // Facing an open: 3-bet, call or fold.
-    {27, 12, "Fold"}, {28, 13, "Fold"}, {29, 14, "Fold"}, {30, 15, "Fold"}, {31, 16, "Fold"},
-    {32, 17, "Fold"}, {33, 18, "Fold"}, {34, 19, "Fold"}, {35, 20, "Fold"}, {36, 21, "Fold"},
-    {37, 22, "Fold"}, {38, 23, "Fold"}, {39, 24, "Fold"}, {40, 25, "Fold"}, {41, 26, "Fold"},
+    {27, 12, "Fold"},
+    {28, 13, "Fold"},
+    {29, 14, "Fold"},
+    {30, 15, "Fold"},
+    {31, 16, "Fold"},
+    {32, 17, "Fold"},
+    {33, 18, "Fold"},
+    {34, 19, "Fold"},
+    {35, 20, "Fold"},
+    {36, 21, "Fold"},
+    {37, 22, "Fold"},
+    {38, 23, "Fold"},
+    {39, 24, "Fold"},
+    {40, 25, "Fold"},
+    {41, 26, "Fold"},
     // Facing a 3-bet: 4-bet, call or fold.
-    {63, 43, "Fold"}, {64, 44, "Fold"}, {65, 44, "Fold", true}, {66, 44, "Fold", true}, {67, 45, "Fold"},
-    {68, 46, "Fold"}, {68, 47, "Fold"}, {69, 48, "Fold"}, {69, 49, "Fold"}, {70, 50, "Fold"},
+    {63, 43, "Fold"},
+    {64, 44, "Fold"},
+    {65, 44, "Fold", true},
+    {66, 44, "Fold", true},
+    {67, 45, "Fold"},
+    {68, 46, "Fold"},
+    {68, 47, "Fold"},
+    {69, 48, "Fold"},
+    {69, 49, "Fold"},
+    {70, 50, "Fold"},
     // Push or fold by stack depth, and the call of a push.
-    {51, 0, "Fold"}, {52, 0, "Fold"}, {53, 0, "Fold"}, {54, 0, "Fold"}, {55, 0, "Fold"},
-    {56, 0, "Fold"}, {57, 0, "Fold"}, {58, 0, "Fold"}, {59, 0, "Fold"}, {60, 0, "Fold"},
-    {61, 0, "Fold"}, {62, 0, "Fold"},
+    {51, 0, "Fold"},
+    {52, 0, "Fold"},
+    {53, 0, "Fold"},
+    {54, 0, "Fold"},
+    {55, 0, "Fold"},
+    {56, 0, "Fold"},
+    {57, 0, "Fold"},
+    {58, 0, "Fold"},
+    {59, 0, "Fold"},
+    {60, 0, "Fold"},
+    {61, 0, "Fold"},
+    {62, 0, "Fold"},
 };
 
 constexpr TreeNodeRow kTree[] = {

@@ -62,7 +62,9 @@ std::vector<int> boundedBandTops();
 struct DecisionRow {
     int aggressiveId; // node id of the raise, 3-bet, 4-bet, push or call-a-push chart
     int passiveId;    // node id of the call or complete chart; 0 when the spot has none
-    const char* rest; // what the hands outside both charts do: "Fold", or "Check" in the big blind
+    // What the hands outside both charts do: "Fold", "Check" in the big
+    // blind, "Fold/overlimp" behind limpers where no chart tells the two apart.
+    const char* rest;
     // The call chart is another spot's (MP calls a 3-bet from the BU or a
     // blind as it calls the CO's): it gives only what the 4-bet chart
     // leaves, so a hand 4-bet always never calls here.

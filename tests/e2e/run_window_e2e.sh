@@ -388,6 +388,37 @@ import -window root "$out/rangebook-e2e-tooltip.png"
 xdotool mousemove --sync $((X + 40)) $((top + 300))
 row_passed "a hand ringed and a tooltip"
 
+# --- one decision: Cold Call BU vs CO answers QJs with the 3-bet and the call ---
+# The answer's words are checked in test_chartask (offscreen); here the ring,
+# the answer box and the tooltip on a real display, kept as screenshots.
+before=$(chart_hash)
+# Row 25, below the tree's visible rows: from RFI > CO (row 13) by the keyboard.
+click_row 13
+xdotool key --clearmodifiers Down Down Down Down Down Down Down Down Down Down Down Down
+cold_call=$(chart_changed_from "$before") || fail "no chart for Cold Call BU vs CO"
+ask_hand QJs
+read -r qj_x qj_y < <(ring_centre)
+hover_at "$qj_x" "$qj_y" "QJs on Cold Call BU vs CO"
+import -window root "$out/rangebook-e2e-decision-answer.png"
+xdotool mousemove --sync $((X + 40)) $((top + 300))
+# Chart > All actions, the menu's last item: the decision in the chart's place.
+xdotool key --clearmodifiers F10 Right
+wait_for 30 menu_open || fail "the Chart menu did not open"
+xdotool key --clearmodifiers Up Return
+chart_menu_gone() { ! menu_open; }
+wait_for 30 chart_menu_gone || fail "the Chart menu stayed open after All actions"
+chart_changed_from "$cold_call" >/dev/null || fail "All actions did not change the picture"
+import -window root "$out/rangebook-e2e-all-actions.png"
+# The QJs cell shows both actions' colours: the 3-bet's red and the call's green.
+cell_pixels() { # colour: pixels of it within the QJs cell's ring
+    import -window root -crop "24x16+$((chart_x + qj_x - 12))+$((chart_y + qj_y - 8))" png:- |
+        convert png:- -fill black -fuzz 12% +opaque "$1" -fill white -opaque "$1" \
+            -format "%[fx:round(mean*w*h)]" info:
+}
+[ "$(cell_pixels "#d84a3a")" -gt 10 ] || fail "no 3-bet colour in the QJs cell"
+[ "$(cell_pixels "#3a9a52")" -gt 10 ] || fail "no call colour in the QJs cell"
+row_passed "Cold Call BU vs CO: QJs ringed and hovered, All actions with both colours in its cell"
+
 # --- exact push/fold: the mode from the menu, then 7.5 and 20 bb ---
 xdotool key --clearmodifiers F10 Right Right
 wait_for 30 menu_open || fail "the Push/Fold menu did not open"
@@ -419,6 +450,7 @@ exact_stack 20
 twenty=$(chart_changed_from "$seven_call") || fail "the chart for 20 bb is the one for 7.5 bb"
 close_and_wait
 grep -q '^ExactPushFold=TRUE' "$work/storage.cfg" || fail "the exact mode was not on"
+grep -q '^AllActions=TRUE' "$work/storage.cfg" || fail "All actions was not kept"
 grep -q '^EditPush_Text=20' "$work/storage.cfg" || fail "the typed stack was not kept"
 row_passed "exact charts for 7.5 and 20 bb, J7o asked on the exact 7.5 bb Call chart: ring, answer, tooltip"
 
