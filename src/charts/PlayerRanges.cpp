@@ -23,6 +23,9 @@ struct PlayerRanges::Reading {
         int line = 0;
         std::optional<RangeWeights> range; // empty when the entry cannot be used
         QString text;                      // the notation as written
+        // The weights of its combinations where the classes do not tell
+        // them (a class whose combinations differ); null otherwise.
+        std::shared_ptr<const ComboWeights> combos;
     };
     struct File {
         QString fingerprint; // tells one state of the file from another
@@ -36,6 +39,7 @@ struct PlayerRanges::Reading {
     // Settled from the files:
     std::map<QString, std::vector<Entry>> entries; // by chart, every entry naming it
     std::map<QString, RangeWeights> ranges;        // the usable ones
+    std::map<QString, std::shared_ptr<const ComboWeights>> combos; // the suit-aware ones
     std::vector<RangeProblem> problems;
     int unlisted = 0;
     int filesWithProblems = 0;
@@ -89,7 +93,7 @@ QString megabytes(qint64 bytes) {
 }
 
 // "C1_RFI_CO = 22+, A2s+, ...," wrapped into continuation lines.
-QStringList entryLines(const QString& chart, const RangeWeights& range) {
+QStringList entryLines(const QString& chart, const ComboWeights& range) {
     const QStringList tokens = formatRangeText(range, u"\n").split(u'\n', Qt::SkipEmptyParts);
     QStringList lines;
     QString line = chart + QStringLiteral(" =");
@@ -187,10 +191,13 @@ private:
                     parsed.line);
             return;
         }
-        Reading::Entry entry{name_, parsed.line, std::nullopt, parsed.range};
+        Reading::Entry entry{name_, parsed.line, std::nullopt, parsed.range, nullptr};
         if (!parsed.repeated) { // a repeated chart is named already, with its line
             try {
-                entry.range = parseRangeText(parsed.range);
+                const RangeReading reading = readRangeText(parsed.range);
+                entry.range = reading.weights;
+                if (!reading.suitAware.empty())
+                    entry.combos = std::make_shared<const ComboWeights>(reading.combos);
             } catch (const RangeTextError& e) {
                 const int line = parsed.lineAt(e.offset());
                 problem(at(line) + e.message(), line);
@@ -252,6 +259,7 @@ const std::function<bool()> kNeverSuperseded = [] { return false; };
 void PlayerRanges::Reading::settle() {
     entries.clear();
     ranges.clear();
+    combos.clear();
     problems.clear();
     unlisted = 0;
     for (const auto& [name, file] : files) {
@@ -264,6 +272,8 @@ void PlayerRanges::Reading::settle() {
         if (given.size() == 1) {
             if (given.front().range)
                 ranges.emplace(chart, *given.front().range);
+            if (given.front().range && given.front().combos)
+                combos.emplace(chart, given.front().combos);
             continue;
         }
         QStringList places, named;
@@ -447,6 +457,18 @@ std::function<const RangeWeights*(const QString&)> PlayerRanges::effectiveRangeL
     };
 }
 
+const ComboWeights* PlayerRanges::playerCombos(const QString& chart) const {
+    const auto it = reading_->combos.find(chart);
+    return it == reading_->combos.end() ? nullptr : it->second.get();
+}
+
+std::function<const ComboWeights*(const QString&)> PlayerRanges::comboLookup() const {
+    return [reading = reading_](const QString& chart) -> const ComboWeights* {
+        const auto it = reading->combos.find(chart);
+        return it == reading->combos.end() ? nullptr : it->second.get();
+    };
+}
+
 QString PlayerRanges::sourceOf(const QString& chart) const {
     const auto it = reading_->entries.find(chart);
     if (!playerRange(chart) || it == reading_->entries.end())
@@ -479,6 +501,10 @@ QImage PlayerRanges::picture(const QString& chart) {
 // ---- writing ----
 
 void PlayerRanges::saveRange(const QString& chart, const RangeWeights& range) {
+    saveRange(chart, comboWeightsOf(range));
+}
+
+void PlayerRanges::saveRange(const QString& chart, const ComboWeights& range) {
     if (!isEditable(chart))
         throw PlayerRangesError(QStringLiteral("%1 cannot be replaced by a range").arg(chart));
     // The files as they are now, should a change not be read yet.
@@ -556,7 +582,7 @@ QByteArray PlayerRanges::readForRewrite(const QString& path, const QString& file
 // The file is read as the folder's reading reads it, and only the lines of
 // the chart's entry change, or new lines are added at the end.
 void PlayerRanges::rewriteEntry(const QString& fileName, const QString& chart,
-                                const std::optional<RangeWeights>& range) {
+                                const std::optional<ComboWeights>& range) {
     const QString path = QDir(folder_).filePath(fileName);
     const RangeText text = readRangeText(readForRewrite(path, fileName), kMaxLineBytes);
     if (text.tooLong)
