@@ -217,6 +217,17 @@ void TestRangeNotation::badForms_data() {
                                         << "AAs" << 1 << "\"AAs\" is not a hand";
     QTest::newRow("weight without a hand") << ":0.5"
                                            << ":0.5" << 1 << "\":0.5\" is not a hand";
+    QTest::newRow("a suit pattern over a combination")
+        << "AhKd, AhKx"
+        << "AhKx" << 2 << "\"AhKx\" names AhKd a second time";
+    QTest::newRow("a suit pattern over a class")
+        << "AKo AhKx"
+        << "AhKx" << 2 << "\"AhKx\" names AKo a second time";
+    QTest::newRow("a pattern of one card twice")
+        << "AsAs:0.5"
+        << "AsAs:0.5" << 1 << "\"AsAs\" is not a hand: it holds one card twice";
+    QTest::newRow("a suit that is none") << "AhKy"
+                                         << "AhKy" << 1 << "\"AhKy\" is not a hand";
     QTest::newRow("one card twice")
         << "AsAs"
         << "AsAs" << 1 << "\"AsAs\" is not a hand: it holds one card twice";

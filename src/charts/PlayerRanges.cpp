@@ -505,11 +505,12 @@ void PlayerRanges::saveRange(const QString& chart, const RangeWeights& range) {
 }
 
 void PlayerRanges::saveRange(const QString& chart, const ComboWeights& range) {
+    saveRanges({{chart, range}});
+}
+
+QString PlayerRanges::fileToSave(const QString& chart) const {
     if (!isEditable(chart))
         throw PlayerRangesError(QStringLiteral("%1 cannot be replaced by a range").arg(chart));
-    // The files as they are now, should a change not be read yet.
-    if (changed_ || isReading())
-        reload();
     const auto found = reading_->entries.find(chart);
     const std::vector<Reading::Entry> given =
         found == reading_->entries.end() ? std::vector<Reading::Entry>() : found->second;
@@ -523,9 +524,28 @@ void PlayerRanges::saveRange(const QString& chart, const ComboWeights& range) {
         throw PlayerRangesError(
             QStringLiteral("%1 is given in %2 and in %3; remove one of them first")
                 .arg(chart, displayName(given[0].file), displayName(given[1].file)));
-    const QString file = given.empty() ? builtInFileOf(chart) : given.front().file;
-    rewriteEntry(file, chart, range);
-    land(rereadFiles({file}));
+    return given.empty() ? builtInFileOf(chart) : given.front().file;
+}
+
+void PlayerRanges::saveRanges(const std::vector<std::pair<QString, ComboWeights>>& entries) {
+    // The files as they are now, should a change not be read yet.
+    if (changed_ || isReading())
+        reload();
+    // Every file's new bytes are made before the first is written, so that
+    // an entry that cannot be saved leaves every file as it was.
+    std::map<QString, QByteArray> files;
+    for (const auto& [chart, range] : entries) {
+        const QString file = fileToSave(chart);
+        if (!files.count(file))
+            files[file] = readForRewrite(QDir(folder_).filePath(file), file);
+        files[file] = rewrittenBytes(files[file], file, chart, range);
+    }
+    QStringList written;
+    for (const auto& [file, bytes] : files) {
+        writeFile(file, bytes);
+        written << file;
+    }
+    land(rereadFiles(written));
 }
 
 void PlayerRanges::removeRange(const QString& chart) {
@@ -579,12 +599,24 @@ QByteArray PlayerRanges::readForRewrite(const QString& path, const QString& file
     throw PlayerRangesError(QStringLiteral("%1 cannot be read: %2").arg(name, got.error));
 }
 
-// The file is read as the folder's reading reads it, and only the lines of
-// the chart's entry change, or new lines are added at the end.
 void PlayerRanges::rewriteEntry(const QString& fileName, const QString& chart,
                                 const std::optional<ComboWeights>& range) {
-    const QString path = QDir(folder_).filePath(fileName);
-    const RangeText text = readRangeText(readForRewrite(path, fileName), kMaxLineBytes);
+    const QByteArray bytes = readForRewrite(QDir(folder_).filePath(fileName), fileName);
+    writeFile(fileName, rewrittenBytes(bytes, fileName, chart, range));
+}
+
+void PlayerRanges::writeFile(const QString& fileName, const QByteArray& bytes) const {
+    if (!QDir().mkpath(folder_) || !writeFileAtomically(QDir(folder_).filePath(fileName), bytes))
+        throw PlayerRangesError(
+            QStringLiteral("%1 could not be written").arg(displayName(fileName)));
+}
+
+// The file is read as the folder's reading reads it, and only the lines of
+// the chart's entry change, or new lines are added at the end.
+QByteArray PlayerRanges::rewrittenBytes(const QByteArray& content, const QString& fileName,
+                                        const QString& chart,
+                                        const std::optional<ComboWeights>& range) const {
+    const RangeText text = readRangeText(content, kMaxLineBytes);
     if (text.tooLong)
         throw PlayerRangesError(
             QStringLiteral("%1, line %2 is %3 long; a file with a line over %4 is not read")
@@ -595,16 +627,14 @@ void PlayerRanges::rewriteEntry(const QString& fileName, const QString& chart,
     const bool given = std::any_of(reading.entries.begin(), reading.entries.end(),
                                    [&](const ChartRangeEntry& e) { return e.name == chart; });
     if (!given && !range)
-        return;
+        return content;
     const std::optional<QByteArray> bytes =
         rewriteRangeEntry(text, reading, chart, range ? entryLines(chart, *range) : QStringList());
     if (!bytes)
         throw PlayerRangesError(QStringLiteral("%1 cannot be changed: its first bytes would then "
                                                "read as a byte order mark; correct the file first")
                                     .arg(displayName(fileName)));
-    if (!QDir().mkpath(folder_) || !writeFileAtomically(path, *bytes))
-        throw PlayerRangesError(
-            QStringLiteral("%1 could not be written").arg(displayName(fileName)));
+    return *bytes;
 }
 
 // A built-in file with the entries of the charts the folder gives already

@@ -140,6 +140,12 @@ public:
     // whose combinations agree as the class, the others combination by
     // combination.
     void saveRange(const QString& chart, const ComboWeights& range);
+    // Several charts' entries at once (the charts of one decision): every
+    // file's new bytes are made first, so that an entry that cannot be
+    // saved (a chart given twice, a damaged file) leaves every file as it
+    // was; then each file is replaced atomically, entries sharing a file in
+    // one write. Throws PlayerRangesError.
+    void saveRanges(const std::vector<std::pair<QString, ComboWeights>>& entries);
     // Removes the chart's entries from every file that gives one, so that
     // the built-in range applies again; comment lines inside them stay.
     // Throws PlayerRangesError.
@@ -171,6 +177,12 @@ private:
     std::shared_ptr<Reading> rereadFiles(const QStringList& fileNames) const;
     void rewriteEntry(const QString& fileName, const QString& chart,
                       const std::optional<ComboWeights>& range);
+    QByteArray rewrittenBytes(const QByteArray& content, const QString& fileName,
+                              const QString& chart, const std::optional<ComboWeights>& range) const;
+    void writeFile(const QString& fileName, const QByteArray& bytes) const;
+    // The file a save of the chart writes into; throws for a chart that
+    // cannot be saved.
+    QString fileToSave(const QString& chart) const;
     QByteArray readForRewrite(const QString& path, const QString& fileName) const;
     QByteArray commentOutGiven(const QByteArray& content, QStringList& leftOut) const;
 
