@@ -10,6 +10,7 @@
 #include "app/HandEverywhere.h"
 #include "app/HandField.h"
 #include "app/HandMark.h"
+#include "app/PlayerCharts.h"
 #include "app/ShownChart.h"
 #include "charts/ChartBook.h"
 #include "charts/ChartCatalogue.h"
@@ -17,6 +18,7 @@
 #include "charts/DecisionRenderer.h"
 #include "charts/HandGridRenderer.h"
 #include "charts/HandQuery.h"
+#include "charts/PlayerRanges.h"
 #include "core/Tables.h"
 #include "poker/ExactPushFold.h"
 #include "poker/StackDepth.h"
@@ -155,6 +157,7 @@ private slots:
     void everywhereListKeepsItsWidth();
     void playersRangesAnswerInstead();
     void allActionsDrawsTheDecisionAndAnswersOnIt();
+    void playersCombinationsAnswer();
 };
 
 void TestChartAsk::chartMenuFollowsTheRangebookMenu() {
@@ -241,9 +244,12 @@ void TestChartAsk::typedHandRingsItsCell() {
         QVERIFY(rings[size_t(i)].width() < cell.width() + 12);
         QCOMPARE(w.chartAsk()->cellAt(rings[size_t(i)].center().toPoint()), hand(classes[i]));
     }
-    // The answer: one block per class, beside the ring, inside the area.
+    // The answer: one block per class (for typed cards, their combination),
+    // beside the ring, inside the area.
     const QStringList answer = mark.answer();
-    QVERIFY(answer.first().startsWith(classes.first() + QStringLiteral(": ")));
+    const int combo = rb::parseHandQuery(text).combo;
+    const QString asked = combo >= 0 ? rb::comboName(combo) : classes.first();
+    QVERIFY2(answer.first().startsWith(asked + QStringLiteral(": ")), qPrintable(answer.first()));
     QVERIFY(answer.last().contains(QStringLiteral("Number ") + w.LabelRnd->text()) ||
             answer.last().contains(QStringLiteral("At 20 bb")));
     QVERIFY(w.cxImageChart->rect().contains(mark.answerRect()));
@@ -507,9 +513,11 @@ void TestChartAsk::exactChartsAnswer() {
     THandMark& mark = *w.chartAsk()->mark();
     QVERIFY(mark.isVisible());
     const std::vector<int> classes = rb::parseHandText(asked);
+    const int combo = rb::parseHandQuery(asked).combo;
     QStringList expected;
     for (const int h : classes)
-        expected << gridAnswer(rb::handName(h), action, weights[size_t(h)], number);
+        expected << gridAnswer(combo >= 0 ? rb::comboName(combo) : rb::handName(h), action,
+                               weights[size_t(h)], number);
     QCOMPARE(mark.answer(), expected);
     QCOMPARE(int(mark.ringRects().size()), int(classes.size()));
     for (size_t i = 0; i < classes.size(); ++i) {
@@ -698,6 +706,35 @@ void TestChartAsk::allActionsDrawsTheDecisionAndAnswersOnIt() {
     w.chartAsk()->mAllActions->trigger();
     QVERIFY(!w.shownChart()->showsDecision());
     QCOMPARE(w.cxImageChart->picture(), specified);
+}
+
+// A player's file that names combinations: the class's cell is drawn with
+// its share and its answer names them, hovered or typed; typed cards answer
+// for their combination.
+void TestChartAsk::playersCombinationsAnswer() {
+    WindowFixture fixture;
+    TFormMain& w = fixture.w();
+    QVERIFY(QDir(fixture.folder.path()).mkpath(QStringLiteral("ranges")));
+    writeFile(fixture.folder.filePath(QStringLiteral("ranges/RFI.txt")),
+              "C1_RFI_CO = AA, AsKh, AsKd, AsKc, AhKs, AhKd, AhKc\n");
+    w.playerCharts()->ranges().reload();
+    QVERIFY(fixture.show());
+    showNode(w, "RFI > CO");
+    const QString combos = QStringLiteral(
+        "AKo: 6 of 12 combinations raise: AsKh, AsKd, AsKc, AhKs, AhKd, AhKc");
+    typeHand(w, "AKo");
+    QCOMPARE(w.chartAsk()->mark()->answer().mid(0, 2),
+             (QStringList{QStringLiteral("AKo: Raise 50%, Fold 50%"), combos}));
+    typeHand(w, "Kc Ah");
+    QCOMPARE(w.chartAsk()->mark()->answer().first(), QStringLiteral("AhKc: Raise 100%"));
+    QCOMPARE(w.chartAsk()->mark()->answer().last(),
+             QStringLiteral("Number %1: Raise").arg(w.LabelRnd->text()));
+    typeHand(w, "AdKc");
+    QCOMPARE(w.chartAsk()->mark()->answer().first(), QStringLiteral("AdKc: Fold 100%"));
+    const QRectF cell = cellInArea(w, PockerObject->pFileName(), hand("AKo"));
+    hover(w, cell.center().toPoint());
+    QTRY_VERIFY(QToolTip::isVisible());
+    QVERIFY2(QToolTip::text().contains(combos), qPrintable(QToolTip::text()));
 }
 
 RB_WINDOW_TEST_MAIN(TestChartAsk)

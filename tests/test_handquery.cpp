@@ -7,6 +7,7 @@
 #include "charts/ChartCells.h"
 #include "charts/HandQuery.h"
 #include "charts/RangeFile.h"
+#include "charts/RangeNotation.h"
 #include "core/ChartFit.h"
 #include "core/Tables.h"
 
@@ -86,6 +87,10 @@ private slots:
     void everywhereAgreesWithTheRangeFiles_data();
     void everywhereAgreesWithTheRangeFiles();
     void everywhereReadsThePlayersRanges();
+    void typedCardsKeepTheirCombination_data();
+    void typedCardsKeepTheirCombination();
+    void combinationAnswers_data();
+    void combinationAnswers();
 };
 
 // ---- Typed hands ----
@@ -684,6 +689,90 @@ void TestHandQuery::everywhereReadsThePlayersRanges() {
     QCOMPARE(ChartCells::forChart(answers, pusherChartName()).cell(hand("22")),
              ChartCells::handGrid().cell(hand("22")));
     QCOMPARE(answers.kind(callerChartName()), HandAnswer::Kind::StackTable);
+}
+
+void TestHandQuery::typedCardsKeepTheirCombination_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("combo"); // empty for none
+    QTest::newRow("two cards") << "AhKc"
+                               << "AhKc";
+    QTest::newRow("low card first, blanks, small letters") << " kc ah"
+                                                           << "AhKc";
+    QTest::newRow("a pair's cards") << "2d2c"
+                                    << "2d2c";
+    QTest::newRow("ten as 10") << "10h9h"
+                               << "Th9h";
+    QTest::newRow("a class") << "AKo"
+                             << "";
+    QTest::newRow("two ranks") << "AK"
+                               << "";
+}
+
+void TestHandQuery::typedCardsKeepTheirCombination() {
+    QFETCH(QString, text);
+    QFETCH(QString, combo);
+    const HandText typed = parseHandQuery(text);
+    QCOMPARE(typed.combo, combo.isEmpty() ? -1 : comboIndexByName(combo));
+    QCOMPARE(namesOf(typed.hands), namesOf(parseHandText(text)));
+    if (typed.combo >= 0)
+        QCOMPARE(typed.hands, std::vector<int>{comboClass(typed.combo)});
+}
+
+// A range that names combinations answers for each of them, and names them
+// in the answer of their class.
+void TestHandQuery::combinationAnswers_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("lines"); // at number 37
+    QTest::newRow("a class whose combinations differ")
+        << "AKo"
+        << QStringList{"AKo: Raise 50%, Fold 50%",
+                       "AKo: 6 of 12 combinations raise: AsKh, AsKd, AsKc, AhKs, AhKd, AhKc",
+                       "Number 37: Raise"};
+    QTest::newRow("a played combination")
+        << "AhKc" << QStringList{"AhKc: Raise 100%", "Number 37: Raise"};
+    QTest::newRow("a folded combination, typed low first")
+        << "KdAc" << QStringList{"AcKd: Fold 100%", "Number 37: Fold"};
+    QTest::newRow("a mixed combination")
+        << "KsQs" << QStringList{"KsQs: Raise 50%, Fold 50%", "Number 37: Raise"};
+    QTest::newRow("a class with one mixed combination")
+        << "KQs"
+        << QStringList{"KQs: Raise 12.5%, Fold 87.5%", "KQs: 1 of 4 combinations raise: KsQs 50%",
+                       "Number 37: Fold"};
+    QTest::newRow("twelve combinations, six to a line")
+        << "QJo"
+        << QStringList{"QJo: Raise 91.7%, Fold 8.3%",
+                       "QJo: 11 of 12 combinations raise: QsJh, QsJd, QsJc, QhJs, QhJd, QhJc,",
+                       "QdJs, QdJh, QdJc, QcJs, QcJh", "Number 37: Raise"};
+    QTest::newRow("a class whose combinations agree")
+        << "AA" << QStringList{"AA: Raise 100%", "Number 37: Raise"};
+    QTest::newRow("a combination of such a class")
+        << "AhAd" << QStringList{"AhAd: Raise 100%", "Number 37: Raise"};
+    QTest::newRow("both classes of two ranks")
+        << "KQ"
+        << QStringList{"KQs: Raise 12.5%, Fold 87.5%", "KQs: 1 of 4 combinations raise: KsQs 50%",
+                       "Number 37: Fold", "KQo: Fold 100%", "Number 37: Fold"};
+}
+
+void TestHandQuery::combinationAnswers() {
+    QFETCH(QString, text);
+    QFETCH(QStringList, lines);
+    const QString chart = QStringLiteral("C1_RFI_CO");
+    const RangeReading reading =
+        readRangeText(u"AA, AsKh, AsKd, AsKc, AhKs, AhKd, AhKc, KsQs:0.5, "
+                      u"QsJh, QsJd, QsJc, QhJs, QhJd, QhJc, QdJs, QdJh, QdJc, QcJs, QcJh");
+    ChartAnswers answers(
+        [&](const QString& name) { return name == chart ? &reading.weights : nullptr; }, nullptr);
+    answers.setComboSource(
+        [&](const QString& name) { return name == chart ? &reading.combos : nullptr; });
+    QCOMPARE(answerLines(answers.answers(chart, parseHandQuery(text)), 37, 0), lines);
+    // Without weights per combination a combination answers as its class.
+    const ChartAnswers classesOnly(
+        [&](const QString& name) { return name == chart ? &reading.weights : nullptr; }, nullptr);
+    const HandText typed = parseHandQuery(text);
+    for (const HandAnswer& a : classesOnly.answers(chart, typed)) {
+        QCOMPARE(a.frequency, reading.weights[size_t(a.hand)]);
+        QVERIFY(a.combos.empty());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestHandQuery)

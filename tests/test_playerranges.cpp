@@ -83,6 +83,7 @@ private slots:
     void saveKeepsEveryOtherEntryByteForByte_data();
     void saveKeepsEveryOtherEntryByteForByte();
     void saveWithoutAnEntryAppendsToTheChartsFile();
+    void combinationsKeptThroughASave();
     void saveIntoAFolderNotThereYet();
     void saveRefusals();
     void saveIntoAReadOnlyFolderLeavesTheFile();
@@ -356,6 +357,49 @@ void TestPlayerRanges::saveKeepsEveryOtherEntryByteForByte() {
     QCOMPARE(weightsText(*ranges.playerRange("C1_RFI_MP")), QStringLiteral("33+,A2s+"));
     QCOMPARE(ranges.sourceOf(kChart), QStringLiteral("ranges/RFI.txt, line 5"));
     QCOMPARE(messages(ranges), QStringList());
+}
+
+// A per-combination export in the player's file is kept combination by
+// combination; saved again it is written in the notation (classes where
+// their combinations agree) and reads back to the same 1326 weights, the
+// other lines untouched.
+void TestPlayerRanges::combinationsKeptThroughASave() {
+    const QByteArray before = "# exported by my solver\nC1_RFI_EP = 22+, AKs  # tight\n";
+    const QByteArray after = "C1_RFI_MP = 33+,  A2s+\n# end\n";
+    QStringList exported;
+    for (const int combo : classCombos(handIndexByName(u"AKo")))
+        exported << comboName(combo) + QStringLiteral(":%1").arg(combo % 2 ? 1.0 : 0.25);
+    exported << QStringLiteral("AsAh:1,AsAd:1,AsAc:1,AhAd:1,AhAc:1,AdAc:1");
+    Folder folder;
+    folder.write("RFI.txt", before + "C1_RFI_CO = " + exported.join(u',').toUtf8() + "\n" + after);
+    PlayerRanges ranges(folder.rangeFolder());
+    QCOMPARE(messages(ranges), QStringList());
+    const RangeReading given = readRangeText(exported.join(u','));
+    QVERIFY(ranges.playerCombos(kChart));
+    QVERIFY(*ranges.playerCombos(kChart) == given.combos);
+    QVERIFY(*ranges.playerRange(kChart) == given.weights);
+    QVERIFY(!ranges.playerCombos(QStringLiteral("C1_RFI_EP"))); // its classes tell all
+    QVERIFY(!ranges.playerCombos(QStringLiteral("C1_RFI_BU"))); // built in
+    QVERIFY(ranges.comboLookup()(kChart) == ranges.playerCombos(kChart));
+
+    ComboWeights changed = given.combos;
+    changed[size_t(comboIndexByName(u"AhKd"))] = 0.5;
+    changed[size_t(comboIndexByName(u"KsQs"))] = 1.0;
+    ranges.saveRange(kChart, changed);
+    const QByteArray written = folder.read("RFI.txt");
+    QVERIFY2(written.startsWith(before), written.constData());
+    QVERIFY2(written.endsWith(after), written.constData());
+    const QByteArray entry =
+        written.mid(before.size(), written.size() - before.size() - after.size());
+    QVERIFY2(entry.startsWith("C1_RFI_CO = AA, "), entry.constData());
+    QVERIFY2(entry.contains("AhKd:0.5") && entry.contains("KsQs") && !entry.contains("AsAh"),
+             entry.constData());
+    QVERIFY(ranges.playerCombos(kChart));
+    QVERIFY(*ranges.playerCombos(kChart) == changed);
+    const PlayerRanges again(folder.rangeFolder());
+    QVERIFY(again.playerCombos(kChart));
+    QVERIFY(*again.playerCombos(kChart) == changed);
+    QVERIFY(*again.playerRange(kChart) == classWeightsOf(changed));
 }
 
 void TestPlayerRanges::saveWithoutAnEntryAppendsToTheChartsFile() {

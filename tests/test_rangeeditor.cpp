@@ -1,6 +1,6 @@
 // The range editor keeps its word: no "Saved." for a text with an error, no
-// save over another program's change, no single combinations flattened
-// without the player's word, Back to built-in asks before it removes the
+// save over another program's change, single combinations saved as they
+// are, Back to built-in asks before it removes the
 // player's own range; long texts are read off the keystroke path and a
 // huge paste neither freezes nor widens the editor; undo goes back to the
 // start; a signal ends the program at once, the unsaved text kept for the
@@ -141,8 +141,8 @@ private slots:
     void closingWithAnErrorInTheTextAsks();
     void backToBuiltInAsksBeforeRemovingTheRange_data();
     void backToBuiltInAsksBeforeRemovingTheRange();
-    void singleCombinationsAreNotFlattenedSilently_data();
-    void singleCombinationsAreNotFlattenedSilently();
+    void singleCombinationsAreKeptThroughASave_data();
+    void singleCombinationsAreKeptThroughASave();
     void noSaveOverAnotherProgramsChange_data();
     void noSaveOverAnotherProgramsChange();
     void reloadKeepsTheEditsInTheHistory();
@@ -270,41 +270,35 @@ void TestRangeEditor::backToBuiltInAsksBeforeRemovingTheRange() {
 
 // ---- Single combinations ----
 
-void TestRangeEditor::singleCombinationsAreNotFlattenedSilently_data() {
+// What the text or the file says of single combinations is saved as it
+// is, without a question, and reads back to the same 1326 weights; a
+// painted cell gives its whole class one weight.
+void TestRangeEditor::singleCombinationsAreKeptThroughASave_data() {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QString>("how"); // "type", "paste", "open", "paint over"
     QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("answer");
-    QTest::addColumn<QString>("question"); // empty: none
-    QTest::addColumn<QByteArray>("saved"); // the entry written; empty: nothing
+    QTest::addColumn<QByteArray>("saved"); // the file after Save
     const QString halfOfAKo = "AA AhKs AhKd AhKc AsKh AsKd AsKc";
-    const QString asked = "The range names single combinations of AKo.";
-    QTest::newRow("typed, cancelled")
-        << QByteArray() << "type" << halfOfAKo << int(QMessageBox::Cancel) << asked << QByteArray();
-    QTest::newRow("typed, saved anyway")
-        << QByteArray() << "type" << halfOfAKo << int(QMessageBox::Save) << asked
-        << QByteArray("C1_RFI_CO = AA, AKo:0.5");
-    QTest::newRow("pasted, cancelled") << QByteArray() << "paste" << halfOfAKo
-                                       << int(QMessageBox::Cancel) << asked << QByteArray();
-    QTest::newRow("read from the file, cancelled")
+    const QByteArray halfOfAKoSaved = "C1_RFI_CO = AA, AsKh, AsKd, AsKc, AhKs, AhKd, AhKc\n";
+    QTest::newRow("typed") << QByteArray() << "type" << halfOfAKo << halfOfAKoSaved;
+    QTest::newRow("pasted") << QByteArray() << "paste" << halfOfAKo << halfOfAKoSaved;
+    QTest::newRow("a suit pattern")
+        << QByteArray() << "type"
+        << "AhKx:0.5" << QByteArray("C1_RFI_CO = AhKh:0.5, AhKs:0.5, AhKd:0.5, AhKc:0.5\n");
+    QTest::newRow("read from the file, saved unchanged")
         << QByteArray("C1_RFI_CO = AA, KhQh, 7c6d:0.5  # mine\n") << "open" << QString()
-        << int(QMessageBox::Cancel) << "The range names single combinations of KQs, 76o."
-        << QByteArray();
+        << QByteArray("C1_RFI_CO = AA, KhQh, 7c6d:0.5  # mine\n");
     QTest::newRow("painted over the class")
-        << QByteArray() << "paint over" << halfOfAKo << int(QMessageBox::Cancel) << QString()
-        << QByteArray("C1_RFI_CO = AA, AKo");
+        << QByteArray() << "paint over" << halfOfAKo << QByteArray("C1_RFI_CO = AA, AKo\n");
     QTest::newRow("every combination at one weight")
         << QByteArray() << "type"
-        << "AhKh:0.5 AsKs:0.5 AdKd:0.5 AcKc:0.5" << int(QMessageBox::Cancel) << QString()
-        << QByteArray("C1_RFI_CO = AKs:0.5");
+        << "AhKh:0.5 AsKs:0.5 AdKd:0.5 AcKc:0.5" << QByteArray("C1_RFI_CO = AKs:0.5\n");
 }
 
-void TestRangeEditor::singleCombinationsAreNotFlattenedSilently() {
+void TestRangeEditor::singleCombinationsAreKeptThroughASave() {
     QFETCH(QByteArray, file);
     QFETCH(QString, how);
     QFETCH(QString, text);
-    QFETCH(int, answer);
-    QFETCH(QString, question);
     QFETCH(QByteArray, saved);
     EditorFixture fixture({{"RFI.txt", file}});
     TRangeEditor* editor = fixture.open();
@@ -319,27 +313,17 @@ void TestRangeEditor::singleCombinationsAreNotFlattenedSilently() {
         editor->choosePaint(false, 100);
         clickCell(*editor, "AKo");
     }
-    BoxAnswer box{QMessageBox::StandardButton(answer)};
-    QCOMPARE(editor->save(), !saved.isEmpty());
-    QCOMPARE(box.text, question);
-    if (saved.isEmpty()) {
-        QCOMPARE(readFile(fixture.path("RFI.txt")), file);
-        QCOMPARE(editor->LabelStatus->text(), QStringLiteral("Not saved."));
-        QCOMPARE(editor->isWindowModified(), how != u"open");
-        return;
-    }
-    QCOMPARE(readFile(fixture.path("RFI.txt")), saved + '\n');
-    QCOMPARE(editor->LabelStatus->text(),
-             box.asked() ? QStringLiteral("Saved, with one weight for every combination of AKo.")
-                         : QStringLiteral("Saved."));
-    if (box.asked()) {
-        QCOMPARE(box.informativeText,
-                 QStringLiteral("The range files keep one weight per hand: Save writes AKo:0.5, "
-                                "the share of the combinations you named, for every combination, "
-                                "and the file no longer says which ones you named."));
-        // The field shows what the file says now.
-        QCOMPARE(editor->TextRange->toPlainText(), QStringLiteral("AA, AKo:0.5"));
-    }
+    const rb::ComboWeights edited = editor->combos();
+    BoxAnswer box{QMessageBox::Cancel};
+    QVERIFY(editor->save());
+    QVERIFY2(!box.asked(), qPrintable(box.text));
+    QCOMPARE(readFile(fixture.path("RFI.txt")), saved);
+    QCOMPARE(editor->LabelStatus->text(), QStringLiteral("Saved."));
+    QVERIFY(!editor->isWindowModified());
+    const rb::PlayerRanges reread(fixture.folder.filePath(QStringLiteral("ranges")));
+    const rb::ComboWeights* combos = reread.playerCombos(kChart);
+    QVERIFY(combos ? *combos == edited : rb::comboWeightsOf(*reread.playerRange(kChart)) == edited);
+    QVERIFY(*reread.playerRange(kChart) == editor->range());
 }
 
 // ---- Another program's change ----

@@ -27,6 +27,34 @@ QStringList sorted(QStringList list) {
     return list;
 }
 
+// "AhKd=0.5"-style list of the combinations with a weight above 0 in the
+// classes whose combinations differ.
+QStringList suitAwareCombos(const ComboWeights& combos) {
+    QStringList out;
+    for (int i = 0; i < kTotalCombos; ++i) {
+        if (combos[size_t(i)] > 0.0 && !isUniformClass(combos, comboClass(i)))
+            out << comboName(i) + u'=' + QString::number(combos[size_t(i)]);
+    }
+    out.sort();
+    return out;
+}
+
+// A solver's per-combination export: every combination named with its
+// weight, "AsAh:0.25,AsAd:1,...". The weights follow the combination's
+// index so that most classes mix several of them; the classes of `uniform`
+// keep one weight, and weights such as 1/3 need every digit written.
+QString perCombinationExport(ComboWeights& combos, const QList<int>& uniform) {
+    const double steps[] = {0.0, 1.0 / 3, 0.5, 0.75, 1.0, 0.125};
+    QStringList tokens;
+    for (int i = 0; i < kTotalCombos; ++i) {
+        const int hand = comboClass(i);
+        const size_t step = uniform.contains(hand) ? size_t(hand) % 6 : size_t(i * 7 + hand) % 6;
+        combos[size_t(i)] = steps[step];
+        tokens << comboName(i) + u':' + QString::number(steps[step], 'g', 17);
+    }
+    return tokens.join(u',');
+}
+
 } // namespace
 
 class TestRangeNotation : public QObject {
@@ -42,6 +70,12 @@ private slots:
     void placeOfABadToken();
     void flattenedClasses_data();
     void flattenedClasses();
+    void everyCombinationHasOneIndexAndName();
+    void suitPatterns_data();
+    void suitPatterns();
+    void combinationsRoundTrip_data();
+    void combinationsRoundTrip();
+    void aClassRangeIsWrittenAsBefore();
 };
 
 void TestRangeNotation::acceptedForms_data() {
@@ -183,6 +217,17 @@ void TestRangeNotation::badForms_data() {
                                         << "AAs" << 1 << "\"AAs\" is not a hand";
     QTest::newRow("weight without a hand") << ":0.5"
                                            << ":0.5" << 1 << "\":0.5\" is not a hand";
+    QTest::newRow("a suit pattern over a combination")
+        << "AhKd, AhKx"
+        << "AhKx" << 2 << "\"AhKx\" names AhKd a second time";
+    QTest::newRow("a suit pattern over a class")
+        << "AKo AhKx"
+        << "AhKx" << 2 << "\"AhKx\" names AKo a second time";
+    QTest::newRow("a pattern of one card twice")
+        << "AsAs:0.5"
+        << "AsAs:0.5" << 1 << "\"AsAs\" is not a hand: it holds one card twice";
+    QTest::newRow("a suit that is none") << "AhKy"
+                                         << "AhKy" << 1 << "\"AhKy\" is not a hand";
     QTest::newRow("one card twice")
         << "AsAs"
         << "AsAs" << 1 << "\"AsAs\" is not a hand: it holds one card twice";
@@ -316,6 +361,144 @@ void TestRangeNotation::flattenedClasses() {
         names << handName(hand);
     QCOMPARE(sorted(names), sorted(classes));
     QVERIFY(reading.weights == parseRangeText(text));
+}
+
+// The combination index runs over every pair of two different cards once,
+// and each combination reads back from its name, either card first.
+void TestRangeNotation::everyCombinationHasOneIndexAndName() {
+    QSet<QString> names;
+    std::array<int, kHandClassCount> perClass{};
+    for (int i = 0; i < kTotalCombos; ++i) {
+        const ComboCards cards = comboCards(i);
+        QVERIFY(cards.first < cards.second);
+        QCOMPARE(comboIndex(cards.first, cards.second), i);
+        QCOMPARE(comboIndex(cards.second, cards.first), i);
+        QCOMPARE(comboIndexByName(comboName(i)), i);
+        const QString name = comboName(i);
+        QCOMPARE(comboIndexByName(name.mid(2) + name.left(2)), i);
+        names.insert(name);
+        ++perClass[size_t(comboClass(i))];
+    }
+    QCOMPARE(names.size(), kTotalCombos);
+    for (int hand = 0; hand < kHandClassCount; ++hand) {
+        QCOMPARE(perClass[size_t(hand)], handCombos(hand));
+        QCOMPARE(int(classCombos(hand).size()), handCombos(hand));
+    }
+    QCOMPARE(comboName(0), QStringLiteral("AsAh"));
+    QCOMPARE(comboName(kTotalCombos - 1), QStringLiteral("2d2c"));
+    QCOMPARE(comboClass(comboIndexByName(u"AhKh")), handIndexByName(u"AKs"));
+    QCOMPARE(comboClass(comboIndexByName(u"kdac")), handIndexByName(u"AKo"));
+    QCOMPARE(comboIndexByName(u"AhAh"), -1);
+    QCOMPARE(comboIndexByName(u"AhKx"), -1);
+}
+
+// Single combinations and suit patterns keep every combination as given;
+// the class weights are their means.
+void TestRangeNotation::suitPatterns_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("combos");
+    QTest::addColumn<QStringList>("classes");
+    QTest::newRow("one combination") << "AhKd:0.5" << QStringList{"AhKd=0.5"}
+                                     << QStringList{QStringLiteral("AKo=%1").arg(0.5 / 12)};
+    QTest::newRow("the ace of hearts with any king")
+        << "AhKx" << QStringList{"AhKs=1", "AhKh=1", "AhKd=1", "AhKc=1"}
+        << QStringList{"AKs=0.25", "AKo=0.25"};
+    QTest::newRow("either card first, any case")
+        << "kXaH:50" << QStringList{"AhKs=0.5", "AhKh=0.5", "AhKd=0.5", "AhKc=0.5"}
+        << QStringList{"AKs=0.125", "AKo=0.125"};
+    QTest::newRow("every ace-king")
+        << "AxKx:0.5" << QStringList{} << QStringList{"AKs=0.5", "AKo=0.5"};
+    QTest::newRow("pairs holding one ace")
+        << "AxAh" << QStringList{"AsAh=1", "AhAd=1", "AhAc=1"} << QStringList{"AA=0.5"};
+    QTest::newRow("classes and combinations of others")
+        << "QQ+, AsKs, AhKh:0.5, 7c6d" << QStringList{"AsKs=1", "AhKh=0.5", "7c6d=1"}
+        << QStringList{"AA=1", "KK=1", "QQ=1", "AKs=0.375", QStringLiteral("76o=%1").arg(1.0 / 12)};
+}
+
+void TestRangeNotation::suitPatterns() {
+    QFETCH(QString, text);
+    QFETCH(QStringList, combos);
+    QFETCH(QStringList, classes);
+    const RangeReading reading = readRangeText(text);
+    QCOMPARE(weighted(reading.weights), sorted(classes));
+    QVERIFY(reading.weights == classWeightsOf(reading.combos));
+    QCOMPARE(suitAwareCombos(reading.combos), sorted(combos));
+    if (combos.isEmpty())
+        QVERIFY(reading.combos == comboWeightsOf(reading.weights));
+}
+
+// A per-combination export read, written the way the editor writes it and
+// read again gives the same 1326 weights, bit for bit; the written text
+// names a class where its combinations agree and combinations elsewhere.
+void TestRangeNotation::combinationsRoundTrip_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<ComboWeights>("expected");
+    QTest::addColumn<QStringList>("writtenTokens");
+    ComboWeights exported{};
+    const QList<int> uniform{handIndexByName(u"AA"), handIndexByName(u"AKs"),
+                             handIndexByName(u"72o")};
+    const QString text = perCombinationExport(exported, uniform);
+    const auto weightText = [](double weight) {
+        return weight == 1.0 ? QString()
+                             : u':' + QString::number(weight, 'g', QLocale::FloatingPointShortest);
+    };
+    QStringList written;
+    for (const int hand : uniform) {
+        const double weight = exported[size_t(classCombos(hand)[0])];
+        if (weight > 0.0)
+            written << handName(hand) + weightText(weight);
+    }
+    for (const int combo : classCombos(handIndexByName(u"AKo"))) {
+        if (exported[size_t(combo)] > 0.0)
+            written << comboName(combo) + weightText(exported[size_t(combo)]);
+    }
+    QTest::newRow("solver export, every combination") << text << exported << written;
+
+    const QString patterns = QStringLiteral("22+, AhKx:0.5, KsQs, [25]JTs,T9s[/25], 9d8c:0.1");
+    QTest::newRow("patterns, groups and classes")
+        << patterns << readRangeText(patterns).combos
+        << QStringList{"22+", "JTs:0.25", "T9s:0.25", "AhKh:0.5", "AhKs:0.5", "KsQs", "9d8c:0.1"};
+    const QString digits = QStringLiteral("AsKs:0.3333333333333333, AhKh:0.1, QQ:0.7");
+    QTest::newRow("weights that need every digit")
+        << digits << readRangeText(digits).combos
+        << QStringList{"QQ:0.7", "AsKs:0.3333333333333333", "AhKh:0.1"};
+}
+
+void TestRangeNotation::combinationsRoundTrip() {
+    QFETCH(QString, text);
+    QFETCH(ComboWeights, expected);
+    QFETCH(QStringList, writtenTokens);
+    const RangeReading read = readRangeText(text);
+    QVERIFY(read.combos == expected);
+    const QString written = formatRangeText(read.combos);
+    const RangeReading again = readRangeText(written);
+    QVERIFY2(again.combos == expected, qPrintable(written));
+    QVERIFY(again.weights == read.weights);
+    QCOMPARE(again.suitAware, read.suitAware);
+    const QStringList tokens = written.split(u',');
+    for (const QString& token : writtenTokens)
+        QVERIFY2(tokens.contains(token), qPrintable(token + QStringLiteral(" not in ") + written));
+    // A class whose combinations agree is never written combination by
+    // combination.
+    for (const QString& token : tokens) {
+        const int combo = comboIndexByName(token.section(u':', 0, 0));
+        if (combo >= 0)
+            QVERIFY2(!isUniformClass(read.combos, comboClass(combo)), qPrintable(token));
+    }
+}
+
+// A range of classes keeps its text: the editor's files of today read and
+// write as before.
+void TestRangeNotation::aClassRangeIsWrittenAsBefore() {
+    for (const QString& chart : ChartBook::builtIn().chartNames()) {
+        const RangeWeights* range = ChartBook::builtIn().range(chart);
+        if (!range)
+            continue;
+        const ComboWeights combos = comboWeightsOf(*range);
+        QVERIFY(isClassRange(combos));
+        QVERIFY(classWeightsOf(combos) == *range);
+        QCOMPARE(formatRangeText(combos), formatRangeText(*range));
+    }
 }
 
 QTEST_MAIN(TestRangeNotation)

@@ -75,9 +75,17 @@ void TChartAsk::setRangeSource(rb::RangeSource ranges) {
     refreshAnswers();
 }
 
+void TChartAsk::setComboSource(rb::ComboSource combos) {
+    combos_ = std::move(combos);
+    answers_.reset();
+    refreshAnswers();
+}
+
 const rb::ChartAnswers& TChartAsk::answers() {
-    if (!answers_)
+    if (!answers_) {
         answers_ = std::make_unique<rb::ChartAnswers>(ranges_, rb::ChartBook::builtIn().pushFold());
+        answers_->setComboSource(combos_);
+    }
     return *answers_;
 }
 
@@ -139,18 +147,22 @@ double TChartAsk::typedDepth() const {
 // ---- Answers ----
 
 // An exact chart answers with the frequencies its picture shows.
-std::vector<rb::HandAnswer> TChartAsk::answersFor(const std::vector<int>& hands) {
+// A typed combination is answered for itself where its class is one of the
+// hands asked.
+std::vector<rb::HandAnswer> TChartAsk::answersFor(const std::vector<int>& hands, int combo) {
+    const TExactChartShown* exact = shown_.exactChart();
+    if (!exact)
+        return answers().answers(shown_.bookChart(), {hands, combo});
     std::vector<rb::HandAnswer> out;
     for (const int hand : hands) {
-        if (const TExactChartShown* exact = shown_.exactChart())
-            out.push_back(rb::rangeAnswer(shown_.action(), exact->weights, hand));
-        else
-            out.push_back(answers().answer(shown_.bookChart(), hand));
+        const rb::HandAnswer a = rb::rangeAnswer(shown_.action(), exact->weights, hand);
+        const bool ofCombo = combo >= 0 && rb::comboClass(combo) == hand;
+        out.push_back(ofCombo ? rb::withCombos(a, rb::comboWeightsOf(exact->weights), combo) : a);
     }
     return out;
 }
 
-QStringList TChartAsk::answerLinesFor(const std::vector<int>& hands) {
+QStringList TChartAsk::answerLinesFor(const std::vector<int>& hands, int combo) {
     if (shown_.source() == TShownChart::Source::Nothing) {
         QStringList lines;
         for (const int hand : hands)
@@ -163,7 +175,7 @@ QStringList TChartAsk::answerLinesFor(const std::vector<int>& hands) {
             lines << otherAnswer_(hand);
         return lines;
     }
-    return rb::answerLines(answersFor(hands), randomNumber(), typedDepth());
+    return rb::answerLines(answersFor(hands, combo), randomNumber(), typedDepth());
 }
 
 int TChartAsk::cellAt(const QPoint& areaPoint) {
@@ -181,9 +193,10 @@ QString TChartAsk::answerAt(const QPoint& areaPoint) {
 // ---- The mark ----
 
 void TChartAsk::ask(const QString& handText) {
-    std::vector<int> hands = rb::parseHandText(handText);
+    rb::HandText hands = rb::parseHandQuery(handText);
     askedText_ = handText.trimmed();
-    asked_ = std::move(hands);
+    asked_ = std::move(hands.hands);
+    askedCombo_ = hands.combo;
     markAsked();
     if (everywhere_ && everywhere_->isVisible())
         showEverywhere(askedText_);
@@ -197,7 +210,7 @@ void TChartAsk::markAsked() {
         for (const int hand : asked_)
             rings.push_back(cells().cell(hand));
     }
-    mark_->setMark(rings, answerLinesFor(asked_));
+    mark_->setMark(rings, answerLinesFor(asked_, askedCombo_));
 }
 
 void TChartAsk::refreshAnswers() {
@@ -264,10 +277,11 @@ void TChartAsk::showEverywhere(const QString& handText) {
 // asked about the list's hand.
 void TChartAsk::chooseSituation(int nodeId) {
     const QString handText = everywhere_->handEdit()->text();
-    std::vector<int> hands = rb::parseHandText(handText);
+    rb::HandText hands = rb::parseHandQuery(handText);
     form_.SelectNodeById(nodeId);
     askedText_ = handText.trimmed();
-    asked_ = std::move(hands);
+    asked_ = std::move(hands.hands);
+    askedCombo_ = hands.combo;
     markAsked();
 }
 
@@ -295,6 +309,7 @@ void TChartAsk::askClickedCell(const QPoint& areaPoint) {
     }
     askedText_ = rb::handName(cell);
     asked_ = {cell};
+    askedCombo_ = -1;
     markAsked();
 }
 

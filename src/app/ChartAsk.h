@@ -42,6 +42,9 @@ public:
 
     // Where the hand-grid ranges are read; the built-in book by default.
     void setRangeSource(rb::RangeSource ranges);
+    // Where the weights of single combinations are read, where a range
+    // names them; none by default.
+    void setComboSource(rb::ComboSource combos);
 
     // For an exact chart of a whole table: the answer for a hand (its share
     // and its margin over folding), empty while no such chart is shown.
@@ -84,8 +87,8 @@ private:
     void pictureShown();
     const rb::ChartAnswers& answers();
     const rb::ChartCells& cells();
-    std::vector<rb::HandAnswer> answersFor(const std::vector<int>& hands);
-    QStringList answerLinesFor(const std::vector<int>& hands);
+    std::vector<rb::HandAnswer> answersFor(const std::vector<int>& hands, int combo = -1);
+    QStringList answerLinesFor(const std::vector<int>& hands, int combo = -1);
     void markAsked();
     void refreshAnswers();
     void askFromField(const QString& text);
@@ -101,10 +104,12 @@ private:
     TChartImage& image_;
     const TShownChart& shown_;
     rb::RangeSource ranges_;
+    rb::ComboSource combos_;
     std::unique_ptr<rb::ChartAnswers> answers_; // made at the first question
     std::unique_ptr<rb::ChartCells> cells_;     // of the shown picture, made at the first question
     QString askedText_;
     std::vector<int> asked_;
+    int askedCombo_ = -1; // the typed combination, -1 when no cards were typed
     THandMark* mark_;
     THandField* field_;
     QPointer<THandEverywhere> everywhere_;

@@ -7,6 +7,7 @@
 #include "app/uMain.h"
 #include "charts/ChartPainting.h"
 #include "charts/RangeNotation.h"
+#include "core/Tables.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -69,6 +70,8 @@ void TPlayerCharts::createMenu() {
     mChart = window_.mChart;
     mEditChart = mChart->addAction(QStringLiteral("Edit chart..."));
     mEditChart->setShortcut(QKeySequence(Qt::Key_F4));
+    mEditDecision = mChart->addAction(QStringLiteral("Edit decision..."));
+    mEditDecision->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F4));
     mCopyRange = mChart->addAction(QStringLiteral("Copy range"));
     mPasteRange = mChart->addAction(QStringLiteral("Paste range..."));
     mChart->addSeparator();
@@ -76,16 +79,15 @@ void TPlayerCharts::createMenu() {
     mOpenRangeFolder = mChart->addAction(QStringLiteral("Open range folder"));
     mRangeProblems = mChart->addAction(QStringLiteral("Range file problems..."));
     const std::pair<QObject*, const char*> names[] = {
-        {mEditChart, "mEditChart"},
-        {mCopyRange, "mCopyRange"},
-        {mPasteRange, "mPasteRange"},
-        {mExportRanges, "mExportRanges"},
-        {mOpenRangeFolder, "mOpenRangeFolder"},
+        {mEditChart, "mEditChart"},         {mEditDecision, "mEditDecision"},
+        {mCopyRange, "mCopyRange"},         {mPasteRange, "mPasteRange"},
+        {mExportRanges, "mExportRanges"},   {mOpenRangeFolder, "mOpenRangeFolder"},
         {mRangeProblems, "mRangeProblems"},
     };
     for (const auto& [component, name] : names)
         component->setObjectName(QString::fromLatin1(name));
     onCommand(mEditChart, &TPlayerCharts::mEditChartClick);
+    onCommand(mEditDecision, &TPlayerCharts::mEditDecisionClick);
     onCommand(mCopyRange, &TPlayerCharts::mCopyRangeClick);
     onCommand(mPasteRange, &TPlayerCharts::mPasteRangeClick);
     onCommand(mExportRanges, &TPlayerCharts::mExportRangesClick);
@@ -136,6 +138,7 @@ void TPlayerCharts::updateCommands() {
     const bool editable = shown && onScreen.source() != TShownChart::Source::Exact &&
                           rb::PlayerRanges::isEditable(shownChart_);
     mEditChart->setEnabled(editable);
+    mEditDecision->setEnabled(editable && shownSituation() > 0);
     mPasteRange->setEnabled(editable);
     mCopyRange->setEnabled(onScreen.range() != nullptr);
     mRangeProblems->setEnabled(hasProblems());
@@ -160,6 +163,30 @@ TRangeEditor* TPlayerCharts::openEditor() {
 
 void TPlayerCharts::mEditChartClick() {
     openEditor();
+}
+
+int TPlayerCharts::shownSituation() const {
+    for (const rb::SituationRow& row : rb::situationRows()) {
+        if (shownChart_ == QLatin1StringView(row.chart))
+            return row.id;
+    }
+    return 0;
+}
+
+void TPlayerCharts::mEditDecisionClick() {
+    const int situation = shownSituation();
+    if (situation <= 0 || !rb::PlayerRanges::isEditable(shownChart_))
+        return;
+    if (decisionEditor_)
+        decisionEditor_->close();
+    decisionEditor_ = new TDecisionEditor(ranges_, situation, &window_);
+    decisionEditor_->setAttribute(Qt::WA_DeleteOnClose);
+    decisionEditor_->setWindowModality(Qt::WindowModal);
+    connect(decisionEditor_, &TDecisionEditor::decisionSaved, this,
+            [this] { chartSaved(shownChart_); });
+    decisionEditor_->show();
+    decisionEditor_->raise();
+    decisionEditor_->activateWindow();
 }
 
 void TPlayerCharts::mPasteRangeClick() {

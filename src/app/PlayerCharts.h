@@ -6,6 +6,7 @@
 // that cannot be used. The folder is read off the window's thread: the
 // window shows the charts it has until a reading is complete.
 
+#include "app/DecisionEditor.h"
 #include "app/RangeEditor.h"
 #include "app/RangeProblemsNotice.h"
 #include "charts/PlayerRanges.h"
@@ -40,6 +41,7 @@ public:
 
     QMenu* mChart;
     QAction* mEditChart;
+    QAction* mEditDecision;
     QAction* mCopyRange;
     QAction* mPasteRange;
     QAction* mExportRanges;
@@ -47,6 +49,7 @@ public:
     QAction* mRangeProblems;
 
     void mEditChartClick();
+    void mEditDecisionClick();
     void mCopyRangeClick();
     void mPasteRangeClick();
     void mExportRangesClick();
@@ -55,6 +58,8 @@ public:
 
     // The editor while it is open.
     TRangeEditor* editor() const { return editor_; }
+    // The editor of the shown chart's decision, while it is open.
+    TDecisionEditor* decisionEditor() const { return decisionEditor_; }
     // The notice of range files that cannot be used, while it is open. It
     // shows the current problems, closes when they are gone, and opens
     // again for a problem that is new or comes back.
@@ -67,6 +72,8 @@ private:
     void createMenu();
     void onCommand(QAction* action, void (TPlayerCharts::*handler)());
     TRangeEditor* openEditor();
+    // The situation the shown chart is drawn for; 0 for none.
+    int shownSituation() const;
     void updateCommands();
     void tellProblems();
     void updateNotice();
@@ -84,5 +91,6 @@ private:
     bool readOnce_ = false;
     qint64 loadedPicture_ = 0; // the cache key of the last picture loadChart showed
     QPointer<TRangeEditor> editor_;
+    QPointer<TDecisionEditor> decisionEditor_;
     QPointer<TRangeProblemsNotice> notice_;
 };

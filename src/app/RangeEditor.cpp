@@ -253,29 +253,6 @@ QString displayName(const QString& fileName) {
     return rb::PlayerRanges::displayName(fileName);
 }
 
-QString handNames(const std::bitset<rb::kHandClassCount>& hands) {
-    QStringList names;
-    for (int hand = 0; hand < rb::kHandClassCount; ++hand) {
-        if (hands.test(size_t(hand)))
-            names << rb::handName(hand);
-    }
-    return names.join(QStringLiteral(", "));
-}
-
-// The hands as the file will give them: "AKo:0.5, KQs:0.25".
-QString flattenedText(const rb::RangeWeights& weights,
-                      const std::bitset<rb::kHandClassCount>& hands) {
-    QStringList tokens;
-    for (int hand = 0; hand < rb::kHandClassCount; ++hand) {
-        if (!hands.test(size_t(hand)))
-            continue;
-        rb::RangeWeights one{};
-        one[size_t(hand)] = weights[size_t(hand)];
-        tokens << rb::formatRangeText(one);
-    }
-    return tokens.join(QStringLiteral(", "));
-}
-
 } // namespace
 
 TRangeEditor::TRangeEditor(rb::PlayerRanges& ranges, const QString& chart, QWidget* parent)
@@ -439,17 +416,13 @@ void TRangeEditor::connectControls() {
     onKeys(QKeySequence::Paste, Grid, [this] { pasteText(QGuiApplication::clipboard()->text()); });
 }
 
-// The range the chart shows now, with the classes its entry names by
-// single combinations at different weights.
+// The range the chart shows now, with the weights of its combinations.
 TRangeEditor::EditedRange TRangeEditor::rangeFromRanges() const {
     EditedRange range;
     if (const rb::RangeWeights* shown = ranges_.effectiveRange(chart_))
         range.weights = *shown;
-    if (!ranges_.playerRange(chart_))
-        return range;
-    const TextReading reading = readText(ranges_.entryText(chart_));
-    if (reading.range && reading.range->weights == range.weights)
-        range.suitAware = reading.range->suitAware;
+    const rb::ComboWeights* combos = ranges_.playerCombos(chart_);
+    range.combos = combos ? *combos : rb::comboWeightsOf(range.weights);
     return range;
 }
 
@@ -458,7 +431,7 @@ TRangeEditor::EditedRange TRangeEditor::rangeFromRanges() const {
 void TRangeEditor::loadFromRanges() {
     const EditedRange range = rangeFromRanges();
     applyRange(range, false);
-    if (range.suitAware.any()) {
+    if (!rb::isClassRange(range.combos)) {
         settingText_ = true;
         TextRange->setPlainText(
             TRangeTextField::withLinesBroken(ranges_.entryText(chart_).simplified()));
@@ -504,7 +477,7 @@ void TRangeEditor::applyRange(const EditedRange& range, bool fromText) {
         dropReading();
         textError_.reset();
         settingText_ = true;
-        TextRange->setPlainText(rb::formatRangeText(range.weights, u", "));
+        TextRange->setPlainText(rb::formatRangeText(range.combos, u", "));
         settingText_ = false;
     }
     LabelCombos->setText(QStringLiteral("%1 of 1326 combinations (%2)")
@@ -525,7 +498,8 @@ void TRangeEditor::changeRange(const EditedRange& range, bool fromText, const QS
 void TRangeEditor::paintHand(int hand) {
     EditedRange painted = range_;
     painted.weights[size_t(hand)] = paintWeight();
-    painted.suitAware.reset(size_t(hand));
+    for (const int combo : rb::classCombos(hand))
+        painted.combos[size_t(combo)] = paintWeight();
     applyRange(painted, false);
 }
 
@@ -540,10 +514,7 @@ void TRangeEditor::endStroke() {
 TRangeEditor::TextReading TRangeEditor::readText(const QString& text) {
     try {
         const rb::RangeReading reading = rb::readRangeText(text);
-        EditedRange range{reading.weights, {}};
-        for (const int hand : reading.suitAware)
-            range.suitAware.set(size_t(hand));
-        return {range, QString()};
+        return {EditedRange{reading.weights, reading.combos}, QString()};
     } catch (const rb::RangeTextError& e) {
         return {std::nullopt, e.withPlace()};
     } catch (...) {
@@ -639,7 +610,7 @@ bool TRangeEditor::pasteText(const QString& text) {
 }
 
 QString TRangeEditor::rangeText() const {
-    return rb::formatRangeText(range_.weights);
+    return rb::formatRangeText(range_.combos);
 }
 
 void TRangeEditor::copyText() {
@@ -709,24 +680,6 @@ void TRangeEditor::reloadFromFile(const QString& fileName) {
                false);
 }
 
-bool TRangeEditor::agreeToFlatten() {
-    const QString hands = handNames(range_.suitAware);
-    QMessageBox box(QMessageBox::Question, QString(),
-                    QStringLiteral("The range names single combinations of %1.").arg(hands),
-                    QMessageBox::Save | QMessageBox::Cancel, this);
-    box.button(QMessageBox::Save)->setText(QStringLiteral("Save &anyway"));
-    box.setDefaultButton(QMessageBox::Cancel);
-    box.setInformativeText(
-        QStringLiteral("The range files keep one weight per hand: Save writes %1, the share of "
-                       "the combinations you named, for every combination, and the file no "
-                       "longer says which ones you named.")
-            .arg(flattenedText(range_.weights, range_.suitAware)));
-    if (ask(box) == QMessageBox::Save)
-        return true;
-    showStatus(QStringLiteral("Not saved."), false);
-    return false;
-}
-
 bool TRangeEditor::save() {
     finishReading();
     if (textError_) {
@@ -735,28 +688,16 @@ bool TRangeEditor::save() {
     }
     if (!goOnOverOutsideChange(QStringLiteral("&Overwrite")))
         return false;
-    const std::bitset<rb::kHandClassCount> flattened = range_.suitAware;
-    if (flattened.any() && !agreeToFlatten())
-        return false;
     try {
-        ranges_.saveRange(chart_, range_.weights);
+        ranges_.saveRange(chart_, range_.combos);
     } catch (const rb::Error& e) {
         showStatus(e.message(), true);
         return false;
     }
     rememberFile();
-    if (flattened.any()) {
-        // The field shows what the file says now.
-        range_.suitAware.reset();
-        applyRange(range_, false);
-    }
     undoStack_->setClean();
     showSource();
-    showStatus(flattened.any() ? QStringLiteral("Saved, with one weight for every combination "
-                                                "of %1.")
-                                     .arg(handNames(flattened))
-                               : QStringLiteral("Saved."),
-               false);
+    showStatus(QStringLiteral("Saved."), false);
     emit chartSaved(chart_);
     return true;
 }

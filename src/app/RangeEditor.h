@@ -6,11 +6,13 @@
 // player's range files, and Back to built-in.
 //
 // The editor never says "Saved." for what it did not save: Save is refused
-// while the text has an error, asks before it writes over a change another
-// program made to the file since the editor read it, and asks before it
-// writes single combinations as one weight per hand. Long texts are read off
-// the window's thread, so that typing and painting stay within a frame.
+// while the text has an error, and asks before it writes over a change
+// another program made to the file since the editor read it. Single
+// combinations the text names are kept and saved as they are. Long texts
+// are read off the window's thread, so that typing and painting stay
+// within a frame.
 
+#include "charts/Combos.h"
 #include "charts/HandRange.h"
 
 #include <QByteArray>
@@ -21,7 +23,6 @@
 #include <QTimer>
 #include <QWidget>
 
-#include <bitset>
 #include <optional>
 
 class QAbstractButton;
@@ -116,6 +117,7 @@ public:
 
     const QString& chart() const { return chart_; }
     const rb::RangeWeights& range() const { return range_.weights; }
+    const rb::ComboWeights& combos() const { return range_.combos; }
     QUndoStack* undoStack() const { return undoStack_; }
     // Changes not in the range files: painted, typed, or a text not read yet.
     bool hasUnsavedChanges() const;
@@ -172,11 +174,11 @@ protected:
 private:
     friend class TRangeChange;
 
-    // The range and the classes whose single combinations the weights
-    // flatten (the text named combinations at different weights).
+    // The range: its class weights, as the grid draws them, and the
+    // weights of its combinations, as the file keeps them.
     struct EditedRange {
         rb::RangeWeights weights{};
-        std::bitset<rb::kHandClassCount> suitAware;
+        rb::ComboWeights combos{};
         bool operator==(const EditedRange&) const = default;
     };
     // A reading of the text: the range, or the error with its place.
@@ -225,7 +227,6 @@ private:
     // does not want to go on (the editor may have reloaded the file).
     bool goOnOverOutsideChange(const QString& action);
     void reloadFromFile(const QString& fileName);
-    bool agreeToFlatten();
     bool agreeToRemove();
     void offerRecovery();
     bool askToSaveBeforeClosing();

@@ -305,6 +305,7 @@ void TFormMain::createChartCommands() {
     const auto readRanges = [this, &ranges] {
         shownChart_->setRangeSource(ranges.effectiveRangeLookup());
         chartAsk_->setRangeSource(ranges.effectiveRangeLookup());
+        chartAsk_->setComboSource(ranges.comboLookup());
     };
     readRanges();
     connect(&ranges, &rb::PlayerRanges::reloaded, this, readRanges);

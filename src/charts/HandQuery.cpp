@@ -174,18 +174,24 @@ QString chartPath(const QString& chart) {
 }
 
 std::vector<int> parseHandText(const QString& text) {
+    return parseHandQuery(text).hands;
+}
+
+HandText parseHandQuery(const QString& text) {
     QString s;
     for (const QChar c : text) {
         if (!c.isSpace())
             s += c;
     }
     s.replace(QStringLiteral("10"), QStringLiteral("T"));
-    if (s.size() == 4 && isSuit(s[1]) && isSuit(s[3]))
-        return {classOfCards(s, text)};
+    if (s.size() == 4 && isSuit(s[1]) && isSuit(s[3])) {
+        const int hand = classOfCards(s, text);
+        return {{hand}, comboIndexByName(s)};
+    }
     if (s.size() == 2)
-        return classesOfRanks(s, text);
+        return {classesOfRanks(s, text)};
     if (s.size() == 3)
-        return {classOrRefuse(s.left(2) + s[2].toLower(), text)};
+        return {{classOrRefuse(s.left(2) + s[2].toLower(), text)}};
     refuse(text);
 }
 
@@ -210,14 +216,42 @@ HandAnswer ChartAnswers::answer(const QString& chart, int hand) const {
     if (hand < 0 || hand >= kHandClassCount)
         return a;
     if (const RangeWeights* range = ranges_ ? ranges_(chart) : nullptr) {
+        const ComboWeights* combos = combos_ ? combos_(chart) : nullptr;
         a = rangeAnswer(chartAction(chart), *range, hand);
         a.decision = decisionForChart(chart);
         a.shares = sharesOf(a.decision, hand, ranges_);
-        return a;
+        return combos ? withCombos(a, *combos) : a;
     }
     if (kind(chart) == HandAnswer::Kind::StackTable)
         return stackAnswer(chart, hand, chart == pusherChartName());
     return a;
+}
+
+HandAnswer ChartAnswers::comboAnswer(const QString& chart, int combo) const {
+    if (combo < 0 || combo >= kTotalCombos)
+        return {};
+    HandAnswer a = answer(chart, comboClass(combo));
+    if (a.kind != HandAnswer::Kind::Range)
+        return a;
+    const ComboWeights* combos = combos_ ? combos_(chart) : nullptr;
+    // Without weights of its own, a combination is played as its class.
+    a = withCombos(a, combos ? *combos : comboWeightsOf(*ranges_(chart)), combo);
+    // The pick is the decision's for this combination: each of its charts
+    // gives the combination's own weight where it names combinations.
+    a.shares = {comboShare(a.decision.aggressiveChart, combo),
+                comboShare(a.decision.passiveChart, combo)};
+    if (a.decision.passiveBorrowed)
+        a.shares.passive = std::min(a.shares.passive, std::max(0.0, 1.0 - a.shares.aggressive));
+    return a;
+}
+
+double ChartAnswers::comboShare(const QString& chart, int combo) const {
+    if (chart.isEmpty() || !ranges_)
+        return 0.0;
+    if (const ComboWeights* combos = combos_ ? combos_(chart) : nullptr)
+        return (*combos)[size_t(combo)];
+    const RangeWeights* range = ranges_(chart);
+    return range ? (*range)[size_t(comboClass(combo))] : 0.0;
 }
 
 HandAnswer ChartAnswers::stackAnswer(const QString& chart, int hand, bool pusher) const {
@@ -229,6 +263,15 @@ HandAnswer ChartAnswers::stackAnswer(const QString& chart, int hand, bool pusher
     a.depthText = pusher ? row.shove : row.call;
     a.spans = stackSpans(pusher ? row.shoveStacks : row.callStacks);
     return a;
+}
+
+std::vector<HandAnswer> ChartAnswers::answers(const QString& chart, const HandText& asked) const {
+    std::vector<HandAnswer> out;
+    for (const int hand : asked.hands) {
+        const bool ofCombo = asked.combo >= 0 && comboClass(asked.combo) == hand;
+        out.push_back(ofCombo ? comboAnswer(chart, asked.combo) : answer(chart, hand));
+    }
+    return out;
 }
 
 std::vector<SituationAnswer> ChartAnswers::everywhere(std::span<const int> hands) const {
@@ -253,6 +296,21 @@ HandAnswer rangeAnswer(const QString& action, const RangeWeights& range, int han
     a.frequency = range[size_t(hand)];
     a.decision = singleActionDecision(action);
     a.shares = {a.frequency, 0.0};
+    return a;
+}
+
+HandAnswer withCombos(HandAnswer a, const ComboWeights& combos, int combo) {
+    if (a.kind != HandAnswer::Kind::Range || a.hand < 0)
+        return a;
+    a.combos.clear();
+    if (!isUniformClass(combos, a.hand)) {
+        for (const int member : classCombos(a.hand))
+            a.combos.emplace_back(member, combos[size_t(member)]);
+    }
+    if (combo >= 0 && comboClass(combo) == a.hand) {
+        a.combo = combo;
+        a.frequency = combos[size_t(combo)];
+    }
     return a;
 }
 
@@ -318,10 +376,36 @@ QString depthVerdictText(const HandAnswer& a, double depth) {
         .arg(depthNumberText(depth), *playedAtDepth(a, depth) ? a.action : QStringLiteral("Fold"));
 }
 
+QString combosText(const HandAnswer& a) {
+    if (a.combos.empty())
+        return {};
+    QStringList played;
+    for (const auto& [combo, frequency] : a.combos) {
+        if (never(frequency))
+            continue;
+        played << (always(frequency) ? comboName(combo)
+                                     : comboName(combo) + u' ' + frequencyText(frequency));
+    }
+    QString text = QStringLiteral("%1: %2 of %3 combinations %4")
+                       .arg(handName(a.hand))
+                       .arg(played.size())
+                       .arg(a.combos.size())
+                       .arg(a.action.toLower());
+    // Six to a line, so that the tooltip stays narrow beside the picture.
+    constexpr qsizetype kPerLine = 6;
+    for (qsizetype i = 0; i < played.size(); i += kPerLine)
+        text += (i == 0 ? QStringLiteral(": ") : QStringLiteral(",\n")) +
+                played.mid(i, kPerLine).join(QStringLiteral(", "));
+    return text;
+}
+
 QStringList answerLines(const std::vector<HandAnswer>& answers, int randomNumber, double depth) {
     QStringList lines;
     for (const HandAnswer& a : answers) {
-        lines << handName(a.hand) + QStringLiteral(": ") + actionText(a);
+        const QString asked = a.combo >= 0 ? comboName(a.combo) : handName(a.hand);
+        lines << asked + QStringLiteral(": ") + actionText(a);
+        if (a.combo < 0 && !a.combos.empty())
+            lines << combosText(a).split(u'\n');
         const QString more = a.kind == HandAnswer::Kind::Range ? pickText(a, randomNumber)
                                                                : depthVerdictText(a, depth);
         if (!more.isEmpty())

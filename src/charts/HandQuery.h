@@ -6,6 +6,7 @@
 // The answers are read from the data the pictures are drawn from.
 
 #include "charts/ChartData.h"
+#include "charts/Combos.h"
 #include "charts/Decision.h"
 #include "charts/HandRange.h"
 #include "core/Errors.h"
@@ -33,8 +34,19 @@ public:
 // HandTextError "'TEXT' is not a hand".
 std::vector<int> parseHandText(const QString& text);
 
+// A typed hand as parseHandText reads it, keeping two typed cards: "AhKc"
+// is asked about as that combination of its class.
+struct HandText {
+    std::vector<int> hands;
+    int combo = -1; // the typed combination; -1 when no cards were typed
+};
+HandText parseHandQuery(const QString& text);
+
 // The built-in book's ranges.
 RangeSource builtInRanges();
+// Where a chart's weights per combination are read when its classes do not
+// tell them (a player's range naming combinations); nullptr where they do.
+using ComboSource = std::function<const ComboWeights*(const QString& chart)>;
 
 // A run of stacks, in big blinds, at which a hand is pushed or called; a
 // "20+" of the table ends at the table's top, 20 bb.
@@ -60,6 +72,12 @@ struct HandAnswer {
     // footnote mark) and the stacks at which the action is taken.
     QString depthText;
     std::vector<StackSpan> spans;
+    // Hand grid: the combination asked about, -1 for the whole class; with
+    // one, `frequency` is that combination's.
+    int combo = -1;
+    // Hand grid: each combination of the class with its frequency, when
+    // they differ (a range that names combinations); empty when they agree.
+    std::vector<std::pair<int, double>> combos;
 };
 
 // A situation of the tree with the answers for the asked hand classes.
@@ -79,8 +97,16 @@ public:
     // is given for it (whatever its name), else one of the two stack tables;
     // Kind::None for a chart the book does not know.
     HandAnswer::Kind kind(const QString& chart) const;
+    // Where the weights per combination are read; none by default.
+    void setComboSource(ComboSource combos) { combos_ = std::move(combos); }
     // What the chart does with the hand class.
     HandAnswer answer(const QString& chart, int hand) const;
+    // What the chart does with one combination: on a hand grid its own
+    // frequency, else the answer for its class.
+    HandAnswer comboAnswer(const QString& chart, int combo) const;
+    // The answers for a typed hand, one per class: a typed combination is
+    // answered for itself.
+    std::vector<HandAnswer> answers(const QString& chart, const HandText& asked) const;
     // Every situation of the tree with a chart, in the tree's order.
     std::vector<SituationAnswer> everywhere(std::span<const int> hands) const;
 
@@ -88,9 +114,13 @@ public:
 
 private:
     HandAnswer stackAnswer(const QString& chart, int hand, bool pusher) const;
+    // A combination's weight in a chart: its own where the chart names
+    // combinations, else its class's.
+    double comboShare(const QString& chart, int combo) const;
 
     RangeSource ranges_;
     const PushFoldTable* pushFold_;
+    ComboSource combos_;
 };
 
 // The tree's path to a situation with a chart, its groups and its label:
@@ -104,6 +134,9 @@ QString chartPath(const QString& chart);
 // picture that is no chart of the book (an exact push/fold chart): action
 // "Push" or "Call" at the frequency the range gives, the rest a fold.
 HandAnswer rangeAnswer(const QString& action, const RangeWeights& range, int hand);
+// The answer with the class's combinations named where they differ, or for
+// one combination (combo >= 0, of the answer's class).
+HandAnswer withCombos(HandAnswer answer, const ComboWeights& combos, int combo = -1);
 
 // Whether a stack-table answer plays at a typed stack depth, in big blinds;
 // nullopt for other answers, for a depth of 0 or less, and above the table's
@@ -125,8 +158,13 @@ QString pickText(const HandAnswer& answer, int randomNumber);
 // "At 20 bb: Push"; above the table's last stack, that the table has no
 // answer there; empty for a hand grid.
 QString depthVerdictText(const HandAnswer& answer, double depth);
+// "AKo: 6 of 12 combinations raise: AsKh, AsKd, ..." (each at its
+// percentage when it is mixed) for a class whose combinations differ;
+// empty otherwise.
+QString combosText(const HandAnswer& answer);
 // The whole answer for the asked classes, as the tooltip and the mark show
-// it: the chart's answer, then the random number's pick or the verdict at
+// it: the chart's answer (for a typed combination, "AhKc: ..."), the
+// combinations where they differ, then the random number's pick or the verdict at
 // the typed depth, and above a stack table's last stack a pointer to the
 // exact chart. depth: the typed stack in big blinds, 0 for none.
 QStringList answerLines(const std::vector<HandAnswer>& answers, int randomNumber, double depth);

@@ -25,6 +25,9 @@ struct PlayerRanges::Reading {
         int line = 0;
         std::optional<RangeWeights> range; // empty when the entry cannot be used
         QString text;                      // the notation as written
+        // The weights of its combinations where the classes do not tell
+        // them (a class whose combinations differ); null otherwise.
+        std::shared_ptr<const ComboWeights> combos;
     };
     struct File {
         QString fingerprint; // tells one state of the file from another
@@ -38,6 +41,7 @@ struct PlayerRanges::Reading {
     // Settled from the files:
     std::map<QString, std::vector<Entry>> entries; // by chart, every entry naming it
     std::map<QString, RangeWeights> ranges;        // the usable ones
+    std::map<QString, std::shared_ptr<const ComboWeights>> combos; // the suit-aware ones
     std::vector<RangeProblem> problems;
     int unlisted = 0;
     int filesWithProblems = 0;
@@ -94,7 +98,7 @@ QString megabytes(qint64 bytes) {
 }
 
 // "C1_RFI_CO = 22+, A2s+, ...," wrapped into continuation lines.
-QStringList entryLines(const QString& chart, const RangeWeights& range) {
+QStringList entryLines(const QString& chart, const ComboWeights& range) {
     const QStringList tokens = formatRangeText(range, u"\n").split(u'\n', Qt::SkipEmptyParts);
     QStringList lines;
     QString line = chart + QStringLiteral(" =");
@@ -192,10 +196,13 @@ private:
                     parsed.line);
             return;
         }
-        Reading::Entry entry{name_, parsed.line, std::nullopt, parsed.range};
+        Reading::Entry entry{name_, parsed.line, std::nullopt, parsed.range, nullptr};
         if (!parsed.repeated) { // a repeated chart is named already, with its line
             try {
-                entry.range = parseRangeText(parsed.range);
+                const RangeReading reading = readRangeText(parsed.range);
+                entry.range = reading.weights;
+                if (!reading.suitAware.empty())
+                    entry.combos = std::make_shared<const ComboWeights>(reading.combos);
             } catch (const RangeTextError& e) {
                 const int line = parsed.lineAt(e.offset());
                 problem(at(line) + e.message(), line);
@@ -257,6 +264,7 @@ const std::function<bool()> kNeverSuperseded = [] { return false; };
 void PlayerRanges::Reading::settle() {
     entries.clear();
     ranges.clear();
+    combos.clear();
     problems.clear();
     unlisted = 0;
     for (const auto& [name, file] : files) {
@@ -269,6 +277,8 @@ void PlayerRanges::Reading::settle() {
         if (given.size() == 1) {
             if (given.front().range)
                 ranges.emplace(chart, *given.front().range);
+            if (given.front().range && given.front().combos)
+                combos.emplace(chart, given.front().combos);
             continue;
         }
         QStringList places, named;
@@ -494,6 +504,18 @@ std::function<const RangeWeights*(const QString&)> PlayerRanges::effectiveRangeL
     };
 }
 
+const ComboWeights* PlayerRanges::playerCombos(const QString& chart) const {
+    const auto it = reading_->combos.find(chart);
+    return it == reading_->combos.end() ? nullptr : it->second.get();
+}
+
+std::function<const ComboWeights*(const QString&)> PlayerRanges::comboLookup() const {
+    return [reading = reading_](const QString& chart) -> const ComboWeights* {
+        const auto it = reading->combos.find(chart);
+        return it == reading->combos.end() ? nullptr : it->second.get();
+    };
+}
+
 QString PlayerRanges::sourceOf(const QString& chart) const {
     const auto it = reading_->entries.find(chart);
     if (!playerRange(chart) || it == reading_->entries.end())
@@ -526,11 +548,16 @@ QImage PlayerRanges::picture(const QString& chart) {
 // ---- writing ----
 
 void PlayerRanges::saveRange(const QString& chart, const RangeWeights& range) {
+    saveRange(chart, comboWeightsOf(range));
+}
+
+void PlayerRanges::saveRange(const QString& chart, const ComboWeights& range) {
+    saveRanges({{chart, range}});
+}
+
+QString PlayerRanges::fileToSave(const QString& chart) const {
     if (!isEditable(chart))
         throw PlayerRangesError(QStringLiteral("%1 cannot be replaced by a range").arg(chart));
-    // The files as they are now, should a change not be read yet.
-    if (changed_ || isReading())
-        reload();
     const auto found = reading_->entries.find(chart);
     const std::vector<Reading::Entry> given =
         found == reading_->entries.end() ? std::vector<Reading::Entry>() : found->second;
@@ -544,9 +571,28 @@ void PlayerRanges::saveRange(const QString& chart, const RangeWeights& range) {
         throw PlayerRangesError(
             QStringLiteral("%1 is given in %2 and in %3; remove one of them first")
                 .arg(chart, displayName(given[0].file), displayName(given[1].file)));
-    const QString file = given.empty() ? builtInFileOf(chart) : given.front().file;
-    rewriteEntry(file, chart, range);
-    land(rereadFiles({file}));
+    return given.empty() ? builtInFileOf(chart) : given.front().file;
+}
+
+void PlayerRanges::saveRanges(const std::vector<std::pair<QString, ComboWeights>>& entries) {
+    // The files as they are now, should a change not be read yet.
+    if (changed_ || isReading())
+        reload();
+    // Every file's new bytes are made before the first is written, so that
+    // an entry that cannot be saved leaves every file as it was.
+    std::map<QString, QByteArray> files;
+    for (const auto& [chart, range] : entries) {
+        const QString file = fileToSave(chart);
+        if (!files.count(file))
+            files[file] = readForRewrite(QDir(folder_).filePath(file), file);
+        files[file] = rewrittenBytes(files[file], file, chart, range);
+    }
+    QStringList written;
+    for (const auto& [file, bytes] : files) {
+        writeFile(file, bytes);
+        written << file;
+    }
+    land(rereadFiles(written));
 }
 
 void PlayerRanges::removeRange(const QString& chart) {
@@ -600,12 +646,24 @@ QByteArray PlayerRanges::readForRewrite(const QString& path, const QString& file
     throw PlayerRangesError(QStringLiteral("%1 cannot be read: %2").arg(name, got.error));
 }
 
+void PlayerRanges::rewriteEntry(const QString& fileName, const QString& chart,
+                                const std::optional<ComboWeights>& range) {
+    const QByteArray bytes = readForRewrite(QDir(folder_).filePath(fileName), fileName);
+    writeFile(fileName, rewrittenBytes(bytes, fileName, chart, range));
+}
+
+void PlayerRanges::writeFile(const QString& fileName, const QByteArray& bytes) const {
+    if (!QDir().mkpath(folder_) || !writeFileAtomically(QDir(folder_).filePath(fileName), bytes))
+        throw PlayerRangesError(
+            QStringLiteral("%1 could not be written").arg(displayName(fileName)));
+}
+
 // The file is read as the folder's reading reads it, and only the lines of
 // the chart's entry change, or new lines are added at the end.
-void PlayerRanges::rewriteEntry(const QString& fileName, const QString& chart,
-                                const std::optional<RangeWeights>& range) {
-    const QString path = QDir(folder_).filePath(fileName);
-    const RangeText text = readRangeText(readForRewrite(path, fileName), kMaxLineBytes);
+QByteArray PlayerRanges::rewrittenBytes(const QByteArray& content, const QString& fileName,
+                                        const QString& chart,
+                                        const std::optional<ComboWeights>& range) const {
+    const RangeText text = readRangeText(content, kMaxLineBytes);
     if (text.tooLong)
         throw PlayerRangesError(
             QStringLiteral("%1, line %2 is %3 long; a file with a line over %4 is not read")
@@ -616,16 +674,14 @@ void PlayerRanges::rewriteEntry(const QString& fileName, const QString& chart,
     const bool given = std::any_of(reading.entries.begin(), reading.entries.end(),
                                    [&](const ChartRangeEntry& e) { return e.name == chart; });
     if (!given && !range)
-        return;
+        return content;
     const std::optional<QByteArray> bytes =
         rewriteRangeEntry(text, reading, chart, range ? entryLines(chart, *range) : QStringList());
     if (!bytes)
         throw PlayerRangesError(QStringLiteral("%1 cannot be changed: its first bytes would then "
                                                "read as a byte order mark; correct the file first")
                                     .arg(displayName(fileName)));
-    if (!QDir().mkpath(folder_) || !writeFileAtomically(path, *bytes))
-        throw PlayerRangesError(
-            QStringLiteral("%1 could not be written").arg(displayName(fileName)));
+    return *bytes;
 }
 
 // A built-in file with the entries of the charts the folder gives already

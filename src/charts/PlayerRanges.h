@@ -21,6 +21,7 @@
 // UTF-8 or UTF-16 by byte-order mark, lines ending at CR LF, LF or a lone
 // CR; a write keeps the file's encoding and line ends.
 
+#include "charts/Combos.h"
 #include "charts/HandRange.h"
 #include "core/Errors.h"
 
@@ -101,6 +102,12 @@ public:
     // one; nullptr for a stack table or an unknown name.
     const RangeWeights* effectiveRange(const QString& chart) const;
     std::function<const RangeWeights*(const QString&)> effectiveRangeLookup() const;
+    // The weights of the combinations of the player's range for a chart when
+    // its classes do not tell them (the file names combinations of a class
+    // at different weights); nullptr when they do, and for a built-in range.
+    const ComboWeights* playerCombos(const QString& chart) const;
+    // The same, for the reading in force when asked (as effectiveRangeLookup).
+    std::function<const ComboWeights*(const QString&)> comboLookup() const;
     // Where the player's entry for a chart is read from, "ranges/RFI.txt,
     // line 12"; empty when the chart shows its built-in range.
     QString sourceOf(const QString& chart) const;
@@ -129,6 +136,16 @@ public:
     // and keeping every other line byte for byte, and the comment lines
     // inside the entry. Throws PlayerRangesError.
     void saveRange(const QString& chart, const RangeWeights& range);
+    // The same with a weight per combination, kept in the notation: a class
+    // whose combinations agree as the class, the others combination by
+    // combination.
+    void saveRange(const QString& chart, const ComboWeights& range);
+    // Several charts' entries at once (the charts of one decision): every
+    // file's new bytes are made first, so that an entry that cannot be
+    // saved (a chart given twice, a damaged file) leaves every file as it
+    // was; then each file is replaced atomically, entries sharing a file in
+    // one write. Throws PlayerRangesError.
+    void saveRanges(const std::vector<std::pair<QString, ComboWeights>>& entries);
     // Removes the chart's entries from every file that gives one, so that
     // the built-in range applies again; comment lines inside them stay.
     // Throws PlayerRangesError.
@@ -159,7 +176,13 @@ private:
     void watch();
     std::shared_ptr<Reading> rereadFiles(const QStringList& fileNames) const;
     void rewriteEntry(const QString& fileName, const QString& chart,
-                      const std::optional<RangeWeights>& range);
+                      const std::optional<ComboWeights>& range);
+    QByteArray rewrittenBytes(const QByteArray& content, const QString& fileName,
+                              const QString& chart, const std::optional<ComboWeights>& range) const;
+    void writeFile(const QString& fileName, const QByteArray& bytes) const;
+    // The file a save of the chart writes into; throws for a chart that
+    // cannot be saved.
+    QString fileToSave(const QString& chart) const;
     QByteArray readForRewrite(const QString& path, const QString& fileName) const;
     QByteArray commentOutGiven(const QByteArray& content, QStringList& leftOut) const;
 

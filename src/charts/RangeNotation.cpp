@@ -1,7 +1,8 @@
 #include "charts/RangeNotation.h"
 
+#include "charts/Combos.h"
+
 #include <QLocale>
-#include <QSet>
 #include <QStringList>
 
 #include <algorithm>
@@ -11,8 +12,6 @@
 
 namespace rb {
 namespace {
-
-constexpr char kSuitChars[] = "shdc";
 
 // A token is a view into the text being read, which outlives the reading.
 struct Token {
@@ -155,26 +154,41 @@ WrittenWeight writtenOrFail(QStringView text, const Token& token) {
     return *written;
 }
 
-struct Combo {
-    int hand;  // class index
-    int cards; // both cards, lower id first, as one key
-};
+// A suit written as "x" stands for every suit.
+constexpr int kAnySuit = -2;
 
-std::optional<Combo> readCombo(QStringView s, const Token& token) {
+int suitOrAny(QChar c) {
+    return c.toLower() == u'x' ? kAnySuit : suitIndex(c);
+}
+
+std::vector<int> suitsOf(int suit) {
+    return suit == kAnySuit ? std::vector<int>{0, 1, 2, 3} : std::vector<int>{suit};
+}
+
+// Two cards, "AhKd", or a suit pattern with "x" for any suit: "AhKx" is the
+// ace of hearts with each king, "AxKx" every combination of an ace and a
+// king. The combinations, by ascending index; nothing when the text is no
+// such pattern.
+std::optional<std::vector<int>> readCombos(QStringView s, const Token& token) {
     if (s.size() != 4)
         return std::nullopt;
-    const int r1 = rankIndex(s[0]), s1 = suitIndex(s[1]), r2 = rankIndex(s[2]),
-              s2 = suitIndex(s[3]);
-    if (r1 < 0 || s1 < 0 || r2 < 0 || s2 < 0)
+    const int r1 = rankIndex(s[0]), s1 = suitOrAny(s[1]), r2 = rankIndex(s[2]),
+              s2 = suitOrAny(s[3]);
+    if (r1 < 0 || s1 == -1 || r2 < 0 || s2 == -1)
         return std::nullopt;
-    const int card1 = r1 * 4 + s1, card2 = r2 * 4 + s2;
-    if (card1 == card2)
+    std::vector<int> combos;
+    for (const int suit1 : suitsOf(s1)) {
+        for (const int suit2 : suitsOf(s2)) {
+            const int card1 = cardOf(r1, suit1), card2 = cardOf(r2, suit2);
+            if (card1 != card2)
+                combos.push_back(comboIndex(card1, card2));
+        }
+    }
+    if (combos.empty())
         fail(token, QStringLiteral("\"%1\" is not a hand: it holds one card twice").arg(s));
-    const int hi = std::min(r1, r2), lo = std::max(r1, r2);
-    const int hand = hi == lo   ? handIndex(hi, hi)
-                     : s1 == s2 ? handIndex(hi, lo)
-                                : handIndex(lo, hi);
-    return Combo{hand, std::min(card1, card2) * 64 + std::max(card1, card2)};
+    std::sort(combos.begin(), combos.end());
+    combos.erase(std::unique(combos.begin(), combos.end()), combos.end());
+    return combos;
 }
 
 // What has been read so far, and the checks that every hand is named once.
@@ -182,56 +196,46 @@ class RangeReader {
 public:
     void addClasses(const std::vector<int>& hands, double weight, const Token& token) {
         for (int hand : hands) {
-            if (named_[size_t(hand)] || combos_[size_t(hand)].count > 0)
+            if (classNamed_[size_t(hand)] || anyComboNamed(hand))
                 fail(token, QStringLiteral("\"%1\" names %2 a second time")
                                 .arg(quoted(token), handName(hand)));
-            named_[size_t(hand)] = true;
-            weights_[size_t(hand)] = weight;
+            classNamed_[size_t(hand)] = true;
+            for (const int combo : classCombos(hand))
+                combos_[size_t(combo)] = weight;
         }
     }
 
-    void addCombo(const Combo& combo, QStringView text, double weight, const Token& token) {
-        if (named_[size_t(combo.hand)] || comboCards_.contains(combo.cards))
-            fail(token, QStringLiteral("\"%1\" names %2 a second time")
-                            .arg(quoted(token), named_[size_t(combo.hand)] ? handName(combo.hand)
-                                                                           : text.toString()));
-        comboCards_.insert(combo.cards);
-        ClassCombos& named = combos_[size_t(combo.hand)];
-        named.lowest = named.count == 0 ? weight : std::min(named.lowest, weight);
-        named.highest = named.count == 0 ? weight : std::max(named.highest, weight);
-        named.sum += weight;
-        ++named.count;
+    void addCombos(const std::vector<int>& combos, double weight, const Token& token) {
+        for (const int combo : combos) {
+            const int hand = comboClass(combo);
+            if (classNamed_[size_t(hand)] || comboNamed_[size_t(combo)])
+                fail(token, QStringLiteral("\"%1\" names %2 a second time")
+                                .arg(quoted(token), classNamed_[size_t(hand)] ? handName(hand)
+                                                                              : comboName(combo)));
+            comboNamed_[size_t(combo)] = true;
+            combos_[size_t(combo)] = weight;
+        }
     }
 
     RangeReading reading() const {
-        RangeReading out{weights_, {}};
+        RangeReading out{classWeightsOf(combos_), {}, combos_};
         for (int hand = 0; hand < kHandClassCount; ++hand) {
-            const ClassCombos& named = combos_[size_t(hand)];
-            if (named.count == 0)
-                continue;
-            // Summed first and divided once, so that every combination of
-            // a class at full weight gives exactly 1.
-            out.weights[size_t(hand)] = named.sum / handCombos(hand);
-            const bool allAtOneWeight =
-                named.count == handCombos(hand) && named.lowest == named.highest;
-            if (named.highest > 0.0 && !allAtOneWeight)
+            if (!isUniformClass(combos_, hand))
                 out.suitAware.push_back(hand);
         }
         return out;
     }
 
 private:
-    struct ClassCombos {
-        int count = 0;
-        double sum = 0.0;
-        double lowest = 0.0;
-        double highest = 0.0;
-    };
+    bool anyComboNamed(int hand) const {
+        const std::span<const int> members = classCombos(hand);
+        return std::any_of(members.begin(), members.end(),
+                           [&](int combo) { return comboNamed_[size_t(combo)]; });
+    }
 
-    RangeWeights weights_{};
-    std::array<bool, kHandClassCount> named_{};
-    std::array<ClassCombos, kHandClassCount> combos_{};
-    QSet<int> comboCards_;
+    ComboWeights combos_{};
+    std::array<bool, kHandClassCount> classNamed_{};
+    std::array<bool, kTotalCombos> comboNamed_{};
 };
 
 // The weights after colons, on the scale of the whole text, refusing a text
@@ -286,8 +290,8 @@ void readHands(QStringView hands, std::optional<double> groupWeight, const Token
         colon >= 0 ? colonWeights.read(hands.mid(colon + 1), token) : groupWeight.value_or(1.0);
     if (pattern.isEmpty() || pattern.size() > kLongestQuoted)
         fail(token, QStringLiteral("\"%1\" is not a hand").arg(quoted(token)));
-    if (const std::optional<Combo> combo = readCombo(pattern, token)) {
-        reader.addCombo(*combo, pattern, weight, token);
+    if (const std::optional<std::vector<int>> combos = readCombos(pattern, token)) {
+        reader.addCombos(*combos, weight, token);
         return;
     }
     try {
@@ -389,7 +393,9 @@ RangeWeights parseRangeText(QStringView text) {
     return readRangeText(text).weights;
 }
 
-QString formatRangeText(const RangeWeights& range, QStringView separator) {
+namespace {
+
+QStringList classTokens(const RangeWeights& range) {
     QStringList tokens;
     std::vector<int> pairs;
     for (int r = 0; r < kRankCount; ++r)
@@ -403,6 +409,42 @@ QString formatRangeText(const RangeWeights& range, QStringView separator) {
             appendRuns(range, line, tokens);
         }
     }
+    return tokens;
+}
+
+// Weights that no class has: a class whose combinations differ is left out
+// of the class runs, which then neither pass through nor end in it.
+constexpr double kNotAClass = -1.0;
+
+// The combinations of the classes whose combinations differ, class by class
+// in the order of the grid.
+QStringList comboTokens(const ComboWeights& combos) {
+    QStringList tokens;
+    for (int hand = 0; hand < kHandClassCount; ++hand) {
+        if (isUniformClass(combos, hand))
+            continue;
+        for (const int combo : classCombos(hand)) {
+            const double weight = combos[size_t(combo)];
+            if (weight > 0.0)
+                tokens << comboName(combo) + weightSuffix(weight);
+        }
+    }
+    return tokens;
+}
+
+} // namespace
+
+QString formatRangeText(const RangeWeights& range, QStringView separator) {
+    return classTokens(range).join(separator);
+}
+
+QString formatRangeText(const ComboWeights& combos, QStringView separator) {
+    RangeWeights classes{};
+    for (int hand = 0; hand < kHandClassCount; ++hand)
+        classes[size_t(hand)] =
+            isUniformClass(combos, hand) ? combos[size_t(classCombos(hand)[0])] : kNotAClass;
+    QStringList tokens = classTokens(classes);
+    tokens << comboTokens(combos);
     return tokens.join(separator);
 }
 

@@ -12,10 +12,17 @@
 // fraction below 1 and a percentage above 1, both without "%", says two
 // things at once and is refused, naming the later of the two. A group
 // "[75]...[/75]" gives every hand inside it that percentage, whatever the
-// scale of the weights after colons. A single combination ("AhKh", "AsAd",
-// "KdQc") counts for its share of its class: AhKh alone is AKs at 0.25.
-// Every hand is named once.
+// scale of the weights after colons.
+//
+// Combinations are kept as given (charts/Combos.h): a single combination
+// ("AhKh", "AsAd", "KdQc", either card first), or a suit pattern where "x"
+// stands for any suit, as range tools write it: "AhKx" is the ace of hearts
+// with each king (AhKh and three AKo), "AxAh" the three pairs of aces
+// holding the ace of hearts, "AxKx" every AK. Every class is at the mean of
+// its combinations: AhKh alone is AKs at 0.25, a combination not named
+// counting as 0. Every hand and every combination is named once.
 
+#include "charts/Combos.h"
 #include "charts/HandRange.h"
 #include "core/Errors.h"
 
@@ -46,11 +53,12 @@ private:
 RangeWeights parseRangeText(QStringView text);
 
 struct RangeReading {
-    RangeWeights weights{};
+    RangeWeights weights{}; // each class at the mean of its combinations
     // The classes whose single combinations were named at different weights
     // (an unnamed one counts as 0): one weight per class says less than the
     // text did. Ascending hand indices.
     std::vector<int> suitAware;
+    ComboWeights combos{}; // as the text gives them
 };
 // As parseRangeText, telling also which classes the weights flatten.
 RangeReading readRangeText(QStringView text);
@@ -60,5 +68,10 @@ RangeReading readRangeText(QStringView text);
 // fraction that reads back to the same number. Reading the text back gives
 // exactly `range` again.
 QString formatRangeText(const RangeWeights& range, QStringView separator = u",");
+// The same for a range of combinations: a class whose combinations all have
+// one weight is written as above, the combinations of any other one by
+// name ("AhKd:0.5"), those at 0 left out. Reading the text back gives
+// exactly `combos` again; a range of classes is written as its class form.
+QString formatRangeText(const ComboWeights& combos, QStringView separator = u",");
 
 } // namespace rb

@@ -3,11 +3,16 @@
 // reads back as written (or is gone), and every other entry, every bad
 // line and every comment line reads as before, byte for byte.
 //
+// Every entry's range that reads, with its combinations and suit patterns,
+// is written back in the notation as the editor writes it and must read to
+// the same 1326 weights.
+//
 // Input: the file's bytes, then two bytes choosing the chart (one the file
 // names, or a new one) and what is written (an entry of one or more lines,
 // or nothing: Back to built-in).
 
 #include "charts/RangeFile.h"
+#include "charts/RangeNotation.h"
 
 #include <QList>
 #include <QStringList>
@@ -82,13 +87,16 @@ struct Written {
 };
 
 Written writtenFor(const QString& chart, uint8_t choice) {
-    switch (choice % 4) {
+    switch (choice % 5) {
     case 0:
         return {{}, {}};
     case 1:
         return {{chart + " = AA, KK"}, "AA, KK"};
     case 2:
         return {{chart + " = 22+, A2s+,", "    KQo, T9s:0.5"}, "22+, A2s+, KQo, T9s:0.5"};
+    case 3:
+        return {{chart + " = QQ+, AhKx:0.5, KsQs,", "    7c6d:0.25"},
+                "QQ+, AhKx:0.5, KsQs, 7c6d:0.25"};
     default:
         return {{chart + " = QQ+"}, "QQ+"};
     }
@@ -101,6 +109,21 @@ int count(const Read& read, const QString& chart) {
     return n;
 }
 
+// A range that reads is written and read again to the same combinations.
+void checkNotationRoundTrip(const Read& read) {
+    for (const rb::ChartRangeEntry& entry : read.reading.entries) {
+        rb::RangeReading reading;
+        try {
+            reading = rb::readRangeText(entry.range);
+        } catch (const rb::RangeTextError&) {
+            continue;
+        }
+        const rb::RangeReading again = rb::readRangeText(rb::formatRangeText(reading.combos));
+        if (again.combos != reading.combos || again.weights != reading.weights)
+            __builtin_trap();
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -110,6 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const Read before = readBytes(bytes);
     if (before.text.tooLong)
         return 0;
+    checkNotationRoundTrip(before);
     const auto& entries = before.reading.entries;
     const size_t pick = data[size - 2];
     const QString chart =
