@@ -177,7 +177,7 @@ void TestChartAsk::chartMenuFollowsTheRangebookMenu() {
     QVERIFY(items[2]->isSeparator());
     QCOMPARE(items[3], ask.mClearMark);
     QCOMPARE(items[4], ask.mAllActions);
-    QCOMPARE(ask.mAllActions->text(), QStringLiteral("All actions"));
+    QCOMPARE(ask.mAllActions->text().remove(u'&'), QStringLiteral("All actions"));
     QVERIFY(ask.mAllActions->isCheckable());
     QCOMPARE(ask.mAskHand->shortcut(), QKeySequence(QStringLiteral("Ctrl+F")));
     QCOMPARE(ask.mHandEverywhere->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+F")));
@@ -724,7 +724,7 @@ void TestChartAsk::playersCombinationsAnswer() {
         "AKo: 6 of 12 combinations raise: AsKh, AsKd, AsKc, AhKs, AhKd, AhKc");
     typeHand(w, "AKo");
     QCOMPARE(w.chartAsk()->mark()->answer().mid(0, 2),
-             (QStringList{QStringLiteral("AKo: Raise 50%, Fold 50%"), combos}));
+             (QStringList{QStringLiteral("AKo: Raise 50% (1-50), Fold 50% (51-100)"), combos}));
     typeHand(w, "Kc Ah");
     QCOMPARE(w.chartAsk()->mark()->answer().first(), QStringLiteral("AhKc: Raise 100%"));
     QCOMPARE(w.chartAsk()->mark()->answer().last(),

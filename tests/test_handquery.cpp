@@ -725,7 +725,7 @@ void TestHandQuery::combinationAnswers_data() {
     QTest::addColumn<QStringList>("lines"); // at number 37
     QTest::newRow("a class whose combinations differ")
         << "AKo"
-        << QStringList{"AKo: Raise 50%, Fold 50%",
+        << QStringList{"AKo: Raise 50% (1-50), Fold 50% (51-100)",
                        "AKo: 6 of 12 combinations raise: AsKh, AsKd, AsKc, AhKs, AhKd, AhKc",
                        "Number 37: Raise"};
     QTest::newRow("a played combination")
@@ -733,14 +733,14 @@ void TestHandQuery::combinationAnswers_data() {
     QTest::newRow("a folded combination, typed low first")
         << "KdAc" << QStringList{"AcKd: Fold 100%", "Number 37: Fold"};
     QTest::newRow("a mixed combination")
-        << "KsQs" << QStringList{"KsQs: Raise 50%, Fold 50%", "Number 37: Raise"};
+        << "KsQs" << QStringList{"KsQs: Raise 50% (1-50), Fold 50% (51-100)", "Number 37: Raise"};
     QTest::newRow("a class with one mixed combination")
         << "KQs"
-        << QStringList{"KQs: Raise 12.5%, Fold 87.5%", "KQs: 1 of 4 combinations raise: KsQs 50%",
+        << QStringList{"KQs: Raise 12.5% (1-12), Fold 87.5% (13-100)", "KQs: 1 of 4 combinations raise: KsQs 50%",
                        "Number 37: Fold"};
     QTest::newRow("twelve combinations, six to a line")
         << "QJo"
-        << QStringList{"QJo: Raise 91.7%, Fold 8.3%",
+        << QStringList{"QJo: Raise 91.7% (1-91), Fold 8.3% (92-100)",
                        "QJo: 11 of 12 combinations raise: QsJh, QsJd, QsJc, QhJs, QhJd, QhJc,",
                        "QdJs, QdJh, QdJc, QcJs, QcJh", "Number 37: Raise"};
     QTest::newRow("a class whose combinations agree")
@@ -749,7 +749,7 @@ void TestHandQuery::combinationAnswers_data() {
         << "AhAd" << QStringList{"AhAd: Raise 100%", "Number 37: Raise"};
     QTest::newRow("both classes of two ranks")
         << "KQ"
-        << QStringList{"KQs: Raise 12.5%, Fold 87.5%", "KQs: 1 of 4 combinations raise: KsQs 50%",
+        << QStringList{"KQs: Raise 12.5% (1-12), Fold 87.5% (13-100)", "KQs: 1 of 4 combinations raise: KsQs 50%",
                        "Number 37: Fold", "KQo: Fold 100%", "Number 37: Fold"};
 }
 

@@ -104,6 +104,14 @@ QString stackActionText(const HandAnswer& a) {
     return QStringLiteral("%1 at %2 bb").arg(a.action, spansText(a.spans));
 }
 
+bool always(double frequency) {
+    return frequency >= 1.0 - kTolerance;
+}
+
+bool never(double frequency) {
+    return frequency <= kTolerance;
+}
+
 QString bandText(const NumberBand& band) {
     return band.first == band.last ? QString::number(band.first)
                                    : QStringLiteral("%1-%2").arg(band.first).arg(band.last);
