@@ -17,6 +17,7 @@
 #include <QClipboard>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QTextBlock>
 #include <QThreadPool>
@@ -136,6 +137,8 @@ int longestBlock(const QPlainTextEdit& field) {
 class TestRangeEditor : public QObject {
     Q_OBJECT
 private slots:
+    void altKeysOfPaintingKeepTheGridsFocus_data();
+    void altKeysOfPaintingKeepTheGridsFocus();
     void saveIsRefusedWhileTheTextHasAnError_data();
     void saveIsRefusedWhileTheTextHasAnError();
     void closingWithAnErrorInTheTextAsks();
@@ -160,6 +163,42 @@ private slots:
 };
 
 // ---- Save and Back to built-in say only what they did ----
+
+// Painting from the keyboard: Alt and a painting choice's letter chooses it
+// and leaves the focus on the grid; "Other:" takes it, its percentage being
+// typed next.
+void TestRangeEditor::altKeysOfPaintingKeepTheGridsFocus_data() {
+    QTest::addColumn<Qt::Key>("letter");
+    QTest::addColumn<QString>("choice");
+    QTest::addColumn<bool>("gridKeepsFocus");
+    QTest::newRow("Alt+F: Fold") << Qt::Key_F << "&Fold" << true;
+    QTest::newRow("Alt+7: 75 %") << Qt::Key_7 << "&75 %" << true;
+    QTest::newRow("Alt+5: 50 %") << Qt::Key_5 << "&50 %" << true;
+    QTest::newRow("Alt+O: Other") << Qt::Key_O << "&Other:" << false;
+}
+
+void TestRangeEditor::altKeysOfPaintingKeepTheGridsFocus() {
+    QFETCH(Qt::Key, letter);
+    QFETCH(QString, choice);
+    QFETCH(bool, gridKeepsFocus);
+    EditorFixture fixture;
+    TRangeEditor* editor = fixture.open();
+    QVERIFY(editor);
+    QTRY_COMPARE(QApplication::focusWidget(), editor->Grid);
+    QRadioButton* button = nullptr;
+    for (QRadioButton* radio : editor->findChildren<QRadioButton*>()) {
+        if (radio->text() == choice)
+            button = radio;
+    }
+    QVERIFY(button);
+    QVERIFY(!button->isChecked());
+    QTest::keyClick(editor->Grid, letter, Qt::AltModifier);
+    QTRY_VERIFY(button->isChecked());
+    if (gridKeepsFocus)
+        QTRY_COMPARE(QApplication::focusWidget(), editor->Grid);
+    else
+        QTRY_COMPARE(QApplication::focusWidget(), button);
+}
 
 void TestRangeEditor::saveIsRefusedWhileTheTextHasAnError_data() {
     QTest::addColumn<QString>("text");

@@ -1,30 +1,38 @@
 #include "app/FocusReturn.h"
 
 #include <QAbstractButton>
-#include <QFocusEvent>
+#include <QApplication>
 #include <QPointer>
 
 namespace {
 
 class TFocusReturn : public QObject {
 public:
-    TFocusReturn(QWidget* home, QObject* parent) : QObject(parent), home_(home) {}
+    using QObject::QObject;
 
 protected:
+    // An accelerator reaches the button as a Shortcut event, which clicks
+    // it and moves the focus to it (a radio button of a group takes it as
+    // it is checked); the focus goes back once that is done.
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::FocusIn && home_ &&
-            static_cast<QFocusEvent*>(event)->reason() == Qt::ShortcutFocusReason)
-            home_->setFocus(Qt::OtherFocusReason);
+        if (event->type() == QEvent::Shortcut) {
+            QPointer<QWidget> before = QApplication::focusWidget();
+            if (before && before != watched)
+                QMetaObject::invokeMethod(
+                    this,
+                    [before] {
+                        if (before)
+                            before->setFocus(Qt::OtherFocusReason);
+                    },
+                    Qt::QueuedConnection);
+        }
         return QObject::eventFilter(watched, event);
     }
-
-private:
-    QPointer<QWidget> home_;
 };
 
 } // namespace
 
-void giveFocusBackAfterAccelerator(const QList<QAbstractButton*>& buttons, QWidget* home) {
+void keepFocusOnAccelerator(const QList<QAbstractButton*>& buttons) {
     for (QAbstractButton* button : buttons)
-        button->installEventFilter(new TFocusReturn(home, button));
+        button->installEventFilter(new TFocusReturn(button));
 }

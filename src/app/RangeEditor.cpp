@@ -264,10 +264,10 @@ TRangeEditor::TRangeEditor(rb::PlayerRanges& ranges, const QString& chart, QWidg
     loadFromRanges();
     rememberFile();
     Grid->setFocus();
-    // "Other:" keeps the focus: its percentage is typed next.
+    // "Other:" takes the focus as ever: Tab goes on to its percentage.
     QList<QAbstractButton*> painting = actionGroup_->buttons() + frequencyGroup_->buttons();
     painting.removeOne(frequencyGroup_->button(0));
-    giveFocusBackAfterAccelerator(painting, Grid);
+    keepFocusOnAccelerator(painting);
 }
 
 // The undo stack is a child and goes in QWidget's destructor, after this

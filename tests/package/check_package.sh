@@ -174,7 +174,9 @@ left=$(stored NormalLeft) top=$(stored NormalTop) right=$(stored NormalRight) bo
 grep -q '^CheckBoxOnTop_Checked=' "$storage" || fail "no On Top state in storage.cfg"
 [ "$(ls -A "$appdir")" = "$(printf 'Rangebok.ini\nRangebook')" ] ||
     fail "files written beside the installed program: $(ls -A "$appdir")"
-grep -qx 'CurLang=RussianLang' "$appdir/Rangebok.ini" || fail "the shipped notes were changed"
+# The shipped notes name no language (a first start takes the desktop's):
+# a line there would have been written into the installed program's file.
+! grep -q '^CurLang=' "$appdir/Rangebok.ini" || fail "the shipped notes were changed"
 
 # --- removed, then purged: the player's files stay ---
 for how in -r -P; do
