@@ -123,10 +123,10 @@ void TestDrill::answerKeys_data() {
         << "SB limps. You are on the BB.";
     QTest::newRow("push") << "Push › 10bb › Push"
                           << "AF"
-                          << "Folded to you with 5 to 10 bb: push or fold?";
+                          << "Folded to you with 6 to 10 bb: push or fold?";
     QTest::newRow("call a push") << "Push › 10bb › Call"
                                  << "CF"
-                                 << "A player pushes; you have 5 to 10 bb: call or fold?";
+                                 << "A player pushes; you have 6 to 10 bb: call or fold?";
 }
 
 void TestDrill::answerKeys() {

@@ -1,6 +1,7 @@
 #include "app/uFormStorage.h"
 
 #include "app/ChartImage.h"
+#include "app/DrillMode.h"
 #include "app/ExactPushFoldMode.h"
 #include "app/uMain.h"
 
@@ -65,6 +66,8 @@ void TFormStorage::Restore() {
         form_.CheckBoxResize->setChecked(*stored.resize);
     if (stored.exactPushFold)
         form_.exactPushFold()->setOn(*stored.exactPushFold);
+    if (stored.drillSize)
+        form_.drillMode()->setDrillSize(*stored.drillSize);
     const auto ante =
         stored.pushFoldAnte ? rb::poker::anteByName(*stored.pushFoldAnte) : std::nullopt;
     if (ante)
@@ -127,6 +130,7 @@ void TFormStorage::Save() {
     state.chartSettings = form_.cxImageChart->Properties();
     state.resize = form_.CheckBoxResize->isChecked();
     state.exactPushFold = form_.exactPushFold()->isOn();
+    state.drillSize = form_.drillMode()->drillSize();
     state.pushFoldAnte = rb::poker::anteName(form_.exactPushFold()->ante());
     const rb::poker::TableSetup& table = form_.exactPushFold()->tableSetup();
     state.pushFoldPlayers = table.players;

@@ -23,6 +23,7 @@ class QTreeWidgetItem;
 class TAnchoredArea;
 class TChartAsk;
 class TChartImage;
+class TDrillMode;
 class TExactPushFoldMode;
 class TFormStorage;
 class TPlayerCharts;
@@ -58,6 +59,8 @@ public:
     TPlayerCharts* playerCharts() const { return playerCharts_; }
     // What the picture area shows, whatever drew it, for the chart commands.
     TShownChart* shownChart() const { return shownChart_; }
+    // The drill over the window's controls (F6).
+    TDrillMode* drillMode() const { return drillMode_; }
 
     // Controls and components, in creation order.
     QLabel* LabelRnd;
@@ -168,6 +171,7 @@ private:
     TExactPushFoldMode* exactPushFold_ = nullptr;
     TChartAsk* chartAsk_;
     TPlayerCharts* playerCharts_ = nullptr;
+    TDrillMode* drillMode_ = nullptr;
     bool shown_ = false;
 };
 

@@ -8,6 +8,7 @@
 #include "app/AnchoredArea.h"
 #include "app/ChartAsk.h"
 #include "app/ChartImage.h"
+#include "app/DrillMode.h"
 #include "app/ExactPushFoldMode.h"
 #include "app/PlayerCharts.h"
 #include "app/RadioGroup.h"
@@ -304,6 +305,7 @@ void TFormMain::createChartCommands() {
     exactPushFold_->setCaptionLanguage(PockerObject->notesInRussian() ? NoteLanguage::Russian
                                                                       : NoteLanguage::English);
     chartAsk_->setOtherPictureAnswer([this](int hand) { return exactPushFold_->marginText(hand); });
+    drillMode_ = new TDrillMode(*this);
 }
 
 void TFormMain::nameComponents() {

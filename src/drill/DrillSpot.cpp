@@ -97,8 +97,8 @@ QString stackText(int nodeId) {
         if (band.pushId != nodeId && band.callId != nodeId)
             continue;
         if (band.high == INT_MAX)
-            return QStringLiteral("more than %1 bb").arg(band.low);
-        return QStringLiteral("%1 to %2 bb").arg(band.low).arg(band.high);
+            return QStringLiteral("more than %1 bb").arg(band.low); // the low bound is exclusive
+        return QStringLiteral("%1 to %2 bb").arg(band.low + 1).arg(band.high);
     }
     return {};
 }
