@@ -49,6 +49,7 @@ private slots:
     void answersAreJudgedShownAndKept();
     void onlyTheSpotsActionsAnswer();
     void damagedScoreFileIsKeptAsideAndTheDrillGoesOn();
+    void failedWriteIsToldAndLeavesTheFile();
     void windowGrowsToTheKeptDrillSize();
     void playersRangesAreDrilledAndKept();
 };
@@ -132,6 +133,7 @@ void TestDrillWindow::answersAreJudgedShownAndKept() {
     // Kept beside storage.cfg, one line per answer.
     QCOMPARE(QFileInfo(scorePath(f)).absolutePath(),
              QFileInfo(f.w().JvFormStorageMain->FileName()).absolutePath());
+    view.waitForScoreFile();
     QCOMPARE(scoreRows(scorePath(f)), 3);
     // Nothing else of the player's changed.
     QCOMPARE(f.w().shownChart()->bookChart(), shownBefore);
@@ -175,8 +177,34 @@ void TestDrillWindow::damagedScoreFileIsKeptAsideAndTheDrillGoesOn() {
     QCOMPARE(readFile(aside), junk);
     answerWithTheRest(view);
     QVERIFY(view.isAnswered());
+    view.waitForScoreFile();
     QCOMPARE(scoreRows(scorePath(f)), 1);
     QCOMPARE(readFile(aside), junk);
+}
+
+void TestDrillWindow::failedWriteIsToldAndLeavesTheFile() {
+    if (!FileSizeLimit::kSupported)
+        QSKIP("no file size limit on this system");
+    WindowFixture f;
+    QVERIFY(f.show());
+    f.w().drillMode()->setOn(true);
+    TDrillView& view = *f.w().drillMode()->view();
+    answerWithTheRest(view);
+    view.waitForScoreFile();
+    const QByteArray before = readFile(scorePath(f));
+    QTest::keyClick(&view, Qt::Key_Space);
+    {
+        // The file is written off the window's thread; the limit holds for
+        // the whole process.
+        FileSizeLimit limit(before.size() + 10);
+        answerWithTheRest(view);
+        view.waitForScoreFile();
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(view.noticeLabel()->isVisible(), 5000);
+    QVERIFY2(view.noticeLabel()->text().contains(QStringLiteral("could not be written")),
+             qPrintable(view.noticeLabel()->text()));
+    QCOMPARE(readFile(scorePath(f)), before);
+    QCOMPARE(view.runScore().answers, 2);
 }
 
 void TestDrillWindow::windowGrowsToTheKeptDrillSize() {

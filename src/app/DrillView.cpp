@@ -79,13 +79,35 @@ constexpr char kActionKeys[] = "R34CLAFK";
 TDrillView::TDrillView(TDrillSources sources, QWidget* parent)
     : QWidget(parent), sources_(std::move(sources)), dealer_(sources_.ranges) {
     setObjectName(QStringLiteral("DrillView"));
+    writer_.setMaxThreadCount(1);
     setAutoFillBackground(true);
     setFocusPolicy(Qt::StrongFocus);
     build();
     addKeys();
 }
 
-TDrillView::~TDrillView() = default;
+TDrillView::~TDrillView() {
+    // The last answers reach the file before the program ends.
+    waitForScoreFile();
+}
+
+void TDrillView::waitForScoreFile() {
+    writer_.waitForDone();
+}
+
+void TDrillView::keep(ScoreRow row) {
+    const QByteArray bytes = scores_->append(std::move(row));
+    if (bytes.isEmpty())
+        return;
+    writer_.start([this, path = scores_->path(), bytes] {
+        const QString failure = writeScores(path, bytes);
+        // Told on the window's thread; the view waits for this write before
+        // it goes, so it is there to be told.
+        if (!failure.isEmpty())
+            QMetaObject::invokeMethod(
+                this, [this, failure] { tell(failure); }, Qt::QueuedConnection);
+    });
+}
 
 void TDrillView::build() {
     group_ = new QComboBox(this);
@@ -215,6 +237,7 @@ bool TDrillView::focusNextPrevChild(bool) {
 }
 
 void TDrillView::start() {
+    waitForScoreFile();
     scores_ = std::make_unique<ScoreFile>(sources_.scoreFile);
     notice_->hide();
     if (!sources_.scoreFile.isEmpty())
@@ -320,7 +343,7 @@ bool TDrillView::answer(QChar key) {
         row.pick = question_.spot->decision.actionName(pick);
         row.seconds = seconds;
         row.result = verdictText(verdict);
-        tell(scores_->add(std::move(row)));
+        keep(std::move(row));
     }
     showAnswer(*given, verdict);
     updateScore();

@@ -16,6 +16,7 @@
 #include "drill/DrillScores.h"
 
 #include <QElapsedTimer>
+#include <QThreadPool>
 #include <QWidget>
 
 #include <functional>
@@ -67,6 +68,8 @@ public:
     const rb::drill::Question& question() const { return question_; }
     const RunScore& runScore() const { return score_; }
     const rb::drill::ScoreFile* scoreFile() const { return scores_.get(); }
+    // Waits until every answer given is in the score file (or failed to go there).
+    void waitForScoreFile();
     void showWeakSpots();
 
     // For the tests and the window: the parts a player reads.
@@ -98,6 +101,7 @@ private:
     void updateButtons();
     void updateScore();
     void tell(const QString& message);
+    void keep(rb::drill::ScoreRow row);
     QString explanation() const;
     const rb::drill::Answer* answerOfKey(QChar key) const;
 
@@ -109,6 +113,10 @@ private:
     bool answered_ = false;
     RunScore score_;
     QElapsedTimer clock_;
+    // Writes the score file off the window's thread, one write at a time in
+    // the answers' order, so that the disk's sync never holds up the next
+    // hand.
+    QThreadPool writer_;
 
     QComboBox* group_;
     QPushButton* weak_;

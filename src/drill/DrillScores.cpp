@@ -210,15 +210,22 @@ QString ScoreFile::open() {
         .arg(QDir::toNativeSeparators(path_), fault, QFileInfo(aside).fileName());
 }
 
-QString ScoreFile::add(ScoreRow row) {
+QByteArray ScoreFile::append(ScoreRow row) {
     rows_.push_back(std::move(row));
-    if (!writable_)
-        return {};
-    if (writeFileAtomically(path_, scoresText(rows_, header_)))
+    return writable_ ? scoresText(rows_, header_) : QByteArray();
+}
+
+QString ScoreFile::add(ScoreRow row) {
+    const QByteArray bytes = append(std::move(row));
+    return bytes.isEmpty() ? QString() : writeScores(path_, bytes);
+}
+
+QString writeScores(const QString& path, const QByteArray& bytes) {
+    if (writeFileAtomically(path, bytes))
         return {};
     return QStringLiteral("The score file \"%1\" could not be written; it keeps the answers "
                           "before this one.")
-        .arg(QDir::toNativeSeparators(path_));
+        .arg(QDir::toNativeSeparators(path));
 }
 
 } // namespace rb::drill

@@ -77,6 +77,10 @@ public:
     // Adds an answer and writes the file; returns the failure to tell, or
     // empty.
     QString add(ScoreRow row);
+    // Adds an answer and returns the file's new bytes, for a writer off the
+    // window's thread (writeScores); empty when the file must not be
+    // written (a damaged one that could not be moved aside).
+    QByteArray append(ScoreRow row);
 
     const QString& path() const { return path_; }
     const std::vector<ScoreRow>& rows() const { return rows_; }
@@ -90,5 +94,9 @@ private:
     QString keptAside_;
     bool writable_ = true;
 };
+
+// Replaces the score file with its new bytes atomically; returns the
+// failure to tell, or empty.
+QString writeScores(const QString& path, const QByteArray& bytes);
 
 } // namespace rb::drill
