@@ -17,7 +17,12 @@
 #include "drill/DrillScores.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QDeadlineTimer>
+#include <QDialog>
 #include <QDir>
+#include <QListWidget>
+#include <QTimer>
 
 using namespace rbtest;
 using rb::drill::Group;
@@ -50,6 +55,7 @@ private slots:
     void onlyTheSpotsActionsAnswer();
     void damagedScoreFileIsKeptAsideAndTheDrillGoesOn();
     void failedWriteIsToldAndLeavesTheFile();
+    void weakSpotsStartADrillOnTheTicked();
     void windowGrowsToTheKeptDrillSize();
     void playersRangesAreDrilledAndKept();
 };
@@ -205,6 +211,51 @@ void TestDrillWindow::failedWriteIsToldAndLeavesTheFile() {
              qPrintable(view.noticeLabel()->text()));
     QCOMPARE(readFile(scorePath(f)), before);
     QCOMPARE(view.runScore().answers, 2);
+}
+
+void TestDrillWindow::weakSpotsStartADrillOnTheTicked() {
+    WindowFixture f;
+    // Earlier runs: the CO's raise first in went wrong lately, the BU's not.
+    QByteArray scores = rb::drill::kScoreHeader + '\n';
+    for (const char* line :
+         {"RFI › BU,AhKd,5,Raise,Raise,1.0,right", "RFI › CO,7h2c,5,Raise,Fold,1.0,wrong",
+          "RFI › CO,K9o,80,Fold,Raise,1.0,wrong"})
+        scores += QByteArray("2026-12-01T10:00:00Z,") + line + '\n';
+    writeFile(scorePath(f), scores);
+    QVERIFY(f.show());
+    f.w().drillMode()->setOn(true);
+    TDrillView& view = *f.w().drillMode()->view();
+    QStringList listed;
+    // The list is a modal box: looked for until it shows, then answered.
+    QTimer look;
+    QDeadlineTimer deadline(10000);
+    connect(&look, &QTimer::timeout, [&] {
+        auto* box = view.findChild<QDialog*>();
+        if ((!box || !box->isVisible()) && !deadline.hasExpired())
+            return;
+        look.stop();
+        if (!box)
+            return;
+        auto* list = box->findChild<QListWidget*>();
+        for (int i = 0; list && i < list->count(); ++i)
+            listed << list->item(i)->text();
+        // Enter in the list, where the focus is: drills the ticked, the CO.
+        QTest::keyClick(list ? static_cast<QWidget*>(list) : box, Qt::Key_Return);
+        if (box->isVisible())
+            box->reject(); // never left open, whatever the key did
+    });
+    look.start(10);
+    QTest::keyClick(&view, 'W');
+    QCOMPARE(listed.size(), 2);
+    QVERIFY2(listed[0].startsWith(QStringLiteral("RFI › CO — wrong 2 of the last 2")),
+             qPrintable(listed[0]));
+    for (int i = 0; i < 20; ++i) {
+        QCOMPARE(view.question().spot->name, QStringLiteral("RFI › CO"));
+        view.deal();
+    }
+    // The chosen spots are not a group of the list.
+    QCOMPARE(view.findChild<QComboBox*>(QStringLiteral("DrillGroup"))->currentText(),
+             QStringLiteral("Weak spots chosen"));
 }
 
 void TestDrillWindow::windowGrowsToTheKeptDrillSize() {

@@ -467,7 +467,7 @@ void TDrillView::showWeakSpots() {
         if (!spotByName(r.spot))
             continue; // a spot of another version of the book
         auto* item = new QListWidgetItem(
-            QStringLiteral("%1 — %2 mistakes in the last %3; %4 of %5 right in all")
+            QStringLiteral("%1 — wrong %2 of the last %3; right %4 of %5 in all")
                 .arg(r.spot)
                 .arg(r.recentMistakes)
                 .arg(r.recent)
@@ -486,6 +486,8 @@ void TDrillView::showWeakSpots() {
     layout->addWidget(list);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &box);
     buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Drill the ticked spots"));
+    // Enter in the list drills, whatever the style makes the default.
+    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, &box, &QDialog::reject);
     layout->addWidget(buttons);
