@@ -1,6 +1,7 @@
 #include "app/uFormStorage.h"
 
 #include "app/ChartImage.h"
+#include "app/DrillMode.h"
 #include "app/ExactPushFoldMode.h"
 #include "app/uMain.h"
 
@@ -67,6 +68,8 @@ void TFormStorage::Restore() {
         form_.exactPushFold()->setOn(*stored.exactPushFold);
     if (stored.allActions)
         form_.shownChart()->setAllActions(*stored.allActions);
+    if (stored.drillSize)
+        form_.drillMode()->setDrillSize(*stored.drillSize);
     const auto ante =
         stored.pushFoldAnte ? rb::poker::anteByName(*stored.pushFoldAnte) : std::nullopt;
     if (ante)
@@ -130,6 +133,7 @@ void TFormStorage::Save() {
     state.resize = form_.CheckBoxResize->isChecked();
     state.exactPushFold = form_.exactPushFold()->isOn();
     state.allActions = form_.shownChart()->allActions();
+    state.drillSize = form_.drillMode()->drillSize();
     state.pushFoldAnte = rb::poker::anteName(form_.exactPushFold()->ante());
     const rb::poker::TableSetup& table = form_.exactPushFold()->tableSetup();
     state.pushFoldPlayers = table.players;

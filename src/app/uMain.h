@@ -23,6 +23,7 @@ class QTreeWidgetItem;
 class TAnchoredArea;
 class TChartAsk;
 class TChartImage;
+class TDrillMode;
 class TExactPushFoldMode;
 class TFormStorage;
 class THotkeys;
@@ -63,6 +64,8 @@ public:
     // The seat and shortcut keys, and the spot on screen in words.
     THotkeys* hotkeys() const { return hotkeys_; }
     TSpotOnScreen* spotOnScreen() const { return spotOnScreen_; }
+    // The drill over the window's controls (F6).
+    TDrillMode* drillMode() const { return drillMode_; }
 
     // Controls and components, in creation order.
     QLabel* LabelRnd;
@@ -176,6 +179,7 @@ private:
     TPlayerCharts* playerCharts_ = nullptr;
     THotkeys* hotkeys_ = nullptr;
     TSpotOnScreen* spotOnScreen_ = nullptr;
+    TDrillMode* drillMode_ = nullptr;
     bool shown_ = false;
 };
 

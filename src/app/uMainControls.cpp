@@ -9,6 +9,7 @@
 #include "app/AnchoredArea.h"
 #include "app/ChartAsk.h"
 #include "app/ChartImage.h"
+#include "app/DrillMode.h"
 #include "app/ExactPushFoldMode.h"
 #include "app/FreshExactChart.h"
 #include "app/Hotkeys.h"
@@ -313,6 +314,7 @@ void TFormMain::createChartCommands() {
     exactPushFold_->setCaptionLanguage(PockerObject->notesInRussian() ? NoteLanguage::Russian
                                                                       : NoteLanguage::English);
     chartAsk_->setOtherPictureAnswer([this](int hand) { return exactPushFold_->marginText(hand); });
+    drillMode_ = new TDrillMode(*this);
 }
 
 // After the window's own handlers, so that the keys and the spot's words

@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QStringDecoder>
+#include <QStringList>
 
 #include <string>
 
@@ -23,6 +24,7 @@ const QString kPlayersKey = QStringLiteral("PushFoldPlayers");
 const QString kStacksKey = QStringLiteral("PushFoldStacks");
 const QString kPayoutsKey = QStringLiteral("PushFoldPayouts");
 const QString kAllActionsKey = QStringLiteral("AllActions");
+const QString kDrillSizeKey = QStringLiteral("DrillSize");
 const QString kShowKey = QStringLiteral("WindowState");
 const QString kLeftKey = QStringLiteral("NormalLeft");
 const QString kTopKey = QStringLiteral("NormalTop");
@@ -132,7 +134,26 @@ RestoredFormState readFormState(const TAppIniStorage& storage) {
     state.pushFoldStacks = storage.ReadString(kSection, kStacksKey);
     state.pushFoldPayouts = storage.ReadString(kSection, kPayoutsKey);
     state.allActions = readBool(storage, kSection, kAllActionsKey);
+    if (const std::optional<QString> size = storage.ReadString(kSection, kDrillSizeKey))
+        state.drillSize = parseStoredSize(*size);
     return state;
+}
+
+std::optional<QSize> parseStoredSize(const QString& text) {
+    const QStringList parts = text.trimmed().split(u'x');
+    if (parts.size() != 2)
+        return std::nullopt;
+    bool wide = false;
+    bool high = false;
+    const QSize size(parts[0].toInt(&wide), parts[1].toInt(&high));
+    if (!wide || !high || size.width() <= 0 || size.height() <= 0 || size.width() > kMaxStoredSide ||
+        size.height() > kMaxStoredSide)
+        return std::nullopt;
+    return size;
+}
+
+QString storedSize(QSize size) {
+    return QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
 }
 
 void writeFormState(TAppIniStorage& storage, const FormState& state) {
@@ -158,6 +179,8 @@ void writeFormState(TAppIniStorage& storage, const FormState& state) {
     storage.WriteString(kSection, kStacksKey, state.pushFoldStacks);
     storage.WriteString(kSection, kPayoutsKey, state.pushFoldPayouts);
     storage.WriteString(kSection, kAllActionsKey, storedBool(state.allActions));
+    if (state.drillSize.isValid())
+        storage.WriteString(kSection, kDrillSizeKey, storedSize(state.drillSize));
 }
 
 } // namespace rb

@@ -8,6 +8,7 @@
 #include "core/AppIniStorage.h"
 
 #include <QRect>
+#include <QSize>
 #include <QString>
 
 #include <optional>
@@ -56,6 +57,9 @@ struct FormState {
     QString pushFoldPayouts;
     // Chart > All actions: book charts drawn as their whole decision.
     bool allActions = false;
+    // The window's size while drilling; invalid (and not written) while the
+    // player has given the drill none.
+    QSize drillSize;
 };
 
 // What a storage holds for the window: each part only when its key (for the
@@ -74,7 +78,14 @@ struct RestoredFormState {
     std::optional<QString> pushFoldStacks;
     std::optional<QString> pushFoldPayouts;
     std::optional<bool> allActions;
+    std::optional<QSize> drillSize;
 };
+
+// A size as stored, "800x600"; nothing for another text or a side beyond
+// kMaxStoredSide pixels.
+inline constexpr int kMaxStoredSide = 16384;
+std::optional<QSize> parseStoredSize(const QString& text);
+QString storedSize(QSize size);
 
 RestoredFormState readFormState(const TAppIniStorage& storage);
 void writeFormState(TAppIniStorage& storage, const FormState& state);

@@ -693,6 +693,30 @@ files_rows() {
 }
 files_rows
 
+# --- the drill: F6, three hands answered by key, three answers kept ---
+drill_row() {
+    local drill=$work/drill
+    mkdir -p "$drill"
+    cp "$program" "$drill/Rangebook"
+    cp "$notes" "$drill/Rangebok.ini"
+    scores_are() { [ -f "$drill/drill-scores.csv" ] && [ "$(($(wc -l <"$drill/drill-scores.csv") - 1))" -eq "$1" ]; }
+    start_program "$drill"
+    xdotool windowactivate --sync "$wid" key --clearmodifiers F6
+    local i
+    for i in 1 2 3; do
+        # Every spot has a fold, or in the big blind a check: whichever it
+        # has answers, and the other key then answers nothing.
+        xdotool key --clearmodifiers f k
+        wait_for 30 scores_are "$i" || fail "drill: answer $i is not in drill-scores.csv"
+        xdotool key --clearmodifiers space
+    done
+    import -window root "$out/rangebook-e2e-drill.png"
+    close_and_wait
+    scores_are 3 || fail "drill: $(cat "$drill/drill-scores.csv")"
+    row_passed "drill: F6, three hands answered by key, three answers in drill-scores.csv"
+}
+drill_row
+
 rows=$((${#passed[@]} + ${#skipped[@]}))
 echo "PASS, ${#passed[@]} of $rows rows ran: $(joined "${passed[@]}")"
 if [ "${#skipped[@]}" -gt 0 ]; then

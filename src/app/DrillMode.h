@@ -1,0 +1,41 @@
+#pragma once
+// The drill in the main window: "Drill" in the Chart menu and F6 lay the
+// drill over the window's controls and take it away again. The window keeps
+// its size, or grows to the size the player last gave it while drilling,
+// which "storage.cfg" keeps ("DrillSize" under "FormMain"). The drill reads
+// the charts the window shows (the player's ranges where they replace the
+// built-in ones) and the notes; it changes neither.
+
+#include <QObject>
+#include <QSize>
+
+class QAction;
+class TDrillView;
+class TFormMain;
+
+class TDrillMode : public QObject {
+    Q_OBJECT
+public:
+    explicit TDrillMode(TFormMain& window);
+
+    QAction* command() const { return command_; }
+    bool isOn() const;
+    void setOn(bool on);
+    // The view while the drill has been on once; nullptr before.
+    TDrillView* view() const { return view_; }
+
+    // The window's size while drilling; empty when it kept its own.
+    QSize drillSize() const { return drillSize_; }
+    void setDrillSize(QSize size) { drillSize_ = size; }
+
+private:
+    TDrillView* createView();
+    void enter();
+    void leave();
+
+    TFormMain& window_;
+    QAction* command_;
+    TDrillView* view_ = nullptr;
+    QSize sizeBefore_;
+    QSize drillSize_;
+};

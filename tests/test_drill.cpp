@@ -1,0 +1,435 @@
+// The drill without its window: the spots it deals and the keys that answer
+// them, the hands it deals (the ones players get wrong more often, every
+// one possible), judging an answer by the number rule, and the score file
+// (written whole and read back, a damaged one kept aside, a failed write
+// leaving the old file).
+
+#include "TestSupport.h"
+#include "drill/DrillDeal.h"
+#include "drill/DrillScores.h"
+#include "drill/DrillSpot.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <map>
+#include <set>
+
+using namespace rb;
+using namespace rb::drill;
+
+Q_DECLARE_METATYPE(rb::Pick)
+Q_DECLARE_METATYPE(rb::drill::Verdict)
+
+namespace {
+
+const Spot& spotNamed(const QString& name) {
+    const Spot* spot = spotByName(name);
+    if (!spot)
+        qFatal("no spot %s", qPrintable(name));
+    return *spot;
+}
+
+QString keysOf(const Spot& spot) {
+    QString keys;
+    for (const Answer& answer : answersOf(spot))
+        keys += answer.key;
+    return keys;
+}
+
+ScoreRow answerRow(const QString& spot, const QString& result, int seconds = 3) {
+    ScoreRow row;
+    row.date = QDateTime(QDate(2026, 12, 15), QTime(3, 40, seconds), Qt::UTC);
+    row.spot = spot;
+    row.hand = QStringLiteral("AhKd");
+    row.number = 37;
+    row.answer = QStringLiteral("Raise");
+    row.pick = QStringLiteral("Raise");
+    row.seconds = 2.5;
+    row.result = result;
+    return row;
+}
+
+QStringList filesIn(const QTemporaryDir& dir) {
+    return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+} // namespace
+
+class TestDrill : public QObject {
+    Q_OBJECT
+private slots:
+    void spotsCoverEveryHandGridDecision();
+    void answerKeys_data();
+    void answerKeys();
+    void dealingFavoursEdgeAndMixedHands();
+    void everyHandCanBeDealt();
+    void dealtCardsMatchTheirClass();
+    void judgement_data();
+    void judgement();
+    void scoresWrittenWholeAndReadBack();
+    void linesReadAreWrittenBackUnchanged();
+    void damagedScoreFileKeptAside_data();
+    void damagedScoreFileKeptAside();
+    void failedWriteLeavesTheOldFile();
+    void weakSpotsRankRecentMistakes();
+};
+
+void TestDrill::spotsCoverEveryHandGridDecision() {
+    // Every decision with a hand grid is a spot, under a name of its own:
+    // the score file tells the spots apart by it.
+    std::set<QString> names;
+    int gridDecisions = 0;
+    const RangeSource builtIn = builtInRanges();
+    for (const Decision& d : allDecisions())
+        gridDecisions += builtIn(d.aggressiveChart) ? 1 : 0;
+    for (const Spot& spot : allSpots()) {
+        QVERIFY2(names.insert(spot.name).second, qPrintable(spot.name));
+        QVERIFY2(spot.group != Group::All, qPrintable(spot.name));
+        QVERIFY2(!spot.words.contains(u'?') || spot.group == Group::PushFold,
+                 qPrintable(spot.words));
+    }
+    QCOMPARE(int(allSpots().size()), gridDecisions);
+    for (Group group : kGroups)
+        QVERIFY2(!spotsOf(group).empty(), qPrintable(groupName(group)));
+}
+
+void TestDrill::answerKeys_data() {
+    QTest::addColumn<QString>("spot");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("words");
+    QTest::newRow("raise first in") << "RFI › CO"
+                                    << "RF"
+                                    << "Folded to you on the CO.";
+    QTest::newRow("facing an open") << "3 Bet › BU › BU 3bet vs CO + BU vs CO"
+                                    << "3CF"
+                                    << "CO opens. You are on the BU.";
+    QTest::newRow("facing a 3-bet") << "4 Bet › CO › CO 4bet vs BU + CO vs BU"
+                                    << "4CF"
+                                    << "You open on the CO and BU 3-bets.";
+    QTest::newRow("blind vs blind 4-bet, vs the BB") << "4 Bet › CO › CO 4bet vs SB-BB + CO vs BB"
+                                                     << "4CF"
+                                                     << "You open on the CO and BB 3-bets.";
+    QTest::newRow("small blind completes") << "Limper(s) › Isolate › My Position › SB + SB Complite"
+                                           << "RLF"
+                                           << "Limpers before you. You are on the SB.";
+    QTest::newRow("big blind checks") << "Limper(s) › Isolate › My Position › BB"
+                                      << "RK"
+                                      << "Limpers before you. You are on the BB.";
+    QTest::newRow("big blind vs the small blind's limp")
+        << "Limper(s) › Isolate › My Position › BB vs SB limper"
+        << "RK"
+        << "SB limps. You are on the BB.";
+    QTest::newRow("push") << "Push › 10bb › Push"
+                          << "AF"
+                          << "Folded to you with 6 to 10 bb: push or fold?";
+    QTest::newRow("call a push") << "Push › 10bb › Call"
+                                 << "CF"
+                                 << "A player pushes; you have 6 to 10 bb: call or fold?";
+}
+
+void TestDrill::answerKeys() {
+    QFETCH(QString, spot);
+    QFETCH(QString, keys);
+    QFETCH(QString, words);
+    const Spot* found = spotByName(spot);
+    if (!found) {
+        QStringList names;
+        for (const Spot& s : allSpots())
+            names << s.name;
+        QFAIL(qPrintable(QStringLiteral("no spot '%1' among: %2").arg(spot, names.join(u'|'))));
+    }
+    QCOMPARE(keysOf(*found), keys);
+    QCOMPARE(found->words, words);
+}
+
+void TestDrill::dealingFavoursEdgeAndMixedHands() {
+    // Raise first in from the CO: AA and 72o are known to every player, the
+    // hands at the edge of the range are the questions worth asking.
+    const Spot& spot = spotNamed(QStringLiteral("RFI › CO"));
+    const RangeSource ranges = builtInRanges();
+    QCOMPARE(handKindInSpot(spot, handIndexByName(u"AA"), ranges), HandKindInSpot::Played);
+    QCOMPARE(handKindInSpot(spot, handIndexByName(u"72o"), ranges), HandKindInSpot::Folded);
+
+    Dealer dealer(ranges, 12345);
+    dealer.setSpots({&spot});
+    std::array<int, kHandClassCount> dealt{};
+    constexpr int kDeals = 60000;
+    for (int i = 0; i < kDeals; ++i)
+        ++dealt[size_t(dealer.next().hand)];
+    // Dealt per combination, by kind: a folded hand from the middle of the
+    // fold comes up least, an edge or mixed one several times as often.
+    std::map<HandKindInSpot, std::pair<double, double>> perKind; // deals, combinations
+    for (int hand = 0; hand < kHandClassCount; ++hand) {
+        auto& [deals, combos] = perKind[handKindInSpot(spot, hand, ranges)];
+        deals += dealt[size_t(hand)];
+        combos += handCombos(hand);
+    }
+    for (HandKindInSpot kind :
+         {HandKindInSpot::Edge, HandKindInSpot::Played, HandKindInSpot::Folded})
+        QVERIFY2(perKind[kind].second > 0, "the spot has no hand of a kind");
+    const auto rate = [&](HandKindInSpot kind) {
+        return perKind[kind].first / perKind[kind].second;
+    };
+    const double edge = rate(HandKindInSpot::Edge);
+    const double folded = rate(HandKindInSpot::Folded);
+    const double played = rate(HandKindInSpot::Played);
+    QVERIFY2(edge > 3.0 * played,
+             qPrintable(QStringLiteral("edge %1, played %2").arg(edge).arg(played)));
+    QVERIFY2(played > 2.0 * folded,
+             qPrintable(QStringLiteral("played %1, folded %2").arg(played).arg(folded)));
+    // 72o in particular: rarely, never not at all.
+    const int sevenDeuce = dealt[size_t(handIndexByName(u"72o"))];
+    QVERIFY(sevenDeuce > 0);
+    QVERIFY(sevenDeuce < dealt[size_t(handIndexByName(u"A2o"))]);
+
+    // A spot with mixed hands deals them more often than its edge.
+    const Spot& open = spotNamed(QStringLiteral("3 Bet › BU › BU 3bet vs CO + BU vs CO"));
+    const auto weights = handWeights(open, ranges);
+    int mixed = 0;
+    for (int hand = 0; hand < kHandClassCount; ++hand) {
+        if (handKindInSpot(open, hand, ranges) != HandKindInSpot::Mixed)
+            continue;
+        ++mixed;
+        QCOMPARE(weights[size_t(hand)], kMixedWeight * handCombos(hand));
+    }
+    QVERIFY2(mixed > 0, "BU vs CO mixes no hand");
+}
+
+void TestDrill::everyHandCanBeDealt() {
+    const RangeSource ranges = builtInRanges();
+    for (const Spot& spot : allSpots()) {
+        const auto weights = handWeights(spot, ranges);
+        for (int hand = 0; hand < kHandClassCount; ++hand)
+            QVERIFY2(weights[size_t(hand)] > 0.0,
+                     qPrintable(spot.name + QStringLiteral(": ") + handName(hand)));
+    }
+    // And dealt: every class of one spot within a long run.
+    Dealer dealer(ranges, 7);
+    dealer.setSpots({&spotNamed(QStringLiteral("RFI › EP"))});
+    std::set<int> seen;
+    for (int i = 0; i < 100000 && seen.size() < size_t(kHandClassCount); ++i)
+        seen.insert(dealer.next().hand);
+    QCOMPARE(int(seen.size()), kHandClassCount);
+}
+
+void TestDrill::dealtCardsMatchTheirClass() {
+    // Every combination of every class, and no two alike.
+    for (int hand = 0; hand < kHandClassCount; ++hand) {
+        std::set<QString> combos;
+        for (int i = 0; i < handCombos(hand); ++i) {
+            const DealtCards cards = comboOf(hand, i);
+            const std::vector<int> parsed = parseHandText(cards.text());
+            QCOMPARE(parsed, std::vector<int>{hand});
+            QVERIFY2(cards.rank1 != cards.rank2 || cards.suit1 != cards.suit2,
+                     qPrintable(cards.text()));
+            combos.insert(cards.text());
+        }
+        QCOMPARE(int(combos.size()), handCombos(hand));
+    }
+}
+
+void TestDrill::judgement_data() {
+    QTest::addColumn<double>("aggressive");
+    QTest::addColumn<double>("passive");
+    QTest::addColumn<int>("number");
+    QTest::addColumn<Pick>("answer");
+    QTest::addColumn<Verdict>("verdict");
+    // 3-bet at 1-50, call at 51-100.
+    QTest::newRow("3-bet at 37") << 0.5 << 0.5 << 37 << Pick::Aggressive << Verdict::Right;
+    QTest::newRow("call at 37") << 0.5 << 0.5 << 37 << Pick::Passive
+                                << Verdict::RightActionWrongNumber;
+    QTest::newRow("fold at 37") << 0.5 << 0.5 << 37 << Pick::Rest << Verdict::Wrong;
+    QTest::newRow("call at 51") << 0.5 << 0.5 << 51 << Pick::Passive << Verdict::Right;
+    QTest::newRow("3-bet at 51") << 0.5 << 0.5 << 51 << Pick::Aggressive
+                                 << Verdict::RightActionWrongNumber;
+    // Call at 76-100, fold otherwise.
+    QTest::newRow("fold at 75") << 0.0 << 0.25 << 75 << Pick::Rest << Verdict::Right;
+    QTest::newRow("call at 75") << 0.0 << 0.25 << 75 << Pick::Passive
+                                << Verdict::RightActionWrongNumber;
+    QTest::newRow("fold at 76") << 0.0 << 0.25 << 76 << Pick::Rest
+                                << Verdict::RightActionWrongNumber;
+    QTest::newRow("raise where none raises")
+        << 0.0 << 0.25 << 76 << Pick::Aggressive << Verdict::Wrong;
+    // Pure hands: no number makes another action right.
+    QTest::newRow("AA raised") << 1.0 << 0.0 << 100 << Pick::Aggressive << Verdict::Right;
+    QTest::newRow("AA folded") << 1.0 << 0.0 << 100 << Pick::Rest << Verdict::Wrong;
+    QTest::newRow("72o folded") << 0.0 << 0.0 << 1 << Pick::Rest << Verdict::Right;
+    QTest::newRow("72o raised") << 0.0 << 0.0 << 1 << Pick::Aggressive << Verdict::Wrong;
+    // 4-bet at 1-33, call at 67-100, fold between.
+    QTest::newRow("fold at 50") << 0.33 << 0.34 << 50 << Pick::Rest << Verdict::Right;
+    QTest::newRow("4-bet at 34") << 0.33 << 0.34 << 34 << Pick::Aggressive
+                                 << Verdict::RightActionWrongNumber;
+    QTest::newRow("call at 67") << 0.33 << 0.34 << 67 << Pick::Passive << Verdict::Right;
+}
+
+void TestDrill::judgement() {
+    QFETCH(double, aggressive);
+    QFETCH(double, passive);
+    QFETCH(int, number);
+    QFETCH(Pick, answer);
+    QFETCH(Verdict, verdict);
+    QCOMPARE(judge(HandShares{aggressive, passive}, number, answer), verdict);
+}
+
+void TestDrill::scoresWrittenWholeAndReadBack() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(kScoreFileName);
+    ScoreFile scores(path);
+    QCOMPARE(scores.open(), QString()); // no file yet: nothing to tell
+    ScoreRow first = answerRow(QStringLiteral("RFI › CO"), verdictText(Verdict::Right));
+    ScoreRow second =
+        answerRow(QStringLiteral("Push, \"odd\" name"), verdictText(Verdict::Wrong), 9);
+    second.answer = QStringLiteral("Fold");
+    second.seconds = 11.25;
+    QCOMPARE(scores.add(first), QString());
+    QCOMPARE(scores.add(second), QString());
+    // The file is whole after each answer and nothing is left beside it.
+    QCOMPARE(filesIn(dir), QStringList{kScoreFileName});
+    const QByteArray bytes = rbtest::readFile(path);
+    QVERIFY(bytes.startsWith(kScoreHeader + '\n'));
+    QVERIFY2(bytes.contains("2026-12-15T03:40:03Z,RFI › CO,AhKd,37,Raise,Raise,2.50,right\n"),
+             bytes.constData());
+    QVERIFY2(bytes.contains(",\"Push, \"\"odd\"\" name\",AhKd,37,Fold,Raise,11.25,wrong\n"),
+             bytes.constData());
+
+    ScoreFile again(path);
+    QCOMPARE(again.open(), QString());
+    QCOMPARE(int(again.rows().size()), 2);
+    const ScoreRow& read = again.rows()[1];
+    QCOMPARE(read.date, second.date);
+    QCOMPARE(read.spot, second.spot);
+    QCOMPARE(read.hand, second.hand);
+    QCOMPARE(read.number, 37);
+    QCOMPARE(read.answer, QStringLiteral("Fold"));
+    QCOMPARE(read.pick, QStringLiteral("Raise"));
+    QCOMPARE(read.seconds, 11.25);
+    QVERIFY(read.mistake());
+    QVERIFY(!again.rows()[0].mistake());
+}
+
+void TestDrill::linesReadAreWrittenBackUnchanged() {
+    // A later version's extra column, Windows line ends and a time written
+    // with more digits: kept byte for byte when an answer is added.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(kScoreFileName);
+    const QByteArray old = kScoreHeader +
+                           ",table\r\n"
+                           "2026-12-01T10:00:00Z,RFI › EP,7h2c,5,Fold,Fold,1.234567,right,home\r\n";
+    rbtest::writeFile(path, old);
+    ScoreFile scores(path);
+    QCOMPARE(scores.open(), QString());
+    QCOMPARE(int(scores.rows().size()), 1);
+    QCOMPARE(scores.add(answerRow(QStringLiteral("RFI › CO"), verdictText(Verdict::Wrong))),
+             QString());
+    const QByteArray bytes = rbtest::readFile(path);
+    QVERIFY2(bytes.startsWith(old), bytes.constData());
+    QVERIFY(bytes.endsWith(",wrong\n"));
+}
+
+void TestDrill::damagedScoreFileKeptAside_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("not a score file")
+        << QByteArray("[FormMain]\nTop=1\n") << "line 1 is not the header";
+    QTest::newRow("torn line") << QByteArray(kScoreHeader +
+                                             "\n2026-12-01T10:00:00Z,RFI › EP,7h2c,5,Fo")
+                               << "line 2: 5 columns";
+    QTest::newRow("number out of range")
+        << QByteArray(kScoreHeader +
+                      "\n2026-12-01T10:00:00Z,RFI › EP,7h2c,101,Fold,Fold,1.2,right\n")
+        << "line 2: the number '101' is not 1 to 100";
+    QTest::newRow("open quote")
+        << QByteArray(kScoreHeader + "\n2026-12-01T10:00:00Z,\"RFI,7h2c,1,Fold,Fold,1.2,right\n")
+        << "line 2: a quote is not closed";
+    QTest::newRow("unknown result")
+        << QByteArray(kScoreHeader + "\n2026-12-01T10:00:00Z,RFI › EP,7h2c,1,Fold,Fold,1.2,maybe\n")
+        << "line 2: 'maybe' is not a result";
+}
+
+void TestDrill::damagedScoreFileKeptAside() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, fault);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(kScoreFileName);
+    rbtest::writeFile(path, bytes);
+    ScoreFile scores(path);
+    const QString told = scores.open();
+    QVERIFY2(told.contains(QStringLiteral("is damaged (") + fault), qPrintable(told));
+    QVERIFY(!scores.keptAside().isEmpty());
+    QVERIFY2(told.contains(QFileInfo(scores.keptAside()).fileName()), qPrintable(told));
+    // Kept as it was, under its new name; the drill goes on with a new file.
+    QCOMPARE(rbtest::readFile(scores.keptAside()), bytes);
+    QVERIFY(scores.rows().empty());
+    QCOMPARE(scores.add(answerRow(QStringLiteral("RFI › CO"), verdictText(Verdict::Right))),
+             QString());
+    QCOMPARE(rbtest::readFile(scores.keptAside()), bytes);
+    ScoreFile again(path);
+    QCOMPARE(again.open(), QString());
+    QCOMPARE(int(again.rows().size()), 1);
+    // A second damaged file does not take the first one's place.
+    rbtest::writeFile(path, bytes);
+    ScoreFile third(path);
+    QVERIFY(!third.open().isEmpty());
+    QVERIFY(third.keptAside() != scores.keptAside());
+    QCOMPARE(rbtest::readFile(scores.keptAside()), bytes);
+}
+
+void TestDrill::failedWriteLeavesTheOldFile() {
+    if (!rbtest::FileSizeLimit::kSupported)
+        QSKIP("no file size limit on this system");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(kScoreFileName);
+    ScoreFile scores(path);
+    scores.open();
+    QCOMPARE(scores.add(answerRow(QStringLiteral("RFI › CO"), verdictText(Verdict::Right))),
+             QString());
+    const QByteArray before = rbtest::readFile(path);
+    QString told;
+    {
+        rbtest::FileSizeLimit limit(before.size() + 10);
+        told = scores.add(answerRow(QStringLiteral("RFI › BU"), verdictText(Verdict::Wrong)));
+    }
+    QVERIFY2(told.contains(QStringLiteral("could not be written")), qPrintable(told));
+    QCOMPARE(rbtest::readFile(path), before);
+    QCOMPARE(filesIn(dir), QStringList{kScoreFileName});
+    // The next answer writes both.
+    QCOMPARE(scores.add(answerRow(QStringLiteral("RFI › SB"), verdictText(Verdict::Right))),
+             QString());
+    ScoreFile again(path);
+    again.open();
+    QCOMPARE(int(again.rows().size()), 3);
+}
+
+void TestDrill::weakSpotsRankRecentMistakes() {
+    std::vector<ScoreRow> rows;
+    const QString right = verdictText(Verdict::Right);
+    const QString wrong = verdictText(Verdict::Wrong);
+    const QString number = verdictText(Verdict::RightActionWrongNumber);
+    // EP: many old mistakes, then kRecentAnswers right: learnt.
+    for (int i = 0; i < 10; ++i)
+        rows.push_back(answerRow(QStringLiteral("EP"), wrong));
+    for (int i = 0; i < kRecentAnswers; ++i)
+        rows.push_back(answerRow(QStringLiteral("EP"), right));
+    // CO: two recent mistakes of ten; BU: two of four; SB: three.
+    for (int i = 0; i < 10; ++i)
+        rows.push_back(answerRow(QStringLiteral("CO"), i < 2 ? number : right));
+    for (int i = 0; i < 4; ++i)
+        rows.push_back(answerRow(QStringLiteral("BU"), i < 2 ? wrong : right));
+    for (int i = 0; i < 3; ++i)
+        rows.push_back(answerRow(QStringLiteral("SB"), wrong));
+    const std::vector<SpotRecord> ranked = weakSpots(rows);
+    QStringList order;
+    for (const SpotRecord& record : ranked)
+        order << record.spot;
+    QCOMPARE(order, (QStringList{"SB", "BU", "CO", "EP"}));
+    QCOMPARE(ranked[3].recentMistakes, 0);
+    QCOMPARE(ranked[3].total, 30);
+    QCOMPARE(ranked[3].totalRight, 20);
+    QCOMPARE(ranked[2].recentMistakes, 2);
+    QCOMPARE(ranked[2].recent, 10);
+}
+
+QTEST_GUILESS_MAIN(TestDrill)
+#include "test_drill.moc"

@@ -1,0 +1,317 @@
+// The drill in the main window: F6 lays it over the window and Esc takes it
+// away; hands are answered by key, judged and shown on the spot's chart with
+// the hand ringed; the answers go to the score file beside "storage.cfg";
+// a damaged score file is kept aside and the drill goes on; the window grows
+// to the drill's size kept in "storage.cfg"; the player's own ranges are
+// drilled where they replace a chart, and nothing of the player's changes.
+
+#include "WindowTestSupport.h"
+#include "app/AnchoredArea.h"
+#include "app/DrillMode.h"
+#include "app/DrillView.h"
+#include "app/HandMark.h"
+#include "app/PlayerCharts.h"
+#include "app/ShownChart.h"
+#include "app/uFormStorage.h"
+#include "charts/PlayerRanges.h"
+#include "drill/DrillScores.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDeadlineTimer>
+#include <QDialog>
+#include <QDir>
+#include <QListWidget>
+#include <QTimer>
+
+using namespace rbtest;
+using rb::drill::Group;
+
+namespace {
+
+QString scorePath(const WindowFixture& f) {
+    return QDir(f.folder.path()).filePath(rb::drill::kScoreFileName);
+}
+
+// Answers the hand on the screen with its rest action (fold, or check in
+// the big blind), which every spot has.
+void answerWithTheRest(TDrillView& view) {
+    const std::vector<rb::drill::Answer> answers = rb::drill::answersOf(*view.question().spot);
+    QTest::keyClick(&view, answers.back().key.toLatin1());
+}
+
+int scoreRows(const QString& path) {
+    rb::drill::ScoreFile file(path);
+    return file.open().isEmpty() ? int(file.rows().size()) : -1;
+}
+
+} // namespace
+
+class TestDrillWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void f6DrillsAndEscLeaves();
+    void answersAreJudgedShownAndKept();
+    void onlyTheSpotsActionsAnswer();
+    void damagedScoreFileIsKeptAsideAndTheDrillGoesOn();
+    void failedWriteIsToldAndLeavesTheFile();
+    void weakSpotsStartADrillOnTheTicked();
+    void windowGrowsToTheKeptDrillSize();
+    void playersRangesAreDrilledAndKept();
+};
+
+void TestDrillWindow::f6DrillsAndEscLeaves() {
+    WindowFixture f;
+    QVERIFY(f.show());
+    TDrillMode& mode = *f.w().drillMode();
+    QCOMPARE(mode.command()->shortcut(), QKeySequence(Qt::Key_F6));
+    QVERIFY(!mode.isOn());
+    QTest::keyClick(f.w().TreeViewAction, Qt::Key_F6);
+    QVERIFY(mode.isOn());
+    TDrillView& view = *mode.view();
+    // Over the whole client area, with the keys going to it.
+    QCOMPARE(view.geometry(), f.w().ClientArea()->rect());
+    QTRY_VERIFY_WITH_TIMEOUT(view.isAncestorOf(QApplication::focusWidget()) ||
+                                 QApplication::focusWidget() == &view,
+                             5000);
+    QVERIFY(view.question().spot);
+    QVERIFY(!view.spotLabel()->text().isEmpty());
+    QCOMPARE(view.numberLabel()->text(), QString::number(view.question().number));
+    QVERIFY(view.handLabel()->toolTip().size() == 4);
+    QCOMPARE(int(view.answerButtons().size()),
+             int(rb::drill::answersOf(*view.question().spot).size()));
+    QTest::keyClick(&view, Qt::Key_Escape);
+    QVERIFY(!mode.isOn());
+    QVERIFY(!mode.command()->isChecked());
+    QVERIFY(f.w().TreeViewAction->isVisible());
+    // F6 again: back in the drill.
+    QTest::keyClick(f.w().TreeViewAction, Qt::Key_F6);
+    QVERIFY(mode.isOn());
+}
+
+void TestDrillWindow::answersAreJudgedShownAndKept() {
+    WindowFixture f;
+    QVERIFY(f.show());
+    const QString shownBefore = f.w().shownChart()->bookChart();
+    const QByteArray notesBefore = readFile(f.notesPath());
+    f.w().drillMode()->setOn(true);
+    TDrillView& view = *f.w().drillMode()->view();
+    for (int i = 0; i < 3; ++i) {
+        const rb::drill::Question q = view.question();
+        answerWithTheRest(view);
+        QVERIFY(view.isAnswered());
+        // The verdict follows the number rule; the chart shows with the hand ringed.
+        const rb::Pick pick = rb::pickAt(q.shares, q.number);
+        const rb::drill::Verdict verdict = rb::drill::judge(q.shares, q.number, rb::Pick::Rest);
+        const QString said = view.verdictLabel()->text();
+        switch (verdict) {
+        case rb::drill::Verdict::Right:
+            QVERIFY2(said.startsWith(QStringLiteral("Right:")), qPrintable(said));
+            break;
+        case rb::drill::Verdict::RightActionWrongNumber:
+            QVERIFY2(said.startsWith(QStringLiteral("Right action, wrong number")),
+                     qPrintable(said));
+            break;
+        case rb::drill::Verdict::Wrong:
+            QVERIFY2(said.startsWith(QStringLiteral("Wrong")), qPrintable(said));
+            break;
+        }
+        QVERIFY2(said.contains(q.spot->decision.actionName(pick)), qPrintable(said));
+        QVERIFY(!view.chartImage()->picture().isNull());
+        QVERIFY(view.handMark()->isMarked());
+        QCOMPARE(int(view.handMark()->ringRects().size()), 1);
+        // The ring lies on the picture where it is drawn.
+        QVERIFY(
+            view.chartImage()->drawnRect().intersects(view.handMark()->ringRects()[0].toRect()));
+        QCOMPARE(view.handMark()->geometry(), view.chartImage()->rect());
+        QVERIFY(view.handMark()->answer().join(u' ').contains(QString::number(q.number)));
+        // Keys answer once; Space deals the next hand.
+        QTest::keyClick(&view, 'F');
+        QTest::keyClick(&view, 'K');
+        QCOMPARE(view.runScore().answers, i + 1);
+        QTest::keyClick(&view, Qt::Key_Space);
+        QVERIFY(!view.isAnswered());
+    }
+    const TDrillView::RunScore& score = view.runScore();
+    QCOMPARE(score.right + score.rightActionWrongNumber + score.wrong, 3);
+    QVERIFY2(view.scoreLabel()->text().startsWith(QStringLiteral("Answers 3 ·")),
+             qPrintable(view.scoreLabel()->text()));
+    // Kept beside storage.cfg, one line per answer.
+    QCOMPARE(QFileInfo(scorePath(f)).absolutePath(),
+             QFileInfo(f.w().JvFormStorageMain->FileName()).absolutePath());
+    view.waitForScoreFile();
+    QCOMPARE(scoreRows(scorePath(f)), 3);
+    // Nothing else of the player's changed.
+    QCOMPARE(f.w().shownChart()->bookChart(), shownBefore);
+    QCOMPARE(readFile(f.notesPath()), notesBefore);
+}
+
+void TestDrillWindow::onlyTheSpotsActionsAnswer() {
+    WindowFixture f;
+    QVERIFY(f.show());
+    f.w().drillMode()->setOn(true);
+    TDrillView& view = *f.w().drillMode()->view();
+    view.drillGroup(Group::RFI);
+    QCOMPARE(view.question().spot->group, Group::RFI);
+    // A raise first in has no call and no 3-bet, and Space deals nothing
+    // before an answer.
+    const rb::drill::Question q = view.question();
+    QTest::keyClick(&view, 'C');
+    QTest::keyClick(&view, '3');
+    QTest::keyClick(&view, Qt::Key_Space);
+    QVERIFY(!view.isAnswered());
+    QCOMPARE(view.question().hand, q.hand);
+    QCOMPARE(view.question().number, q.number);
+    // The button answers as its key does.
+    view.answerButtons().front()->click();
+    QVERIFY(view.isAnswered());
+    QCOMPARE(view.runScore().answers, 1);
+}
+
+void TestDrillWindow::damagedScoreFileIsKeptAsideAndTheDrillGoesOn() {
+    WindowFixture f;
+    const QByteArray junk("date;spot\n\x01\x02 torn");
+    writeFile(scorePath(f), junk);
+    QVERIFY(f.show());
+    f.w().drillMode()->setOn(true);
+    TDrillView& view = *f.w().drillMode()->view();
+    QVERIFY(view.noticeLabel()->isVisible());
+    const QString told = view.noticeLabel()->text();
+    QVERIFY2(told.contains(QStringLiteral("is damaged")), qPrintable(told));
+    const QString aside = view.scoreFile()->keptAside();
+    QVERIFY2(told.contains(QFileInfo(aside).fileName()), qPrintable(told));
+    QCOMPARE(readFile(aside), junk);
+    answerWithTheRest(view);
+    QVERIFY(view.isAnswered());
+    view.waitForScoreFile();
+    QCOMPARE(scoreRows(scorePath(f)), 1);
+    QCOMPARE(readFile(aside), junk);
+}
+
+void TestDrillWindow::failedWriteIsToldAndLeavesTheFile() {
+    if (!FileSizeLimit::kSupported)
+        QSKIP("no file size limit on this system");
+    WindowFixture f;
+    QVERIFY(f.show());
+    f.w().drillMode()->setOn(true);
+    TDrillView& view = *f.w().drillMode()->view();
+    answerWithTheRest(view);
+    view.waitForScoreFile();
+    const QByteArray before = readFile(scorePath(f));
+    QTest::keyClick(&view, Qt::Key_Space);
+    {
+        // The file is written off the window's thread; the limit holds for
+        // the whole process.
+        FileSizeLimit limit(before.size() + 10);
+        answerWithTheRest(view);
+        view.waitForScoreFile();
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(view.noticeLabel()->isVisible(), 5000);
+    QVERIFY2(view.noticeLabel()->text().contains(QStringLiteral("could not be written")),
+             qPrintable(view.noticeLabel()->text()));
+    QCOMPARE(readFile(scorePath(f)), before);
+    QCOMPARE(view.runScore().answers, 2);
+}
+
+void TestDrillWindow::weakSpotsStartADrillOnTheTicked() {
+    WindowFixture f;
+    // Earlier runs: the CO's raise first in went wrong lately, the BU's not.
+    QByteArray scores = rb::drill::kScoreHeader + '\n';
+    for (const char* line :
+         {"RFI › BU,AhKd,5,Raise,Raise,1.0,right", "RFI › CO,7h2c,5,Raise,Fold,1.0,wrong",
+          "RFI › CO,K9o,80,Fold,Raise,1.0,wrong"})
+        scores += QByteArray("2026-12-01T10:00:00Z,") + line + '\n';
+    writeFile(scorePath(f), scores);
+    QVERIFY(f.show());
+    f.w().drillMode()->setOn(true);
+    TDrillView& view = *f.w().drillMode()->view();
+    QStringList listed;
+    // The list is a modal box: looked for until it shows, then answered.
+    QTimer look;
+    QDeadlineTimer deadline(10000);
+    connect(&look, &QTimer::timeout, [&] {
+        auto* box = view.findChild<QDialog*>();
+        if ((!box || !box->isVisible()) && !deadline.hasExpired())
+            return;
+        look.stop();
+        if (!box)
+            return;
+        auto* list = box->findChild<QListWidget*>();
+        for (int i = 0; list && i < list->count(); ++i)
+            listed << list->item(i)->text();
+        // Enter in the list, where the focus is: drills the ticked, the CO.
+        QTest::keyClick(list ? static_cast<QWidget*>(list) : box, Qt::Key_Return);
+        if (box->isVisible())
+            box->reject(); // never left open, whatever the key did
+    });
+    look.start(10);
+    QTest::keyClick(&view, 'W');
+    QCOMPARE(listed.size(), 2);
+    QVERIFY2(listed[0].startsWith(QStringLiteral("RFI › CO — wrong 2 of the last 2")),
+             qPrintable(listed[0]));
+    for (int i = 0; i < 20; ++i) {
+        QCOMPARE(view.question().spot->name, QStringLiteral("RFI › CO"));
+        view.deal();
+    }
+    // The chosen spots are not a group of the list.
+    QCOMPARE(view.findChild<QComboBox*>(QStringLiteral("DrillGroup"))->currentText(),
+             QStringLiteral("Weak spots chosen"));
+}
+
+void TestDrillWindow::windowGrowsToTheKeptDrillSize() {
+    WindowFixture f;
+    writeFile(f.folder.filePath(QStringLiteral("storage.cfg")),
+              "[FormMain]\nDrillSize=900x700\nMyOwnKey=kept as it is\n");
+    f.window = std::make_unique<TFormMain>(f.folder.path());
+    QVERIFY(f.show());
+    TFormMain& w = f.w();
+    const QSize before = w.size();
+    QVERIFY(before.width() < 900);
+    w.drillMode()->setOn(true);
+    QCOMPARE(w.size(), QSize(900, 700).expandedTo(before));
+    QCOMPARE(w.drillMode()->view()->geometry(), w.ClientArea()->rect());
+    // The player makes the drill larger; it is the drill's size from now.
+    w.resize(1000, 760);
+    QTRY_COMPARE_WITH_TIMEOUT(w.drillMode()->view()->size(), w.ClientArea()->size(), 5000);
+    w.drillMode()->setOn(false);
+    QCOMPARE(w.size(), before);
+    QCOMPARE(w.drillMode()->drillSize(), QSize(1000, 760));
+    w.close();
+    f.window.reset();
+    const QByteArray stored = readFile(f.folder.filePath(QStringLiteral("storage.cfg")));
+    QVERIFY2(stored.contains("DrillSize=1000x760"), stored.constData());
+    QVERIFY2(stored.contains("MyOwnKey=kept as it is"), stored.constData());
+}
+
+void TestDrillWindow::playersRangesAreDrilledAndKept() {
+    WindowFixture f;
+    QDir(f.folder.path()).mkdir(QStringLiteral("ranges"));
+    const QString rangeFile = f.folder.filePath(QStringLiteral("ranges/mine.txt"));
+    const QByteArray mine("C1_RFI_CO = 72o, AKs:0.5\n");
+    writeFile(rangeFile, mine);
+    f.window = std::make_unique<TFormMain>(f.folder.path());
+    QVERIFY(QTest::qWaitFor([&] { return !f.w().playerCharts()->ranges().isReading(); }, 10000));
+    QVERIFY(f.show());
+    f.w().drillMode()->setOn(true);
+    TDrillView& view = *f.w().drillMode()->view();
+    const rb::drill::Spot* co = rb::drill::spotByName(QStringLiteral("RFI › CO"));
+    QVERIFY(co);
+    view.drillSpots({co});
+    const int sevenDeuce = rb::handIndexByName(u"72o");
+    const int aceKing = rb::handIndexByName(u"AKs");
+    for (int i = 0; i < 60; ++i) {
+        const rb::drill::Question& q = view.question();
+        QCOMPARE(q.spot, co);
+        const double expected = q.hand == sevenDeuce ? 1.0 : q.hand == aceKing ? 0.5 : 0.0;
+        QCOMPARE(q.shares.aggressive, expected);
+        view.deal();
+    }
+    // The answer's picture is the player's chart, not the compiled-in one.
+    answerWithTheRest(view);
+    QCOMPARE(view.chartImage()->picture(),
+             f.w().playerCharts()->ranges().picture(QStringLiteral("C1_RFI_CO")));
+    QCOMPARE(readFile(rangeFile), mine);
+}
+
+RB_WINDOW_TEST_MAIN(TestDrillWindow)
+#include "test_drillwindow.moc"
