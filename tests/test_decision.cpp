@@ -371,6 +371,8 @@ void TestDecision::actionsNameTheSpot_data() {
     QTest::newRow("SB Complite") << 42 << "Raise/Limp/Fold";
     QTest::newRow("SB isolates") << 4 << "Raise/Limp/Fold";
     QTest::newRow("BB isolates") << 5 << "Raise//Check";
+    QTest::newRow("MP isolates: no chart tells a fold from an overlimp")
+        << 1 << "Raise//Fold/overlimp";
     QTest::newRow("RFI EP") << 7 << "Raise//Fold";
     QTest::newRow("MP 4-bets the BU, calls as vs the CO") << 65 << "4-bet/Call/Fold";
     QTest::newRow("Push 10bb") << 59 << "Push//Fold";
