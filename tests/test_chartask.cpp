@@ -14,9 +14,9 @@
 #include "charts/ChartCells.h"
 #include "charts/HandGridRenderer.h"
 #include "charts/HandQuery.h"
+#include "core/StackDepth.h"
 #include "core/Tables.h"
 #include "poker/ExactPushFold.h"
-#include "poker/StackDepth.h"
 
 #include <QClipboard>
 #include <QMenu>

@@ -6,9 +6,9 @@
 #include "charts/ChartCatalogue.h"
 #include "charts/ChartCells.h"
 #include "charts/HandQuery.h"
-#include "charts/RangeFile.h"
 #include "core/ChartFit.h"
 #include "core/Tables.h"
+#include "hands/RangeFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,8 +2,8 @@
 // the range data file format.
 
 #include "TestSupport.h"
-#include "charts/HandRange.h"
-#include "charts/RangeFile.h"
+#include "hands/HandRange.h"
+#include "hands/RangeFile.h"
 
 #include <QtTest>
 

@@ -4,10 +4,10 @@
 
 #include "ChartDataFixtures.h"
 #include "ChartProbe.h"
-#include "charts/ChartData.h"
 #include "charts/HandGridRenderer.h"
 #include "charts/PngWriter.h"
 #include "charts/StackTableRenderer.h"
+#include "hands/PushFoldData.h"
 
 #include <QImageWriter>
 #include <QtTest>

@@ -6,7 +6,7 @@
 // summary (numbers, runs, footnote marks) on made-up solutions.
 
 #include "TestSupport.h"
-#include "charts/HandRange.h"
+#include "hands/HandRange.h"
 #include "poker/PushFold.h"
 
 #include <QtTest>

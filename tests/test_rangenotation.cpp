@@ -2,8 +2,8 @@
 // text -> the same range, and each bad form with its message and place.
 
 #include "charts/ChartBook.h"
-#include "charts/RangeFile.h"
-#include "charts/RangeNotation.h"
+#include "hands/RangeFile.h"
+#include "hands/RangeNotation.h"
 
 #include <QtTest>
 

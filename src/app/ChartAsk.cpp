@@ -10,7 +10,7 @@
 #include "app/uMain.h"
 #include "charts/ChartBook.h"
 #include "core/Errors.h"
-#include "poker/StackDepth.h"
+#include "core/StackDepth.h"
 
 #include <QHelpEvent>
 #include <QLabel>

@@ -3,8 +3,8 @@
 #include "app/TableCaption.h"
 #include "app/TableDialog.h"
 #include "charts/HandGridRenderer.h"
-#include "charts/HandRange.h"
-#include "poker/StackDepth.h"
+#include "core/StackDepth.h"
+#include "hands/HandRange.h"
 
 #include <QAction>
 #include <QActionGroup>

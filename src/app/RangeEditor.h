@@ -11,7 +11,7 @@
 // writes single combinations as one weight per hand. Long texts are read off
 // the window's thread, so that typing and painting stay within a frame.
 
-#include "charts/HandRange.h"
+#include "hands/HandRange.h"
 
 #include <QByteArray>
 #include <QDialog>

@@ -1,7 +1,7 @@
 #include "app/ShownChart.h"
 
 #include "charts/ChartBook.h"
-#include "charts/ChartData.h"
+#include "hands/PushFoldData.h"
 
 TShownChart::TShownChart(QObject* parent) : QObject(parent), ranges_(rb::builtInRanges()) {
     setObjectName(QStringLiteral("shownChart"));

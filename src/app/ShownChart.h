@@ -8,7 +8,7 @@
 // The window tells it each showing; the additions follow shown().
 
 #include "charts/HandQuery.h"
-#include "charts/HandRange.h"
+#include "hands/HandRange.h"
 #include "poker/Ante.h"
 #include "poker/ExactPushFold.h"
 

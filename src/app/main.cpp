@@ -5,7 +5,7 @@
 #include "app/ErrorDisplay.h"
 #include "app/TerminationSignals.h"
 #include "app/uMain.h"
-#include "core/PlayerFolder.h"
+#include "engine/PlayerFolder.h"
 
 #include <QtGlobal>
 

@@ -1,7 +1,7 @@
 #include "charts/ChartBook.h"
 
-#include "charts/RangeFile.h"
 #include "core/Tables.h"
+#include "hands/RangeFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,9 +5,9 @@
 // for a mixed hand, and the same answer for every situation of the tree.
 // The answers are read from the data the pictures are drawn from.
 
-#include "charts/ChartData.h"
-#include "charts/HandRange.h"
 #include "core/Errors.h"
+#include "hands/HandRange.h"
+#include "hands/PushFoldData.h"
 
 #include <QString>
 #include <QStringList>

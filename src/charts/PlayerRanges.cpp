@@ -3,10 +3,10 @@
 #include "charts/ChartBook.h"
 #include "charts/ChartCatalogue.h"
 #include "charts/HandGridRenderer.h"
-#include "charts/RangeFile.h"
-#include "charts/RangeNotation.h"
 #include "core/AtomicFile.h"
 #include "core/PlayerText.h"
+#include "hands/RangeFile.h"
+#include "hands/RangeNotation.h"
 
 #include <QCryptographicHash>
 #include <QDir>

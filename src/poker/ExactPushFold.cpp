@@ -1,7 +1,7 @@
 #include "poker/ExactPushFold.h"
 
-#include "charts/HandRange.h"
-#include "poker/StackDepth.h"
+#include "core/StackDepth.h"
+#include "hands/HandRange.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "poker/PushFold.h"
 
-#include "charts/ChartData.h"
 #include "core/Tables.h"
+#include "hands/PushFoldData.h"
 #include "poker/BoxGame.h"
 
 #include <algorithm>

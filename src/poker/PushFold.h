@@ -115,7 +115,7 @@ struct ChartRow {
 std::vector<ChartRow> pushFoldChart(const std::vector<StackSolution>& solutions);
 
 // pushfold.csv, written here and read by rb::parsePushFoldCsv: the header
-// of rb::pushFoldCsvHeader() (charts/ChartData.h), then one row per class in
+// of rb::pushFoldCsvHeader() (hands/PushFoldData.h), then one row per class in
 // grid order, e.g.
 //   AA,20+,20+,1.0-20.0,1.0-20.0
 //   72o,1.6,2.6,1.0-1.6,1.0-2.6
@@ -128,7 +128,7 @@ std::vector<ChartRow> pushFoldChart(const std::vector<StackSolution>& solutions)
 // none.
 QByteArray pushFoldCsv(const std::vector<ChartRow>& rows);
 
-// pushfold_depths.csv: the header of rb::depthCsvHeader() (charts/ChartData.h),
+// pushfold_depths.csv: the header of rb::depthCsvHeader() (hands/PushFoldData.h),
 // then one row per class in grid order with its frequencies at depthStacks(),
 // four decimals (0.0000..1.0000). `solutions` must hold them.
 QByteArray pushFoldDepthsCsv(const std::vector<StackSolution>& solutions);

@@ -7,7 +7,7 @@
 // names, or a new one) and what is written (an entry of one or more lines,
 // or nothing: Back to built-in).
 
-#include "charts/RangeFile.h"
+#include "hands/RangeFile.h"
 
 #include <QList>
 #include <QStringList>

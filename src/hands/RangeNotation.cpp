@@ -1,4 +1,4 @@
-#include "charts/RangeNotation.h"
+#include "hands/RangeNotation.h"
 
 #include <QLocale>
 #include <QSet>

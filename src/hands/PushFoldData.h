@@ -3,8 +3,8 @@
 // per hand class) and the push/call frequencies by stack depth, read from
 // their CSV files, and the chart models made from them.
 
-#include "charts/HandRange.h"
 #include "core/Errors.h"
+#include "hands/HandRange.h"
 
 #include <QMap>
 #include <QString>

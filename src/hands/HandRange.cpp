@@ -1,4 +1,4 @@
-#include "charts/HandRange.h"
+#include "hands/HandRange.h"
 
 #include <QStringList>
 

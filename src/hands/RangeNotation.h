@@ -16,8 +16,8 @@
 // "KdQc") counts for its share of its class: AhKh alone is AKs at 0.25.
 // Every hand is named once.
 
-#include "charts/HandRange.h"
 #include "core/Errors.h"
+#include "hands/HandRange.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
-#include "core/uRangebookObject.h"
+#include "engine/uRangebookObject.h"
 
 #include "core/Errors.h"
-#include "core/PngDecoder.h"
 #include "core/StrToInt.h"
 #include "core/Tables.h"
+#include "engine/PngDecoder.h"
 
 #include <QCoreApplication>
 #include <QDir>
