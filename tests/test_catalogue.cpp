@@ -11,6 +11,7 @@
 #include "engine/uRangebookObject.h"
 #include "hands/PushFoldData.h"
 #include "hands/RangeFile.h"
+#include "hands/RangeNotation.h"
 
 #include <QDir>
 #include <QDirIterator>

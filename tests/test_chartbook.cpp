@@ -6,6 +6,7 @@
 #include "core/Tables.h"
 #include "hands/PushFoldData.h"
 #include "hands/RangeFile.h"
+#include "hands/RangeNotation.h"
 
 #include <QFile>
 #include <QSet>

@@ -9,6 +9,7 @@
 #include "core/ChartFit.h"
 #include "core/Tables.h"
 #include "hands/RangeFile.h"
+#include "hands/RangeNotation.h"
 
 #include <QDir>
 #include <QFile>

@@ -8,6 +8,7 @@
 #include "charts/PngWriter.h"
 #include "charts/StackTableRenderer.h"
 #include "hands/PushFoldData.h"
+#include "hands/RangeNotation.h"
 
 #include <QImageWriter>
 #include <QtTest>

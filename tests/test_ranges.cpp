@@ -8,6 +8,7 @@
 #include "core/Tables.h"
 #include "hands/HandRange.h"
 #include "hands/RangeFile.h"
+#include "hands/RangeNotation.h"
 
 #include <QtTest>
 

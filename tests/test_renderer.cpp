@@ -8,6 +8,7 @@
 #include "charts/StackTableRenderer.h"
 #include "hands/HandRange.h"
 #include "hands/PushFoldData.h"
+#include "hands/RangeNotation.h"
 
 #include <QtTest>
 

@@ -2,6 +2,7 @@
 
 #include "core/Tables.h"
 #include "hands/RangeFile.h"
+#include "hands/RangeNotation.h"
 
 #include <QDir>
 #include <QFile>

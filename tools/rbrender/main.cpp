@@ -14,6 +14,7 @@
 #include "hands/HandRange.h"
 #include "hands/PushFoldData.h"
 #include "hands/RangeFile.h"
+#include "hands/RangeNotation.h"
 
 #include <QCommandLineParser>
 #include <QDir>
