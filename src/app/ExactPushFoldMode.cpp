@@ -4,6 +4,7 @@
 #include "app/TableDialog.h"
 #include "charts/HandGridRenderer.h"
 #include "core/StackDepth.h"
+#include "core/StackField.h"
 #include "hands/HandRange.h"
 
 #include <QAction>
@@ -187,7 +188,7 @@ void TExactPushFoldMode::setAnte(Ante ante) {
 }
 
 void TExactPushFoldMode::ask(const QString& typedStack, PushFoldSide side) {
-    const int stack = rb::poker::parseStackDepth(typedStack);
+    const int stack = rb::TypedStack(typedStack).exactTenths();
     wantedTable_.reset();
     progressDelay_->stop();
     wanted_ = Wanted{stack, ante(), side};
@@ -198,7 +199,7 @@ void TExactPushFoldMode::ask(const QString& typedStack, PushFoldSide side, int h
                              int villain) {
     if (setup_.headsUpChips())
         return ask(typedStack, side);
-    askTable(rb::poker::parseStackDepth(typedStack), side, hero, villain);
+    askTable(rb::TypedStack(typedStack).exactTenths(), side, hero, villain);
 }
 
 // Finds the decision the seats name, or says in the note box why there is
