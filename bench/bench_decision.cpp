@@ -19,7 +19,7 @@
 #include "charts/ChartBook.h"
 #include "charts/ChartCatalogue.h"
 #include "charts/DecisionRenderer.h"
-#include "core/uRangebookObject.h"
+#include "engine/uRangebookObject.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

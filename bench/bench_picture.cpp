@@ -7,8 +7,8 @@
 //   build-bench/bin/bench_picture [--benchmark_filter=...]
 
 #include "app/ChartImage.h"
-#include "core/PngDecoder.h"
-#include "core/uRangebookObject.h"
+#include "engine/PngDecoder.h"
+#include "engine/uRangebookObject.h"
 
 #include <QApplication>
 #include <QFile>

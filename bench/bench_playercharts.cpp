@@ -30,8 +30,8 @@
 #include "charts/ChartCatalogue.h"
 #include "charts/HandGridRenderer.h"
 #include "charts/PlayerRanges.h"
-#include "charts/RangeNotation.h"
-#include "core/uRangebookObject.h"
+#include "engine/uRangebookObject.h"
+#include "hands/RangeNotation.h"
 
 #include <QCoreApplication>
 #include <QDir>

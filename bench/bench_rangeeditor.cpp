@@ -17,7 +17,7 @@
 #include "WindowBench.h"
 #include "app/RangeEditor.h"
 #include "charts/PlayerRanges.h"
-#include "charts/RangeNotation.h"
+#include "hands/RangeNotation.h"
 
 #include <QPlainTextEdit>
 #include <QTemporaryDir>

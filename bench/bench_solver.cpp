@@ -2,12 +2,12 @@
 //   bench_solver --benchmark_filter=Evaluate   the evaluator alone
 //   bench_solver --benchmark_filter=PushFold   the push/fold solver alone
 
+#include "core/StackDepth.h"
 #include "poker/Equity.h"
 #include "poker/EquityTable.h"
 #include "poker/ExactPushFold.h"
 #include "poker/HandEvaluator.h"
 #include "poker/PushFold.h"
-#include "poker/StackDepth.h"
 
 #include <benchmark/benchmark.h>
 

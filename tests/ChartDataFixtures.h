@@ -2,7 +2,7 @@
 // Push/fold data files made up for the tests: a table of 169 rows with
 // depths taken from each hand's place, and a depth file of two frequencies.
 
-#include "charts/HandRange.h"
+#include "hands/HandRange.h"
 
 #include <QString>
 #include <QStringList>

@@ -4,10 +4,10 @@
 // shows. Each check returns an empty text when the picture is right and
 // otherwise a description of the first fault.
 
-#include "charts/ChartData.h"
 #include "charts/HandGridRenderer.h"
-#include "charts/HandRange.h"
 #include "charts/StackTableRenderer.h"
+#include "hands/HandRange.h"
+#include "hands/PushFoldData.h"
 
 #include <QByteArray>
 #include <QColor>

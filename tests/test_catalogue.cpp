@@ -5,12 +5,13 @@
 // of a stack table.
 
 #include "ChartProbe.h"
-#include "charts/ChartData.h"
 #include "charts/HandGridRenderer.h"
-#include "charts/RangeFile.h"
 #include "charts/StackTableRenderer.h"
 #include "core/Tables.h"
-#include "core/uRangebookObject.h"
+#include "engine/uRangebookObject.h"
+#include "hands/PushFoldData.h"
+#include "hands/RangeFile.h"
+#include "hands/RangeNotation.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -19,9 +19,9 @@
 #include "charts/HandGridRenderer.h"
 #include "charts/HandQuery.h"
 #include "charts/PlayerRanges.h"
+#include "core/StackDepth.h"
 #include "core/Tables.h"
 #include "poker/ExactPushFold.h"
-#include "poker/StackDepth.h"
 
 #include <QClipboard>
 #include <QMenu>

@@ -3,9 +3,10 @@
 // chart's range stands for.
 
 #include "charts/ChartBook.h"
-#include "charts/ChartData.h"
-#include "charts/RangeFile.h"
 #include "core/Tables.h"
+#include "hands/PushFoldData.h"
+#include "hands/RangeFile.h"
+#include "hands/RangeNotation.h"
 
 #include <QFile>
 #include <QSet>

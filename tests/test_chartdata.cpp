@@ -4,10 +4,10 @@
 
 #include "ChartDataFixtures.h"
 #include "TestSupport.h"
-#include "charts/ChartData.h"
-#include "charts/HandRange.h"
 #include "core/IniFile.h"
 #include "core/Tables.h"
+#include "hands/HandRange.h"
+#include "hands/PushFoldData.h"
 
 #include <QtTest>
 

@@ -7,7 +7,7 @@
 #include "WindowTestSupport.h"
 #include "app/DecisionEditor.h"
 #include "charts/PlayerRanges.h"
-#include "charts/RangeNotation.h"
+#include "hands/RangeNotation.h"
 
 #include <QClipboard>
 #include <QLabel>

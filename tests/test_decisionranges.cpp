@@ -6,7 +6,7 @@
 #include "TestSupport.h"
 #include "charts/DecisionRanges.h"
 #include "charts/PlayerRanges.h"
-#include "charts/RangeNotation.h"
+#include "hands/RangeNotation.h"
 
 #include <QDir>
 #include <QTemporaryDir>

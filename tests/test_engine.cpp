@@ -5,7 +5,7 @@
 #include "core/Errors.h"
 #include "core/StrToInt.h"
 #include "core/Tables.h"
-#include "core/uRangebookObject.h"
+#include "engine/uRangebookObject.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

@@ -3,7 +3,7 @@
 // typed hands, and a sample of the committed 169 x 169 table recomputed.
 
 #include "TestSupport.h"
-#include "charts/HandRange.h"
+#include "hands/HandRange.h"
 #include "poker/Equity.h"
 #include "poker/EquityTable.h"
 

@@ -9,9 +9,9 @@
 #include "app/PlayerCharts.h"
 #include "charts/ChartBook.h"
 #include "charts/HandGridRenderer.h"
-#include "charts/RangeNotation.h"
+#include "core/StackDepth.h"
+#include "hands/RangeNotation.h"
 #include "poker/ExactPushFold.h"
-#include "poker/StackDepth.h"
 
 #include <QAction>
 #include <QActionGroup>

@@ -4,8 +4,8 @@
 // suit the hand-grid renderer.
 
 #include "charts/HandGridRenderer.h"
+#include "core/StackDepth.h"
 #include "poker/ExactPushFold.h"
-#include "poker/StackDepth.h"
 
 #include <QDeadlineTimer>
 #include <QSignalSpy>

@@ -3,9 +3,9 @@
 // chosen yet; a language the player chose is never replaced.
 
 #include "TestSupport.h"
-#include "core/FirstLanguage.h"
+#include "engine/FirstLanguage.h"
 #include "core/IniFile.h"
-#include "core/uRangebookObject.h"
+#include "engine/uRangebookObject.h"
 
 #include <QTemporaryDir>
 

@@ -6,10 +6,12 @@
 #include "charts/ChartCatalogue.h"
 #include "charts/ChartCells.h"
 #include "charts/HandQuery.h"
-#include "charts/RangeFile.h"
-#include "charts/RangeNotation.h"
+#include "hands/RangeFile.h"
+#include "hands/RangeNotation.h"
 #include "core/ChartFit.h"
 #include "core/Tables.h"
+#include "hands/RangeFile.h"
+#include "hands/RangeNotation.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,8 +2,9 @@
 // the range data file format.
 
 #include "TestSupport.h"
-#include "charts/HandRange.h"
-#include "charts/RangeFile.h"
+#include "hands/HandRange.h"
+#include "hands/RangeFile.h"
+#include "hands/RangeNotation.h"
 
 #include <QtTest>
 
@@ -120,6 +121,8 @@ void TestHandRange::badTokens_data() {
                                          << "AA:1.5";
     QTest::newRow("frequency not a number") << "AA:half"
                                             << "AA:half";
+    QTest::newRow("percent sign") << "AA:50%"
+                                  << "AA:50%";
     QTest::newRow("named twice") << "22+, 55"
                                  << "55";
 }

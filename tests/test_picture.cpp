@@ -4,8 +4,8 @@
 #include "TestSupport.h"
 #include "core/ChartFit.h"
 #include "core/Errors.h"
-#include "core/PngDecoder.h"
-#include "core/uRangebookObject.h"
+#include "engine/PngDecoder.h"
+#include "engine/uRangebookObject.h"
 
 #include <QBuffer>
 #include <QTemporaryDir>

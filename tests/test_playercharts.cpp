@@ -12,7 +12,7 @@
 #include "charts/ChartBook.h"
 #include "charts/ChartCatalogue.h"
 #include "charts/HandGridRenderer.h"
-#include "charts/RangeNotation.h"
+#include "hands/RangeNotation.h"
 
 #include <QClipboard>
 #include <QMenu>

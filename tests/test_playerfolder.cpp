@@ -4,7 +4,7 @@
 
 #include "TestSupport.h"
 #include "core/AtomicFile.h"
-#include "core/PlayerFolder.h"
+#include "engine/PlayerFolder.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -8,9 +8,9 @@
 #include "charts/ChartCatalogue.h"
 #include "charts/HandGridRenderer.h"
 #include "charts/PlayerRanges.h"
-#include "charts/RangeFile.h"
-#include "charts/RangeNotation.h"
-#include "core/PngDecoder.h"
+#include "engine/PngDecoder.h"
+#include "hands/RangeFile.h"
+#include "hands/RangeNotation.h"
 
 #include <QDir>
 #include <QSignalSpy>

@@ -4,10 +4,11 @@
 
 #include "ChartDataFixtures.h"
 #include "ChartProbe.h"
-#include "charts/ChartData.h"
 #include "charts/HandGridRenderer.h"
 #include "charts/PngWriter.h"
 #include "charts/StackTableRenderer.h"
+#include "hands/PushFoldData.h"
+#include "hands/RangeNotation.h"
 
 #include <QImageWriter>
 #include <QtTest>

@@ -6,7 +6,7 @@
 // summary (numbers, runs, footnote marks) on made-up solutions.
 
 #include "TestSupport.h"
-#include "charts/HandRange.h"
+#include "hands/HandRange.h"
 #include "poker/PushFold.h"
 
 #include <QtTest>
@@ -18,6 +18,8 @@ using namespace rb::poker;
 using rb::handCombos;
 using rb::handIndexByName;
 using rb::kHandClassCount;
+using rb::PushFoldRow;
+using rb::PushFoldTable;
 
 namespace {
 
@@ -570,28 +572,28 @@ void TestPushFold::chartSummary() {
             return stack <= 30 || stack == 32 ? 1.0 : 0.0;
         return h == seven ? 0.0 : (stack <= 20 ? 1.0 : 0.0);
     });
-    const std::vector<ChartRow> rows = pushFoldChart(solutions);
-    QCOMPARE(rows[aa].shove, std::string("20+"));
-    QCOMPARE(rows[aa].shoveStacks, std::string("1.0-20.0"));
-    QCOMPARE(rows[t9s].shove, std::string("7.4"));
-    QCOMPARE(rows[t9s].shoveStacks, std::string("1.0-7.4"));
-    QCOMPARE(rows[k2o].shove, std::string("*"));
-    QCOMPARE(rows[k2o].shoveStacks, std::string("1.0-2.3;5.1-7.1"));
-    QCOMPARE(rows[six].shove, std::string("**"));
-    QCOMPARE(rows[six].shoveStacks, std::string("1.0-14.9;15.1-20.0"));
-    QCOMPARE(rows[q3s].shove, std::string("***"));
-    QCOMPARE(rows[q3s].shoveStacks, std::string("1.5-3.0"));
+    const PushFoldTable rows = pushFoldChart(solutions);
+    QCOMPARE(rows[aa].shove, QStringLiteral("20+"));
+    QCOMPARE(rows[aa].shoveStacks, QStringLiteral("1.0-20.0"));
+    QCOMPARE(rows[t9s].shove, QStringLiteral("7.4"));
+    QCOMPARE(rows[t9s].shoveStacks, QStringLiteral("1.0-7.4"));
+    QCOMPARE(rows[k2o].shove, QStringLiteral("*"));
+    QCOMPARE(rows[k2o].shoveStacks, QStringLiteral("1.0-2.3;5.1-7.1"));
+    QCOMPARE(rows[six].shove, QStringLiteral("**"));
+    QCOMPARE(rows[six].shoveStacks, QStringLiteral("1.0-14.9;15.1-20.0"));
+    QCOMPARE(rows[q3s].shove, QStringLiteral("***"));
+    QCOMPARE(rows[q3s].shoveStacks, QStringLiteral("1.5-3.0"));
     // Past the three marks: the top of the run from 1.0, never 3.2, where
     // the hand shoves again after folding at 3.1.
-    QCOMPARE(rows[j5o].shove, std::string("3.0"));
-    QCOMPARE(rows[j5o].shoveStacks, std::string("1.0-3.0;3.2-3.2"));
-    QCOMPARE(rows[seven].shove, std::string("0.0"));
-    QCOMPARE(rows[seven].shoveStacks, std::string());
-    QCOMPARE(rows[seven].call, std::string("3.5"));
-    QCOMPARE(rows[seven].callStacks, std::string("1.0-3.5"));
-    QCOMPARE(rows[hand("KK")].shove, std::string("2.0"));
+    QCOMPARE(rows[j5o].shove, QStringLiteral("3.0"));
+    QCOMPARE(rows[j5o].shoveStacks, QStringLiteral("1.0-3.0;3.2-3.2"));
+    QCOMPARE(rows[seven].shove, QStringLiteral("0.0"));
+    QCOMPARE(rows[seven].shoveStacks, QString());
+    QCOMPARE(rows[seven].call, QStringLiteral("3.5"));
+    QCOMPARE(rows[seven].callStacks, QStringLiteral("1.0-3.5"));
+    QCOMPARE(rows[hand("KK")].shove, QStringLiteral("2.0"));
     const auto marked = std::count_if(rows.begin(), rows.end(),
-                                      [](const ChartRow& r) { return r.shove.front() == '*'; });
+                                      [](const PushFoldRow& r) { return r.shove.front() == u'*'; });
     QCOMPARE(marked, 3);
 }
 

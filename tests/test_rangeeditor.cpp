@@ -12,7 +12,7 @@
 #include "app/TerminationSignals.h"
 #include "charts/ChartBook.h"
 #include "charts/PlayerRanges.h"
-#include "charts/RangeNotation.h"
+#include "hands/RangeNotation.h"
 
 #include <QClipboard>
 #include <QMessageBox>

@@ -2,8 +2,8 @@
 // text -> the same range, and each bad form with its message and place.
 
 #include "charts/ChartBook.h"
-#include "charts/RangeFile.h"
-#include "charts/RangeNotation.h"
+#include "hands/RangeFile.h"
+#include "hands/RangeNotation.h"
 
 #include <QtTest>
 
@@ -65,6 +65,7 @@ private slots:
     void roundTrip_data();
     void roundTrip();
     void everyBuiltInRangeReadsTheSame();
+    void builtInRangesKeepTheirWeights();
     void badForms_data();
     void badForms();
     void placeOfABadToken();
@@ -202,6 +203,45 @@ void TestRangeNotation::everyBuiltInRangeReadsTheSame() {
         }
     }
     QVERIFY(entries > 50);
+}
+
+// The built-in range files are read by the one notation as the program read
+// them before it had one: the weights every range read to then, to 17
+// digits, are kept in tests/fixtures/builtin_range_weights.txt
+// ("NAME = AA:1 AKs:0.5 ...", the hands not named are not played).
+void TestRangeNotation::builtInRangesKeepTheirWeights() {
+    QFile golden(QStringLiteral(RB_SOURCE_DIR "/tests/fixtures/builtin_range_weights.txt"));
+    QVERIFY(golden.open(QIODevice::ReadOnly | QIODevice::Text));
+    QMap<QString, RangeWeights> expected;
+    for (const QString& line :
+         QString::fromUtf8(golden.readAll()).split(u'\n', Qt::SkipEmptyParts)) {
+        const QStringList words = line.split(u' ', Qt::SkipEmptyParts);
+        QVERIFY2(words.size() >= 2 && words[1] == u"=", qPrintable(line));
+        RangeWeights weights{};
+        for (const QString& hand : words.mid(2)) {
+            const qsizetype colon = hand.indexOf(u':');
+            const int index = handIndexByName(QStringView(hand).left(colon));
+            bool ok = false;
+            QVERIFY2(index >= 0, qPrintable(hand));
+            weights[size_t(index)] = hand.mid(colon + 1).toDouble(&ok);
+            QVERIFY2(ok, qPrintable(hand));
+        }
+        expected.insert(words[0], weights);
+    }
+    QCOMPARE(expected.size(), 56);
+    int entries = 0;
+    for (const QString& path : ChartBook::builtInRangeFiles()) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        for (const ChartRangeEntry& entry : parseRangeFile(QString::fromUtf8(file.readAll()))) {
+            QVERIFY2(expected.contains(entry.name), qPrintable(entry.name));
+            QVERIFY2(parseRange(entry.range) == expected.value(entry.name), qPrintable(entry.name));
+            QVERIFY2(*ChartBook::builtIn().range(entry.name) == expected.value(entry.name),
+                     qPrintable(entry.name));
+            ++entries;
+        }
+    }
+    QCOMPARE(entries, int(expected.size()));
 }
 
 void TestRangeNotation::badForms_data() {

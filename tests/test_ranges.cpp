@@ -4,10 +4,11 @@
 // opened, chart sizes where a six-handed strategy puts them).
 
 #include "TestSupport.h"
-#include "charts/HandRange.h"
-#include "charts/RangeFile.h"
 #include "core/IniFile.h"
 #include "core/Tables.h"
+#include "hands/HandRange.h"
+#include "hands/RangeFile.h"
+#include "hands/RangeNotation.h"
 
 #include <QtTest>
 

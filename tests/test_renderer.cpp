@@ -4,10 +4,11 @@
 
 #include "ChartDataFixtures.h"
 #include "ChartProbe.h"
-#include "charts/ChartData.h"
 #include "charts/HandGridRenderer.h"
-#include "charts/HandRange.h"
 #include "charts/StackTableRenderer.h"
+#include "hands/HandRange.h"
+#include "hands/PushFoldData.h"
+#include "hands/RangeNotation.h"
 
 #include <QtTest>
 

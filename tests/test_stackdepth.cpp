@@ -2,7 +2,7 @@
 // reads as which stack, and the message for what does not.
 
 #include "core/Errors.h"
-#include "poker/StackDepth.h"
+#include "core/StackDepth.h"
 
 #include <QtTest>
 

@@ -4,7 +4,7 @@
 // exact one, symmetric spots, early seats as players are added, and the
 // solve's progress and cancelling.
 
-#include "charts/HandRange.h"
+#include "hands/HandRange.h"
 #include "poker/CompiledThreeWay.h"
 #include "poker/Icm.h"
 #include "poker/MultiwayEquity.h"

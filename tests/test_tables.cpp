@@ -103,6 +103,7 @@ private slots:
     void noteKeyShifts_data();
     void noteKeyShifts();
     void depthBandsMatchTheirTreeNodes();
+    void everySituationNamesItsAction();
     void shortcutTargets_data();
     void shortcutTargets();
     void shortcutLandmarks_data();
@@ -234,6 +235,23 @@ void TestTables::depthBandsMatchTheirTreeNodes() {
     QCOMPARE(depthBandFor(1)->high, 5);
     QVERIFY(depthBandFor(0) == nullptr);
     QVERIFY(depthBandFor(INT_MIN) == nullptr);
+}
+
+// Every chart tells what a hand in its range is played as, whatever the
+// tree's labels say: the list of a hand in every situation and the answers
+// name it. The action is the nearest one named up the tree.
+void TestTables::everySituationNamesItsAction() {
+    const QStringList known{"Raise", "Limp", "Call", "3-bet", "4-bet", "Push"};
+    for (const SituationRow& row : situationRows()) {
+        const char* action = situationAction(row.id);
+        QVERIFY2(action && known.contains(QLatin1StringView(action)), row.chart);
+    }
+    QCOMPARE(QLatin1StringView(situationAction(42)), QLatin1StringView("Limp")); // SB Complite
+    QCOMPARE(QLatin1StringView(situationAction(1)), QLatin1StringView("Raise")); // isolating
+    QCOMPARE(QLatin1StringView(situationAction(61)), QLatin1StringView("Push"));
+    QCOMPARE(QLatin1StringView(situationAction(62)), QLatin1StringView("Call"));
+    QVERIFY(!situationAction(0)); // the groups' id: no situation
+    QVERIFY(!situationAction(71));
 }
 
 void TestTables::shortcutTargets_data() {

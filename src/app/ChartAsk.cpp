@@ -9,8 +9,7 @@
 #include "app/SituationTree.h"
 #include "app/uMain.h"
 #include "charts/ChartBook.h"
-#include "core/Errors.h"
-#include "poker/StackDepth.h"
+#include "core/StackField.h"
 
 #include <QHelpEvent>
 #include <QLabel>
@@ -131,17 +130,10 @@ int TChartAsk::randomNumber() const {
     return ok ? number : 0;
 }
 
-// The stack typed in the bb field, in big blinds: a decimal as the exact
-// charts read it, or a whole number of any size; 0 for none.
+// The stack typed in the bb field, in big blinds, read as Push and the
+// exact charts read it; 0 for none.
 double TChartAsk::typedDepth() const {
-    const QString text = form_.EditPush->text();
-    try {
-        return rb::poker::parseStackDepth(text) / 10.0;
-    } catch (const rb::Error&) {
-    }
-    bool ok = false;
-    const int depth = text.trimmed().toInt(&ok);
-    return ok && depth > 0 ? depth : 0;
+    return rb::TypedStack(form_.EditPush->text()).answerBigBlinds();
 }
 
 // ---- Answers ----

@@ -4,7 +4,7 @@
 // stretched with its proportions kept when Stretch is on).
 
 #include "core/ChartFit.h"
-#include "core/PictureTarget.h"
+#include "engine/PictureTarget.h"
 
 #include <QImage>
 #include <QWidget>

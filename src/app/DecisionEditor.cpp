@@ -3,7 +3,7 @@
 #include "app/ErrorDisplay.h"
 #include "charts/HandGridRenderer.h"
 #include "charts/PlayerRanges.h"
-#include "charts/RangeNotation.h"
+#include "hands/RangeNotation.h"
 
 #include <QApplication>
 #include <QButtonGroup>

@@ -11,7 +11,7 @@
 // It reads the charts and notes only; it changes neither.
 
 #include "charts/HandQuery.h"
-#include "core/PictureTarget.h"
+#include "engine/PictureTarget.h"
 #include "drill/DrillDeal.h"
 #include "drill/DrillScores.h"
 

@@ -3,8 +3,10 @@
 #include "app/TableCaption.h"
 #include "app/TableDialog.h"
 #include "charts/HandGridRenderer.h"
-#include "charts/HandRange.h"
-#include "poker/StackDepth.h"
+#include "core/StackDepth.h"
+#include "core/StackField.h"
+#include "hands/HandRange.h"
+#include "hands/PushFoldData.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -22,7 +24,7 @@ namespace {
 
 // Deeper than this the push/fold charts of the book stop, and shoving or
 // folding only gives away what playing the hand out would win.
-constexpr int kPushFoldDepthLimit = 200; // tenths of a big blind
+constexpr int kPushFoldDepthLimit = rb::poker::kStackTableTop; // tenths of a big blind
 
 // The words of the caption in one language of the notes.
 struct CaptionWords {
@@ -187,7 +189,7 @@ void TExactPushFoldMode::setAnte(Ante ante) {
 }
 
 void TExactPushFoldMode::ask(const QString& typedStack, PushFoldSide side) {
-    const int stack = rb::poker::parseStackDepth(typedStack);
+    const int stack = rb::TypedStack(typedStack).exactTenths();
     wantedTable_.reset();
     progressDelay_->stop();
     wanted_ = Wanted{stack, ante(), side};
@@ -198,7 +200,7 @@ void TExactPushFoldMode::ask(const QString& typedStack, PushFoldSide side, int h
                              int villain) {
     if (setup_.headsUpChips())
         return ask(typedStack, side);
-    askTable(rb::poker::parseStackDepth(typedStack), side, hero, villain);
+    askTable(rb::TypedStack(typedStack).exactTenths(), side, hero, villain);
 }
 
 // Finds the decision the seats name, or says in the note box why there is
@@ -268,9 +270,7 @@ void TExactPushFoldMode::onTableSolved(const rb::poker::TableAnswer& answer) {
         return;
     const int node = static_cast<int>(found - nodes.begin());
     const rb::poker::Strategy& strategy = answer.solution.strategies[node];
-    rb::RangeWeights weights{};
-    std::transform(strategy.begin(), strategy.end(), weights.begin(),
-                   [](double frequency) { return std::round(frequency * 100) / 100; });
+    const rb::RangeWeights weights = rb::depthGridWeights(strategy);
     ShownTable shown{strategy, {}, found->opens(), answer.solution.spot.icm()};
     if (const auto margins = answer.margins.find(node); margins != answer.margins.end())
         shown.margins = margins->second;

@@ -6,7 +6,7 @@
 #include "app/ShownChart.h"
 #include "app/uMain.h"
 #include "charts/ChartPainting.h"
-#include "charts/RangeNotation.h"
+#include "hands/RangeNotation.h"
 #include "core/Tables.h"
 
 #include <QAction>

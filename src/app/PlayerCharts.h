@@ -10,7 +10,7 @@
 #include "app/RangeEditor.h"
 #include "app/RangeProblemsNotice.h"
 #include "charts/PlayerRanges.h"
-#include "core/PictureTarget.h"
+#include "engine/PictureTarget.h"
 
 #include <QObject>
 #include <QPointer>

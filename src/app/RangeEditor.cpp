@@ -5,8 +5,8 @@
 #include "charts/ChartBook.h"
 #include "charts/HandGridRenderer.h"
 #include "charts/PlayerRanges.h"
-#include "charts/RangeNotation.h"
 #include "core/AtomicFile.h"
+#include "hands/RangeNotation.h"
 
 #include <QApplication>
 #include <QButtonGroup>

@@ -12,8 +12,8 @@
 // are read off the window's thread, so that typing and painting stay
 // within a frame.
 
-#include "charts/Combos.h"
-#include "charts/HandRange.h"
+#include "hands/Combos.h"
+#include "hands/HandRange.h"
 
 #include <QByteArray>
 #include <QDialog>

@@ -2,7 +2,7 @@
 
 #include "charts/ChartBook.h"
 #include "charts/ChartCatalogue.h"
-#include "charts/ChartData.h"
+#include "hands/PushFoldData.h"
 #include "charts/DecisionRenderer.h"
 
 TShownChart::TShownChart(QObject* parent) : QObject(parent), ranges_(rb::builtInRanges()) {

@@ -8,7 +8,7 @@
 #include "app/uMain.h"
 #include "charts/HandQuery.h"
 #include "core/Tables.h"
-#include "poker/StackDepth.h"
+#include "core/StackDepth.h"
 #include "poker/TableSetup.h"
 
 #include <QMenuBar>

@@ -5,9 +5,9 @@
 #include "app/ErrorDisplay.h"
 #include "app/TerminationSignals.h"
 #include "app/uMain.h"
-#include "core/FirstLanguage.h"
-#include "core/PlayerFolder.h"
-#include "core/uRangebookObject.h"
+#include "engine/FirstLanguage.h"
+#include "engine/PlayerFolder.h"
+#include "engine/uRangebookObject.h"
 
 #include <QDir>
 #include <QLocale>

@@ -3,7 +3,7 @@
 // situation tree, the seat shortcuts, the push controls, the picture area
 // with its note and random number, the language menu and the two options.
 
-#include "core/uRangebookObject.h"
+#include "engine/uRangebookObject.h"
 
 #include <QMainWindow>
 

@@ -329,8 +329,9 @@ void TFormMain::createKeysAndSpot() {
 }
 
 void TFormMain::nameComponents() {
-    // Every control and component is found by its name, as in the tables of
-    // the window's design.
+    // Every control and component carries its name in the code as its
+    // object name, so that the tests find it by the name a reader of this
+    // file knows it by.
     const std::pair<QObject*, const char*> names[] = {
         {LabelRnd, "LabelRnd"},
         {Label1, "Label1"},

@@ -1,7 +1,8 @@
 #include "charts/ChartBook.h"
 
-#include "charts/RangeFile.h"
 #include "core/Tables.h"
+#include "hands/RangeFile.h"
+#include "hands/RangeNotation.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,37 +24,6 @@ QString resourceText(const QString& path) {
 
 [[noreturn]] void failIn(const QString& file, const QString& what) {
     throw ChartBookError(QStringLiteral("%1, %2").arg(file, what));
-}
-
-// The tree group a situation hangs under, and the node's own label.
-std::pair<QString, QString> groupAndLabel(int situationId) {
-    const std::span<const TreeNodeRow> nodes = treeNodes();
-    const auto node = std::find_if(nodes.begin(), nodes.end(), [situationId](const TreeNodeRow& n) {
-        return n.id == situationId;
-    });
-    if (node == nodes.end())
-        return {};
-    const TreeNodeRow* group = &*node;
-    while (group->parent >= 0)
-        group = &nodes[size_t(group->parent)];
-    return {QLatin1StringView(group->text), QLatin1StringView(node->text)};
-}
-
-QString actionOfSituation(const SituationRow& row) {
-    const auto [group, label] = groupAndLabel(row.id);
-    if (group == u"Push")
-        return label; // "Push" or "Call"
-    if (label == u"SB Complite")
-        return QStringLiteral("Limp");
-    static const std::pair<const char*, const char*> byGroup[] = {
-        {"Limper(s)", "Raise"},      {"RFI", "Raise"},   {"Cold Call", "Call"}, {"3 Bet", "3-bet"},
-        {"Cold Call 3 bet", "Call"}, {"4 Bet", "4-bet"},
-    };
-    for (const auto& [name, action] : byGroup) {
-        if (group == QLatin1StringView(name))
-            return QLatin1StringView(action);
-    }
-    return {};
 }
 
 } // namespace
@@ -158,7 +128,7 @@ QStringList ChartBook::chartNames() const {
 QString chartAction(const QString& chart) {
     for (const SituationRow& row : situationRows()) {
         if (chart == QLatin1StringView(row.chart))
-            return actionOfSituation(row);
+            return QLatin1StringView(situationAction(row.id));
     }
     return {};
 }

@@ -6,9 +6,9 @@
 // drawn from the same data, so an answer read here is what the picture
 // shows.
 
-#include "charts/ChartData.h"
-#include "charts/HandRange.h"
 #include "core/Errors.h"
+#include "hands/HandRange.h"
+#include "hands/PushFoldData.h"
 
 #include <QString>
 #include <QStringList>
@@ -38,7 +38,7 @@ public:
     explicit ChartBook(const Sources& sources);
 
     // The book compiled into the program, read from its resources at the
-    // first call (a program using it links rbchartdata).
+    // first call (the chart data, compiled in with this library).
     static const ChartBook& builtIn();
     // The resource paths of the compiled-in range files, ":/chartdata/ranges/NAME.txt".
     static QStringList builtInRangeFiles();

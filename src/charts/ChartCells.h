@@ -3,8 +3,8 @@
 // the picture places them, and which cell lies under a point of the picture
 // area, whatever the area's fit rule and size.
 
-#include "charts/ChartData.h"
-#include "charts/HandRange.h"
+#include "hands/HandRange.h"
+#include "hands/PushFoldData.h"
 
 #include <QPoint>
 #include <QPointF>

@@ -24,8 +24,8 @@ public:
 // they look the same whatever else the machine has installed. Throws
 // ChartRenderError when the files are missing. Called by every render
 // function; the folder given at the first call is the one used. Without
-// one, the fonts compiled into the program (rbchartfonts) are used, and in
-// a program without them the build machine's font folder.
+// one, the fonts compiled in with this library are used (the build
+// machine's font folder should they be missing).
 void loadChartFonts(const QString& folder = QString());
 QString chartFontFamily();
 

@@ -11,7 +11,7 @@
 // leaves the actions together 1 - share, the passive one giving way first.
 // A range typed for one action wins over the other where both do not fit.
 
-#include "charts/Combos.h"
+#include "hands/Combos.h"
 #include "charts/Decision.h"
 
 #include <QString>

@@ -13,7 +13,7 @@
 // work on it unchanged; at any other size the same picture is scaled.
 
 #include "charts/Decision.h"
-#include "charts/HandRange.h"
+#include "hands/HandRange.h"
 
 #include <QColor>
 #include <QImage>

@@ -4,7 +4,7 @@
 // all 1326 combos underneath.
 
 #include "charts/ChartPainting.h"
-#include "charts/HandRange.h"
+#include "hands/HandRange.h"
 
 #include <QColor>
 #include <QImage>

@@ -13,13 +13,11 @@ constexpr double kTolerance = 1e-9;
 constexpr double kTableTop = kStackTableTopTenths / 10.0; // bb
 
 bool isSuit(QChar c) {
-    return QStringLiteral("cdhs").contains(c.toLower());
+    return suitOfLetter(c) >= 0;
 }
 
 int rankOf(QChar c) {
-    const char* end = kRankChars + kRankCount;
-    const char* found = std::find(kRankChars, end, c.toUpper().toLatin1());
-    return found == end ? -1 : int(found - kRankChars);
+    return rankRowOfLetter(c);
 }
 
 [[noreturn]] void refuse(const QString& text) {

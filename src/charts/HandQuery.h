@@ -5,10 +5,10 @@
 // for a mixed hand, and the same answer for every situation of the tree.
 // The answers are read from the data the pictures are drawn from.
 
-#include "charts/ChartData.h"
-#include "charts/Combos.h"
+#include "hands/PushFoldData.h"
+#include "hands/Combos.h"
 #include "charts/Decision.h"
-#include "charts/HandRange.h"
+#include "hands/HandRange.h"
 #include "core/Errors.h"
 
 #include <QString>

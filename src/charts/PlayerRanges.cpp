@@ -4,10 +4,10 @@
 #include "charts/ChartCatalogue.h"
 #include "charts/Decision.h"
 #include "charts/HandGridRenderer.h"
-#include "charts/RangeFile.h"
-#include "charts/RangeNotation.h"
 #include "core/AtomicFile.h"
 #include "core/PlayerText.h"
+#include "hands/RangeFile.h"
+#include "hands/RangeNotation.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -3,9 +3,9 @@
 // table of stack depths with rank headers, and under it an optional legend
 // and footnotes.
 
-#include "charts/ChartData.h"
 #include "charts/ChartPainting.h"
-#include "charts/HandRange.h"
+#include "hands/HandRange.h"
+#include "hands/PushFoldData.h"
 
 #include <QColor>
 #include <QImage>

@@ -110,23 +110,23 @@ constexpr DecisionRow kDecisions[] = {
 };
 
 constexpr TreeNodeRow kTree[] = {
-    {0, 0, -1, "Limper(s)", 0},
+    {0, 0, -1, "Limper(s)", 0, "Raise"},
     {1, 1, 0, "Isolate", 0},
     {2, 2, 1, "My Position", 0},
     {3, 3, 2, "MP", 1},
     {4, 3, 2, "CO", 2},
     {5, 3, 2, "BU", 3},
     {6, 3, 2, "SB", 4},
-    {7, 3, 2, "SB Complite", 42},
+    {7, 3, 2, "SB Complite", 42, "Limp"},
     {8, 3, 2, "BB", 5},
     {9, 3, 2, "BB vs SB limper", 6},
-    {10, 0, -1, "RFI", 0},
+    {10, 0, -1, "RFI", 0, "Raise"},
     {11, 1, 10, "EP", 7},
     {12, 1, 10, "MP", 8},
     {13, 1, 10, "CO", 9},
     {14, 1, 10, "BU", 10},
     {15, 1, 10, "SB", 11},
-    {16, 0, -1, "Cold Call", 0},
+    {16, 0, -1, "Cold Call", 0, "Call"},
     {17, 1, 16, "MP", 0},
     {18, 2, 17, "MP vs EP", 12},
     {19, 1, 16, "CO", 0},
@@ -147,7 +147,7 @@ constexpr TreeNodeRow kTree[] = {
     {34, 2, 31, "BB vs CO", 24},
     {35, 2, 31, "BB vs BU", 25},
     {36, 2, 31, "BB vs SB", 26},
-    {37, 0, -1, "3 Bet", 0},
+    {37, 0, -1, "3 Bet", 0, "3-bet"},
     {38, 1, 37, "MP", 0},
     {39, 2, 38, "MP 3bet vs EP", 27},
     {40, 1, 37, "CO", 0},
@@ -168,7 +168,7 @@ constexpr TreeNodeRow kTree[] = {
     {55, 2, 52, "BB 3bet vs CO", 39},
     {56, 2, 52, "BB 3bet vs BU", 40},
     {57, 2, 52, "BB 3bet vs SB", 41},
-    {58, 0, -1, "Cold Call 3 bet", 0},
+    {58, 0, -1, "Cold Call 3 bet", 0, "Call"},
     {59, 1, 58, "EP", 0},
     {60, 2, 59, "EP vs MP", 0},
     {61, 2, 59, "EP vs CO", 0},
@@ -190,7 +190,7 @@ constexpr TreeNodeRow kTree[] = {
     {77, 1, 58, "SB", 0},
     {78, 2, 77, "SB vs BB", 50},
     {79, 1, 58, "BB", 0},
-    {80, 0, -1, "4 Bet", 0},
+    {80, 0, -1, "4 Bet", 0, "4-bet"},
     {81, 1, 80, "EP", 0},
     {82, 2, 81, "EP 4bet vs BU", 63},
     {83, 1, 80, "MP", 0},
@@ -207,23 +207,23 @@ constexpr TreeNodeRow kTree[] = {
     {94, 1, 80, "BB", 0},
     {95, 0, -1, "Push", 0},
     {96, 1, 95, "General", 0},
-    {97, 2, 96, "Push", 51},
-    {98, 2, 96, "Call", 52},
+    {97, 2, 96, "Push", 51, "Push"},
+    {98, 2, 96, "Call", 52, "Call"},
     {99, 1, 95, "25bb", 0},
-    {100, 2, 99, "Push", 53},
-    {101, 2, 99, "Call", 54},
+    {100, 2, 99, "Push", 53, "Push"},
+    {101, 2, 99, "Call", 54, "Call"},
     {102, 1, 95, "20bb", 0},
-    {103, 2, 102, "Push", 55},
-    {104, 2, 102, "Call", 56},
+    {103, 2, 102, "Push", 55, "Push"},
+    {104, 2, 102, "Call", 56, "Call"},
     {105, 1, 95, "15bb", 0},
-    {106, 2, 105, "Push", 57},
-    {107, 2, 105, "Call", 58},
+    {106, 2, 105, "Push", 57, "Push"},
+    {107, 2, 105, "Call", 58, "Call"},
     {108, 1, 95, "10bb", 0},
-    {109, 2, 108, "Push", 59},
-    {110, 2, 108, "Call", 60},
+    {109, 2, 108, "Push", 59, "Push"},
+    {110, 2, 108, "Call", 60, "Call"},
     {111, 1, 95, "5bb", 0},
-    {112, 2, 111, "Push", 61},
-    {113, 2, 111, "Call", 62},
+    {112, 2, 111, "Push", 61, "Push"},
+    {113, 2, 111, "Call", 62, "Call"},
 };
 
 // Each band shows the charts and notes of its "Push" and "Call" nodes under
@@ -341,6 +341,18 @@ const SituationRow* situationById(int id) {
     const auto* row = std::find_if(std::begin(kSituations), std::end(kSituations),
                                    [id](const SituationRow& r) { return r.id == id; });
     return row == std::end(kSituations) ? nullptr : row;
+}
+
+const char* situationAction(int id) {
+    if (!situationById(id))
+        return nullptr;
+    const auto* node = std::find_if(std::begin(kTree), std::end(kTree),
+                                    [id](const TreeNodeRow& n) { return n.id == id; });
+    if (node == std::end(kTree))
+        return nullptr;
+    while (!node->action && node->parent >= 0)
+        node = &kTree[node->parent];
+    return node->action;
 }
 
 const DepthBand* depthBandFor(int n) {

@@ -30,6 +30,10 @@ struct TreeNodeRow {
     int parent; // index of the parent node, -1 for a group
     const char* text;
     int id; // node id: 1..70 for a situation with a chart, 0 otherwise
+    // What a hand in the range of a chart under this node is played as
+    // ("Raise", "Call", "Push", ...); the nearest node up that names one
+    // speaks for the charts below it. Null: the node names none.
+    const char* action = nullptr;
 };
 
 struct DepthBand {
@@ -45,6 +49,10 @@ std::span<const DepthBand> depthBands();
 
 // The row for a node id, or nullptr when the id names no situation.
 const SituationRow* situationById(int id);
+// What a hand in the range of the situation's chart is played as: the
+// action of its node or of the nearest node above it that names one;
+// nullptr for an id that names no node.
+const char* situationAction(int id);
 
 // The band holding a stack depth of n big blinds, or nullptr for n <= 0.
 const DepthBand* depthBandFor(int n);

@@ -1,6 +1,6 @@
 #include "drill/DrillDeal.h"
 
-#include "charts/HandRange.h"
+#include "hands/HandRange.h"
 
 #include <chrono>
 #include <cmath>

@@ -1,7 +1,11 @@
 #pragma once
 // Playing cards as small integers, so that hands and boards can be built and
 // compared without allocation: card = rank * 4 + suit, rank 0 is the deuce
-// and 12 the ace, suits in the order clubs, diamonds, hearts, spades.
+// and 12 the ace, suits in the order clubs, diamonds, hearts, spades. The
+// letters are the hand classes' (hands/HandRange.h), whose rows run the
+// other way, from the ace down.
+
+#include "hands/HandRange.h"
 
 #include <cstdint>
 #include <optional>
@@ -13,10 +17,8 @@ namespace rb::poker {
 using Card = std::uint8_t;
 
 inline constexpr int kDeckSize = 52;
-inline constexpr int kRanks = 13;
-inline constexpr int kSuits = 4;
-inline constexpr char kRankLetters[] = "23456789TJQKA";
-inline constexpr char kSuitLetters[] = "cdhs";
+inline constexpr int kRanks = kRankCount;
+inline constexpr int kSuits = kSuitCount;
 
 constexpr int cardRank(Card card) {
     return card >> 2;
@@ -26,6 +28,10 @@ constexpr int cardSuit(Card card) {
 }
 constexpr Card makeCard(int rank, int suit) {
     return static_cast<Card>(rank * 4 + suit);
+}
+// The letter of a rank ('2' for 0, 'A' for 12).
+constexpr char rankLetter(int rank) {
+    return kRankChars[kRanks - 1 - rank];
 }
 
 // Reads "Ad", "tc", "9S": a rank letter and a suit letter, either case.

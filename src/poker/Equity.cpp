@@ -1,6 +1,6 @@
 #include "poker/Equity.h"
 
-#include "charts/HandRange.h"
+#include "hands/HandRange.h"
 #include "poker/HandEvaluator.h"
 
 #include <algorithm>

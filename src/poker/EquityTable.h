@@ -10,7 +10,7 @@
 // pairs that share no card (pairs x 1,712,304 boards in all); equity is
 // (win + tie/2) / boards in percent, four decimals, for reading only.
 
-#include "charts/HandRange.h"
+#include "hands/HandRange.h"
 #include "poker/Equity.h"
 
 #include <QString>

@@ -1,7 +1,8 @@
 #include "poker/ExactPushFold.h"
 
-#include "charts/HandRange.h"
-#include "poker/StackDepth.h"
+#include "core/StackDepth.h"
+#include "hands/HandRange.h"
+#include "hands/PushFoldData.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,10 +10,6 @@
 
 namespace rb::poker {
 namespace {
-
-double wholePercent(double frequency) {
-    return std::round(frequency * 100) / 100;
-}
 
 QString errorText(const std::exception& e) {
     if (const auto* error = dynamic_cast<const Error*>(&e))
@@ -32,7 +29,7 @@ ExactChart exactChart(const StackSolution& solution, PushFoldSide side) {
         side == PushFoldSide::SmallBlindShove ? solution.shove : solution.call;
     ExactChart chart;
     chart.share = comboCount(strategy) / kTotalCombos;
-    std::transform(strategy.begin(), strategy.end(), chart.weights.begin(), wholePercent);
+    chart.weights = depthGridWeights(strategy);
     return chart;
 }
 

@@ -4,7 +4,7 @@
 // on a thread of its own, a newer request superseding an older one, and
 // every result kept for the rest of the run.
 
-#include "charts/HandRange.h"
+#include "hands/HandRange.h"
 #include "poker/PushFold.h"
 
 #include <QObject>

@@ -6,7 +6,7 @@
 // players in the pot is exact; the cards of players out of the hand stay in
 // the deck. The same seed deals the same cards, whatever thread runs it.
 
-#include "charts/HandRange.h"
+#include "hands/HandRange.h"
 #include "poker/TableGame.h"
 
 #include <array>

@@ -1,6 +1,5 @@
 #include "poker/PushFold.h"
 
-#include "charts/ChartData.h"
 #include "core/Tables.h"
 #include "poker/BoxGame.h"
 
@@ -461,14 +460,16 @@ std::vector<StackSolution> solveStacks(const EquityTable& table, const std::vect
     return solutions;
 }
 
-std::vector<ChartRow> pushFoldChart(const std::vector<StackSolution>& solutions) {
-    std::vector<ChartRow> rows(kHandClassCount);
+PushFoldTable pushFoldChart(const std::vector<StackSolution>& solutions) {
+    PushFoldTable rows;
     std::vector<std::pair<int, int>> laterRuns; // importance, class
     for (int h = 0; h < kHandClassCount; ++h) {
         const std::vector<int> shoves = playedStacks(solutions, h, &StackSolution::shove);
         const std::vector<int> calls = playedStacks(solutions, h, &StackSolution::call);
-        rows[h] = {valueText(firstRun(shoves)), valueText(firstRun(calls)), runsText(shoves),
-                   runsText(calls)};
+        rows[h] = {QString::fromStdString(valueText(firstRun(shoves))),
+                   QString::fromStdString(valueText(firstRun(calls))),
+                   QString::fromStdString(runsText(shoves)),
+                   QString::fromStdString(runsText(calls))};
         const int hidden = static_cast<int>(shoves.size() - firstRun(shoves).size());
         if (hidden > 0)
             laterRuns.emplace_back(handCombos(h) * hidden, h);
@@ -477,17 +478,16 @@ std::vector<ChartRow> pushFoldChart(const std::vector<StackSolution>& solutions)
                      [](const auto& x, const auto& y) { return x.first > y.first; });
     const size_t marks = std::min(laterRuns.size(), static_cast<size_t>(rb::kDrawnFootnoteMarks));
     for (size_t i = 0; i < marks; ++i)
-        rows[laterRuns[i].second].shove = std::string(i + 1, '*');
+        rows[laterRuns[i].second].shove = QString(qsizetype(i + 1), u'*');
     return rows;
 }
 
-QByteArray pushFoldCsv(const std::vector<ChartRow>& rows) {
+QByteArray pushFoldCsv(const PushFoldTable& rows) {
     QByteArray csv = pushFoldCsvHeader().toUtf8() + '\n';
     for (int h = 0; h < kHandClassCount; ++h) {
-        const ChartRow& r = rows[h];
-        csv += handName(h).toUtf8() + ',' + QByteArray::fromStdString(r.shove) + ',' +
-               QByteArray::fromStdString(r.call) + ',' + QByteArray::fromStdString(r.shoveStacks) +
-               ',' + QByteArray::fromStdString(r.callStacks) + '\n';
+        const PushFoldRow& r = rows[h];
+        csv += handName(h).toUtf8() + ',' + r.shove.toUtf8() + ',' + r.call.toUtf8() + ',' +
+               r.shoveStacks.toUtf8() + ',' + r.callStacks.toUtf8() + '\n';
     }
     return csv;
 }

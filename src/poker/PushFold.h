@@ -10,6 +10,8 @@
 // up to 2.0 bb with the big-blind ante) calling costs nothing, so it calls
 // with every hand, which the equilibrium below finds by itself.
 
+#include "core/StackDepth.h"
+#include "hands/PushFoldData.h"
 #include "poker/Ante.h"
 #include "poker/EquityTable.h"
 
@@ -25,8 +27,9 @@ using Strategy = std::array<double, kHandClassCount>; // frequency per class, 0.
 // equilibrium the solver returns (1e-6 milli-big-blinds).
 inline constexpr double kExploitabilityBound = 1e-9;
 
-inline constexpr int kFirstStack = 10; // 1.0 bb
-inline constexpr int kLastStack = 200; // 20.0 bb
+// The grid the push/fold tables are solved on, 1.0 to 20.0 bb.
+inline constexpr int kFirstStack = kSmallestStack;
+inline constexpr int kLastStack = kStackTableTop;
 // The stacks of the depth charts, in tenths: the upper bounds of the
 // stack-depth bands that have one, smallest first.
 std::vector<int> depthStacks();
@@ -96,14 +99,6 @@ std::vector<StackSolution> solveStacks(const EquityTable& table, const std::vect
                                        Ante ante = Ante::None, int threads = 1,
                                        const ProgressFunction& progress = {});
 
-// One row of the stack-table chart.
-struct ChartRow {
-    std::string shove;       // "20+", "7.4", "0.0" or a footnote mark "*", "**" or "***"
-    std::string call;        // "20+", "7.4" or "0.0"
-    std::string shoveStacks; // "1.0-2.3;5.1-7.1", empty when none
-    std::string callStacks;
-};
-
 // From the solutions on the grid 1.0..20.0 (any order). A class plays a
 // stack when its frequency there is at least one half. Its number is the
 // top of its first run, the largest stack up to which it plays at every
@@ -112,10 +107,11 @@ struct ChartRow {
 // by combinations times those stacks (ties by grid order); the first
 // kDrawnFootnoteMarks of them show "*", "**", ... in place of the shoving
 // number, and their footnotes list every run.
-std::vector<ChartRow> pushFoldChart(const std::vector<StackSolution>& solutions);
+// The rows are those pushfold.csv holds (hands/PushFoldData.h).
+PushFoldTable pushFoldChart(const std::vector<StackSolution>& solutions);
 
 // pushfold.csv, written here and read by rb::parsePushFoldCsv: the header
-// of rb::pushFoldCsvHeader() (charts/ChartData.h), then one row per class in
+// of rb::pushFoldCsvHeader() (hands/PushFoldData.h), then one row per class in
 // grid order, e.g.
 //   AA,20+,20+,1.0-20.0,1.0-20.0
 //   72o,1.6,2.6,1.0-1.6,1.0-2.6
@@ -126,9 +122,9 @@ std::vector<ChartRow> pushFoldChart(const std::vector<StackSolution>& solutions)
 // instead for a marked class. The stacks columns list every run played as
 // "from-to" (from = to for a single stack), separated by ";", empty when
 // none.
-QByteArray pushFoldCsv(const std::vector<ChartRow>& rows);
+QByteArray pushFoldCsv(const PushFoldTable& rows);
 
-// pushfold_depths.csv: the header of rb::depthCsvHeader() (charts/ChartData.h),
+// pushfold_depths.csv: the header of rb::depthCsvHeader() (hands/PushFoldData.h),
 // then one row per class in grid order with its frequencies at depthStacks(),
 // four decimals (0.0000..1.0000). `solutions` must hold them.
 QByteArray pushFoldDepthsCsv(const std::vector<StackSolution>& solutions);

@@ -12,8 +12,8 @@
 // order of tripleIndex(): the combination triples (16 bits) and the chances
 // of the first five orders of kOrders in 255ths (the sixth is the rest).
 
-#include "charts/HandRange.h"
 #include "core/Errors.h"
+#include "hands/HandRange.h"
 #include "poker/EquityTable.h"
 
 #include <QString>

@@ -11,8 +11,8 @@
 // names, or a new one) and what is written (an entry of one or more lines,
 // or nothing: Back to built-in).
 
-#include "charts/RangeFile.h"
-#include "charts/RangeNotation.h"
+#include "hands/RangeFile.h"
+#include "hands/RangeNotation.h"
 
 #include <QList>
 #include <QStringList>

@@ -7,13 +7,14 @@
 //            [--depths pushfold_depths.csv] [--fonts DIR] RANGE_FILE...
 
 #include "charts/ChartCatalogue.h"
-#include "charts/ChartData.h"
 #include "charts/HandGridRenderer.h"
-#include "charts/HandRange.h"
 #include "charts/PngWriter.h"
-#include "charts/RangeFile.h"
 #include "charts/StackTableRenderer.h"
 #include "core/Tables.h"
+#include "hands/HandRange.h"
+#include "hands/PushFoldData.h"
+#include "hands/RangeFile.h"
+#include "hands/RangeNotation.h"
 
 #include <QCommandLineParser>
 #include <QDir>

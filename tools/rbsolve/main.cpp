@@ -8,7 +8,7 @@
 #include "poker/TablePushFold.h"
 #include "poker/ThreeWayEquity.h"
 
-#include "charts/RangeNotation.h"
+#include "hands/RangeNotation.h"
 
 #include "core/AtomicFile.h"
 #include "core/StrToInt.h"

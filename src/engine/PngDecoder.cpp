@@ -1,4 +1,4 @@
-#include "core/PngDecoder.h"
+#include "engine/PngDecoder.h"
 
 #include <QBuffer>
 #include <QImageReader>

@@ -1,9 +1,9 @@
-#include "core/uRangebookObject.h"
+#include "engine/uRangebookObject.h"
 
 #include "core/Errors.h"
-#include "core/PngDecoder.h"
-#include "core/StrToInt.h"
+#include "core/StackField.h"
 #include "core/Tables.h"
+#include "engine/PngDecoder.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -58,7 +58,7 @@ void TPockerObject::SelectNode(const TNodeView& MyNode) {
 
 void TPockerObject::selectDepthBand(const QString& Str, DepthAction action) {
     NodeRecord = TNodeRecord{};
-    const DepthBand* band = depthBandFor(StrToInt(Str));
+    const DepthBand* band = depthBandFor(TypedStack(Str).bandBigBlinds());
     if (!band)
         return;
     fillRecord(action == DepthAction::Push ? pushSituation(*band) : callSituation(*band));

@@ -12,7 +12,7 @@
 // over the pairs of two different cards, lower card number first, in order:
 // 0 is AsAh, 1 AsAd, ..., 1325 2d2c (see comboIndex).
 
-#include "charts/HandRange.h"
+#include "hands/HandRange.h"
 
 #include <QString>
 

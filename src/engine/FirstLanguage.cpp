@@ -1,7 +1,7 @@
-#include "core/FirstLanguage.h"
+#include "engine/FirstLanguage.h"
 
 #include "core/IniFile.h"
-#include "core/uRangebookObject.h"
+#include "engine/uRangebookObject.h"
 
 #include <QFileInfo>
 

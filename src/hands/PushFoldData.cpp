@@ -1,4 +1,4 @@
-#include "charts/ChartData.h"
+#include "hands/PushFoldData.h"
 
 #include "core/Tables.h"
 

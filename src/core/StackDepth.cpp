@@ -1,4 +1,4 @@
-#include "poker/StackDepth.h"
+#include "core/StackDepth.h"
 
 #include "core/Errors.h"
 

@@ -1,6 +1,6 @@
-#include "charts/RangeNotation.h"
+#include "hands/RangeNotation.h"
 
-#include "charts/Combos.h"
+#include "hands/Combos.h"
 
 #include <QLocale>
 #include <QStringList>
@@ -57,20 +57,71 @@ QString quoted(const Token& token) {
     return quoted(token.text);
 }
 
-int rankIndex(QChar c) {
-    for (int r = 0; r < kRankCount; ++r) {
-        if (QChar(kRankChars[r]) == c.toUpper())
-            return r;
-    }
-    return -1;
+// ---- hands ----
+
+void addClasses(const TwoRanks& p, std::vector<int>& out) {
+    if (p.pair())
+        out.push_back(handIndex(p.high, p.high));
+    if (p.suited)
+        out.push_back(handIndex(p.high, p.low));
+    if (p.offsuit)
+        out.push_back(handIndex(p.low, p.high));
 }
 
-int suitIndex(QChar c) {
-    for (int s = 0; s < 4; ++s) {
-        if (QChar(kSuitChars[s]) == c.toLower())
-            return s;
+TwoRanks twoRanksOrFail(QStringView s, const Token& token) {
+    const std::optional<TwoRanks> p = readTwoRanks(s);
+    if (!p)
+        fail(token, QStringLiteral("\"%1\" is not a hand").arg(s));
+    return *p;
+}
+
+// "22+" every pair from 22 up; "A2s+" the second card up to one below the
+// first.
+std::vector<int> plusClasses(const TwoRanks& p) {
+    std::vector<int> out;
+    if (p.pair()) {
+        for (int r = p.high; r >= 0; --r)
+            addClasses(TwoRanks{r, r}, out);
+        return out;
     }
-    return -1;
+    for (int low = p.low; low > p.high; --low)
+        addClasses(TwoRanks{p.high, low, p.suited, p.offsuit}, out);
+    return out;
+}
+
+// "99-66", "K9s-K6s": the hands between two of one kind with the same
+// first card, both ends included.
+std::vector<int> spanClasses(const TwoRanks& a, const TwoRanks& b, QStringView span,
+                             const Token& token) {
+    const bool sameShape = a.pair() == b.pair() && a.suited == b.suited && a.offsuit == b.offsuit;
+    if (!sameShape || (!a.pair() && a.high != b.high))
+        fail(token, QStringLiteral("\"%1\" is not a span: its two hands must be of one kind with "
+                                   "the same first card")
+                        .arg(span));
+    std::vector<int> out;
+    if (a.pair()) {
+        for (int r = std::min(a.high, b.high); r <= std::max(a.high, b.high); ++r)
+            addClasses(TwoRanks{r, r}, out);
+        return out;
+    }
+    for (int low = std::min(a.low, b.low); low <= std::max(a.low, b.low); ++low)
+        addClasses(TwoRanks{a.high, low, a.suited, a.offsuit}, out);
+    return out;
+}
+
+// The classes one hand pattern names, without a weight: a class ("AKs",
+// "aks", "TT"), both classes of two ranks ("AK"), "+" ("22+", "A2s+") or a
+// span ("K9s-K6s", "99-66").
+std::vector<int> patternClasses(QStringView pattern, const Token& token) {
+    const qsizetype dash = pattern.indexOf(u'-');
+    if (dash >= 0)
+        return spanClasses(twoRanksOrFail(pattern.left(dash), token),
+                           twoRanksOrFail(pattern.mid(dash + 1), token), pattern, token);
+    if (pattern.endsWith(u'+'))
+        return plusClasses(twoRanksOrFail(pattern.chopped(1), token));
+    std::vector<int> out;
+    addClasses(twoRanksOrFail(pattern, token), out);
+    return out;
 }
 
 // A weight as written: its number, and whether "%" follows it.
@@ -158,7 +209,7 @@ WrittenWeight writtenOrFail(QStringView text, const Token& token) {
 constexpr int kAnySuit = -2;
 
 int suitOrAny(QChar c) {
-    return c.toLower() == u'x' ? kAnySuit : suitIndex(c);
+    return c.toLower() == u'x' ? kAnySuit : suitOfLetter(c);
 }
 
 std::vector<int> suitsOf(int suit) {
@@ -172,7 +223,7 @@ std::vector<int> suitsOf(int suit) {
 std::optional<std::vector<int>> readCombos(QStringView s, const Token& token) {
     if (s.size() != 4)
         return std::nullopt;
-    const int r1 = rankIndex(s[0]), s1 = suitOrAny(s[1]), r2 = rankIndex(s[2]),
+    const int r1 = rankRowOfLetter(s[0]), s1 = suitOrAny(s[1]), r2 = rankRowOfLetter(s[2]),
               s2 = suitOrAny(s[3]);
     if (r1 < 0 || s1 == -1 || r2 < 0 || s2 == -1)
         return std::nullopt;
@@ -242,10 +293,12 @@ private:
 // that writes a bare fraction and a bare percentage.
 class ColonWeights {
 public:
-    explicit ColonWeights(bool percent) : percent_(percent) {}
+    ColonWeights(WeightScale scale, bool percent) : scale_(scale), percent_(percent) {}
 
     double read(QStringView text, const Token& token) {
         const WrittenWeight written = writtenOrFail(text, token);
+        if (scale_ == WeightScale::Fractions)
+            return fraction(written, token);
         const double weight =
             checkedFrequency(percent_ ? written.value / 100.0 : written.value, token);
         if (written.bareFraction())
@@ -262,6 +315,13 @@ public:
     }
 
 private:
+    static double fraction(const WrittenWeight& written, const Token& token) {
+        if (written.percentSign || !(written.value > 0.0 && written.value <= 1.0))
+            fail(token,
+                 QStringLiteral("\"%1\": the frequency must lie in (0, 1]").arg(quoted(token)));
+        return written.value;
+    }
+
     static void refuseMixed(const Token& token, const std::optional<Token>& other,
                             const QString& is, const QString& otherIs) {
         if (other)
@@ -271,6 +331,7 @@ private:
                             .arg(quoted(token), is, quoted(*other), otherIs));
     }
 
+    WeightScale scale_;
     bool percent_;
     std::optional<Token> firstFraction_;
     std::optional<Token> firstPercentage_;
@@ -294,18 +355,13 @@ void readHands(QStringView hands, std::optional<double> groupWeight, const Token
         reader.addCombos(*combos, weight, token);
         return;
     }
-    try {
-        // Only the reason of a refusal is used, which names the pattern.
-        reader.addClasses(expandHandPattern(pattern, QString()), weight, token);
-    } catch (const RangeParseError& e) {
-        fail(token, e.reason());
-    }
+    reader.addClasses(patternClasses(pattern, token), weight, token);
 }
 
 // Reads the tokens, opening and closing "[w]...[/w]" weight groups around them.
 class GroupedReader {
 public:
-    explicit GroupedReader(bool percent) : colonWeights_(percent) {}
+    GroupedReader(WeightScale scale, bool percent) : colonWeights_(scale, percent) {}
 
     void read(const Token& token) {
         const TokenParts parts = partsOf(token.text);
@@ -381,9 +437,9 @@ QString RangeTextError::withPlace() const {
         .arg(message());
 }
 
-RangeReading readRangeText(QStringView text) {
+RangeReading readRangeText(QStringView text, WeightScale scale) {
     const std::vector<Token> tokens = splitTokens(text);
-    GroupedReader reader(weightsArePercent(tokens));
+    GroupedReader reader(scale, scale == WeightScale::Detected && weightsArePercent(tokens));
     for (const Token& token : tokens)
         reader.read(token);
     return reader.finish();
@@ -391,6 +447,14 @@ RangeReading readRangeText(QStringView text) {
 
 RangeWeights parseRangeText(QStringView text) {
     return readRangeText(text).weights;
+}
+
+RangeWeights parseRange(const QString& text) {
+    try {
+        return readRangeText(text, WeightScale::Fractions).weights;
+    } catch (const RangeTextError& e) {
+        throw RangeParseError(e.token(), e.message());
+    }
 }
 
 namespace {

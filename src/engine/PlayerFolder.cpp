@@ -1,8 +1,8 @@
-#include "core/PlayerFolder.h"
+#include "engine/PlayerFolder.h"
 
 #include "core/AppIniStorage.h"
 #include "core/AtomicFile.h"
-#include "core/uRangebookObject.h"
+#include "engine/uRangebookObject.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -4,7 +4,7 @@
 // writes the language choice and draws the random numbers for mixing.
 
 #include "core/IniFile.h"
-#include "core/PictureTarget.h"
+#include "engine/PictureTarget.h"
 
 #include <QString>
 

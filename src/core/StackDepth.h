@@ -11,6 +11,10 @@ namespace rb::poker {
 inline constexpr int kSmallestStack = 10;
 // 100 bb: far deeper than pushing or folding only makes sense.
 inline constexpr int kLargestStack = 1000;
+// 20.0 bb: the last stack of the push/fold tables and of the grid they are
+// solved on. The tables say nothing of deeper stacks, where pushing or
+// folding only gives away what playing the hand out would win.
+inline constexpr int kStackTableTop = 200;
 
 // The stack a player typed, in tenths of a big blind: digits with one
 // decimal point or comma ("7.5", "7,5", "8", "7.50"), blanks around them

@@ -1,4 +1,4 @@
-#include "charts/RangeFile.h"
+#include "hands/RangeFile.h"
 
 #include <QRegularExpression>
 #include <QSet>

@@ -3,8 +3,9 @@
 // per hand class) and the push/call frequencies by stack depth, read from
 // their CSV files, and the chart models made from them.
 
-#include "charts/HandRange.h"
 #include "core/Errors.h"
+#include "core/StackDepth.h"
+#include "hands/HandRange.h"
 
 #include <QMap>
 #include <QString>
@@ -31,7 +32,7 @@ using PushFoldTable = std::array<PushFoldRow, kHandClassCount>; // in grid order
 // The stack tables' last stack, 20.0 bb, in tenths of a big blind. A hand
 // played at every stack of a table up to it shows "20+" there; the tables
 // say nothing of deeper stacks.
-inline constexpr int kStackTableTopTenths = 200;
+inline constexpr int kStackTableTopTenths = poker::kStackTableTop;
 // "20+", a table's text for a hand played at every stack up to its top.
 QString stackTableTopText();
 

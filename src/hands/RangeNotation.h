@@ -1,5 +1,7 @@
 #pragma once
-// Ranges as the solvers and range tools write them, read and written:
+// The range notation, one grammar for the built-in range files and the
+// player's: ranges as the solvers and range tools write them, read and
+// written:
 //
 //   22+, A2s+ K9s-K6s,AQo-AJo  76s:0.5 T9s:50  AhKh  [75]QJs,JTs[/75]
 //
@@ -14,7 +16,12 @@
 // "[75]...[/75]" gives every hand inside it that percentage, whatever the
 // scale of the weights after colons.
 //
-// Combinations are kept as given (charts/Combos.h): a single combination
+// A hand is a class ("AKs", "aks", "TT"), both classes of two ranks ("AK"),
+// "+" (pairs upward, or the second card up to one below the first: "A2s+"
+// is A2s..AKs) or a span of one kind with the same first card ("AQo-AJo",
+// "99-66").
+//
+// Combinations are kept as given (hands/Combos.h): a single combination
 // ("AhKh", "AsAd", "KdQc", either card first), or a suit pattern where "x"
 // stands for any suit, as range tools write it: "AhKx" is the ace of hearts
 // with each king (AhKh and three AKo), "AxAh" the three pairs of aces
@@ -22,9 +29,10 @@
 // its combinations: AhKh alone is AKs at 0.25, a combination not named
 // counting as 0. Every hand and every combination is named once.
 
-#include "charts/Combos.h"
-#include "charts/HandRange.h"
+#include "hands/Combos.h"
+#include "hands/HandRange.h"
 #include "core/Errors.h"
+#include "hands/HandRange.h"
 
 #include <QString>
 
@@ -48,6 +56,17 @@ private:
     int number_;
 };
 
+// How the weights after colons are read.
+enum class WeightScale {
+    // The player's files: fractions, or percentages when one weight of the
+    // range says so (above).
+    Detected,
+    // The built-in files, which the program's developers write: a fraction
+    // above 0 up to 1. A weight above 1 there is a slip, not a percentage,
+    // and a hand not played is left out.
+    Fractions,
+};
+
 // Throws RangeTextError naming the first bad token and its place. A token
 // too long to be a hand is named in the message by its first characters.
 RangeWeights parseRangeText(QStringView text);
@@ -61,7 +80,25 @@ struct RangeReading {
     ComboWeights combos{}; // as the text gives them
 };
 // As parseRangeText, telling also which classes the weights flatten.
-RangeReading readRangeText(QStringView text);
+RangeReading readRangeText(QStringView text, WeightScale scale = WeightScale::Detected);
+
+class RangeParseError : public Error {
+public:
+    RangeParseError(const QString& token, const QString& reason)
+        : Error(QStringLiteral("bad range token '%1': %2").arg(token, reason)), token_(token),
+          reason_(reason) {}
+    const QString& token() const { return token_; }
+    // What is wrong, without the token's prefix.
+    const QString& reason() const { return reason_; }
+
+private:
+    QString token_;
+    QString reason_;
+};
+
+// A range of the built-in files: the notation on WeightScale::Fractions.
+// Throws RangeParseError naming the first bad token.
+RangeWeights parseRange(const QString& text);
 
 // The range in the fewest tokens: pairs, then suited and offsuit hands by
 // their first card, runs written with "+" or "-", weights as the shortest

@@ -1,4 +1,4 @@
-#include "charts/Combos.h"
+#include "hands/Combos.h"
 
 #include <algorithm>
 #include <vector>
