@@ -3,6 +3,7 @@
 
 #include "charts/ChartBook.h"
 #include "charts/Decision.h"
+#include "hands/RangeNotation.h"
 #include "charts/HandQuery.h"
 #include "core/Tables.h"
 

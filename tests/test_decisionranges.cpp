@@ -5,6 +5,7 @@
 
 #include "TestSupport.h"
 #include "charts/DecisionRanges.h"
+#include "charts/HandQuery.h"
 #include "charts/PlayerRanges.h"
 #include "hands/RangeNotation.h"
 

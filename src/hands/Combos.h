@@ -22,8 +22,6 @@
 namespace rb {
 
 inline constexpr int kCardCount = 52;
-inline constexpr int kSuitCount = 4;
-inline constexpr char kSuitChars[] = "shdc";
 
 // How often each combination is played, 0..1, by combination index.
 using ComboWeights = std::array<double, kTotalCombos>;
