@@ -6,6 +6,7 @@
 #include "WindowTestSupport.h"
 #include "app/AnchoredArea.h"
 #include "app/ChartAsk.h"
+#include "app/DrillMode.h"
 #include "app/ExactPushFoldMode.h"
 #include "app/HandEverywhere.h"
 #include "app/HandField.h"
@@ -169,8 +170,9 @@ void TestChartAsk::chartMenuFollowsTheRangebookMenu() {
     QCOMPARE(shownCaption(ask.mChart->title()), QStringLiteral("Chart"));
     // After the player's range commands and a separator.
     const QList<QAction*> all = ask.mChart->actions();
-    const QList<QAction*> items = all.mid(all.indexOf(ask.mAskHand));
-    QCOMPARE(items.size(), 5);
+    // The drill's command follows them.
+    const QList<QAction*> items = all.mid(all.indexOf(ask.mAskHand), 5);
+    QCOMPARE(all.mid(all.indexOf(ask.mAskHand) + 5), QList<QAction*>{w.drillMode()->command()});
     QVERIFY(all.at(all.indexOf(ask.mAskHand) - 1)->isSeparator());
     QCOMPARE(items[0], ask.mAskHand);
     QCOMPARE(items[1], ask.mHandEverywhere);
