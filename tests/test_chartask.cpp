@@ -722,11 +722,13 @@ void TestChartAsk::playersCombinationsAnswer() {
     w.playerCharts()->ranges().reload();
     QVERIFY(fixture.show());
     showNode(w, "RFI > CO");
-    const QString combos = QStringLiteral(
-        "AKo: 6 of 12 combinations raise: AsKh, AsKd, AsKc, AhKs, AhKd, AhKc");
+    const QString combos =
+        QStringLiteral("AKo: 6 of 12 combinations raise:\nAsKh, AsKd, AsKc, AhKs,\nAhKd, AhKc");
     typeHand(w, "AKo");
-    QCOMPARE(w.chartAsk()->mark()->answer().mid(0, 2),
-             (QStringList{QStringLiteral("AKo: Raise 50% (1-50), Fold 50% (51-100)"), combos}));
+    QCOMPARE(w.chartAsk()->mark()->answer().mid(0, 4),
+             (QStringLiteral("AKo: Raise 50% (1-50), Fold 50% (51-100)\n") + combos).split(u'\n'));
+    // Inside the picture area at the design size.
+    QVERIFY(w.cxImageChart->rect().contains(w.chartAsk()->mark()->answerRect()));
     typeHand(w, "Kc Ah");
     QCOMPARE(w.chartAsk()->mark()->answer().first(), QStringLiteral("AhKc: Raise 100%"));
     QCOMPARE(w.chartAsk()->mark()->answer().last(),

@@ -728,7 +728,7 @@ void TestHandQuery::combinationAnswers_data() {
     QTest::newRow("a class whose combinations differ")
         << "AKo"
         << QStringList{"AKo: Raise 50% (1-50), Fold 50% (51-100)",
-                       "AKo: 6 of 12 combinations raise: AsKh, AsKd, AsKc, AhKs, AhKd, AhKc",
+                       "AKo: 6 of 12 combinations raise:", "AsKh, AsKd, AsKc, AhKs,", "AhKd, AhKc",
                        "Number 37: Raise"};
     QTest::newRow("a played combination")
         << "AhKc" << QStringList{"AhKc: Raise 100%", "Number 37: Raise"};
@@ -738,21 +738,27 @@ void TestHandQuery::combinationAnswers_data() {
         << "KsQs" << QStringList{"KsQs: Raise 50% (1-50), Fold 50% (51-100)", "Number 37: Raise"};
     QTest::newRow("a class with one mixed combination")
         << "KQs"
-        << QStringList{"KQs: Raise 12.5% (1-12), Fold 87.5% (13-100)", "KQs: 1 of 4 combinations raise: KsQs 50%",
-                       "Number 37: Fold"};
-    QTest::newRow("twelve combinations, six to a line")
+        << QStringList{"KQs: Raise 12.5% (1-12), Fold 87.5% (13-100)",
+                       "KQs: 1 of 4 combinations raise:", "KsQs 50%", "Number 37: Fold"};
+    QTest::newRow("twelve combinations, four to a line")
         << "QJo"
         << QStringList{"QJo: Raise 91.7% (1-91), Fold 8.3% (92-100)",
-                       "QJo: 11 of 12 combinations raise: QsJh, QsJd, QsJc, QhJs, QhJd, QhJc,",
-                       "QdJs, QdJh, QdJc, QcJs, QcJh", "Number 37: Raise"};
+                       "QJo: 11 of 12 combinations raise:",
+                       "QsJh, QsJd, QsJc, QhJs,",
+                       "QhJd, QhJc, QdJs, QdJh,",
+                       "QdJc, QcJs, QcJh",
+                       "Number 37: Raise"};
     QTest::newRow("a class whose combinations agree")
         << "AA" << QStringList{"AA: Raise 100%", "Number 37: Raise"};
     QTest::newRow("a combination of such a class")
         << "AhAd" << QStringList{"AhAd: Raise 100%", "Number 37: Raise"};
-    QTest::newRow("both classes of two ranks")
-        << "KQ"
-        << QStringList{"KQs: Raise 12.5% (1-12), Fold 87.5% (13-100)", "KQs: 1 of 4 combinations raise: KsQs 50%",
-                       "Number 37: Fold", "KQo: Fold 100%", "Number 37: Fold"};
+    QTest::newRow("both classes of two ranks") << "KQ"
+                                               << QStringList{"KQs: Raise 12.5% (1-12), Fold 87.5% (13-100)",
+                                                              "KQs: 1 of 4 combinations raise:",
+                                                              "KsQs 50%",
+                                                              "Number 37: Fold",
+                                                              "KQo: Fold 100%",
+                                                              "Number 37: Fold"};
 }
 
 void TestHandQuery::combinationAnswers() {

@@ -182,11 +182,11 @@ void TestPlayerCharts::chartMenuFollowsTheWindowsMenu() {
     QCOMPARE(fixture.w().MainMenu1->actions().at(1), charts.mChart->menuAction());
     QCOMPARE(shownCaption(charts.mChart->title()), QStringLiteral("Chart"));
     QStringList captions;
-    for (QAction* action : charts.mChart->actions().mid(0, 7))
+    for (QAction* action : charts.mChart->actions().mid(0, 8))
         captions << (action->isSeparator() ? QStringLiteral("-") : shownCaption(action->text()));
-    QCOMPARE(captions, (QStringList{"Edit chart...", "Copy range", "Paste range...", "-",
-                                    "Export built-in ranges", "Open range folder",
-                                    "Range file problems..."}));
+    QCOMPARE(captions, (QStringList{"Edit chart...", "Edit decision...", "Copy range",
+                                    "Paste range...", "-", "Export built-in ranges",
+                                    "Open range folder", "Range file problems..."}));
     QCOMPARE(charts.mEditChart->shortcut(), QKeySequence(Qt::Key_F4));
     // The window's own menu is as it was.
     QCOMPARE(fixture.w().mRangebook->actions(),
@@ -374,7 +374,8 @@ void TestPlayerCharts::copyAndPasteOnTheChart() {
              QStringLiteral("Pasted text, character 9 (hand 3): \"A1s\" is not a hand"));
     QVERIFY(editor->range() == rb::parseRangeText(u"AKs:0.5, QQ+:0.75"));
     QTest::keyClick(editor->Grid, Qt::Key_C, Qt::ControlModifier);
-    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("QQ+:0.75,AKs:0.5"));
+    // The combinations pasted are copied as they are.
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("QQ+:0.75,AsKs,AhKh"));
     editor->undoStack()->setClean();
     editor->close();
 }

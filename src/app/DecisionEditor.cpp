@@ -277,9 +277,12 @@ void TDecisionEditor::buildControls() {
         auto* button = new QRadioButton(
             QStringLiteral("&%1 %2").arg(int(slot(action)) + 1).arg(names[slot(action)]), this);
         button->setObjectName(QStringLiteral("Action%1").arg(int(slot(action))));
-        QPalette colours = button->palette();
-        colours.setColor(QPalette::WindowText, TDecisionGrid::actionColour(action).darker(130));
-        button->setPalette(colours);
+        // Fold's grey would read as a greyed button: it keeps the text colour.
+        if (action != DecisionAction::Rest) {
+            QPalette colours = button->palette();
+            colours.setColor(QPalette::WindowText, TDecisionGrid::actionColour(action).darker(130));
+            button->setPalette(colours);
+        }
         actionGroup_->addButton(button, int(slot(action)));
         paintBox->addWidget(button);
     }
@@ -299,6 +302,7 @@ void TDecisionEditor::buildControls() {
     otherFrequency_->setValue(60);
     frequencies->addWidget(other);
     frequencies->addWidget(otherFrequency_);
+    frequencies->addStretch();
     frequencyGroup_->button(100)->setChecked(true);
     paintBox->addLayout(frequencies);
 

@@ -397,10 +397,11 @@ QString combosText(const HandAnswer& a) {
                        .arg(played.size())
                        .arg(a.combos.size())
                        .arg(a.action.toLower());
-    // Six to a line, so that the tooltip stays narrow beside the picture.
-    constexpr qsizetype kPerLine = 6;
+    // Four to a line under the count, so that the answer beside the ring
+    // stays inside the picture at its design size.
+    constexpr qsizetype kPerLine = 4;
     for (qsizetype i = 0; i < played.size(); i += kPerLine)
-        text += (i == 0 ? QStringLiteral(": ") : QStringLiteral(",\n")) +
+        text += (i == 0 ? QStringLiteral(":\n") : QStringLiteral(",\n")) +
                 played.mid(i, kPerLine).join(QStringLiteral(", "));
     return text;
 }

@@ -158,9 +158,9 @@ QString pickText(const HandAnswer& answer, int randomNumber);
 // "At 20 bb: Push"; above the table's last stack, that the table has no
 // answer there; empty for a hand grid.
 QString depthVerdictText(const HandAnswer& answer, double depth);
-// "AKo: 6 of 12 combinations raise: AsKh, AsKd, ..." (each at its
-// percentage when it is mixed) for a class whose combinations differ;
-// empty otherwise.
+// "AKo: 6 of 12 combinations raise:" and under it the combinations played,
+// four to a line ("AsKh, AsKd, AsKc, AhKs,"), each at its percentage when
+// it is mixed, for a class whose combinations differ; empty otherwise.
 QString combosText(const HandAnswer& answer);
 // The whole answer for the asked classes, as the tooltip and the mark show
 // it: the chart's answer (for a typed combination, "AhKc: ..."), the
