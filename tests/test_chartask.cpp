@@ -723,7 +723,7 @@ void TestChartAsk::playersCombinationsAnswer() {
     QVERIFY(fixture.show());
     showNode(w, "RFI > CO");
     const QString combos =
-        QStringLiteral("AKo: 6 of 12 combinations raise:\nAsKh, AsKd, AsKc, AhKs,\nAhKd, AhKc");
+        QStringLiteral("AKo: 6 of 12 combinations raise:\nAhKc, AhKd, AhKs, AsKc,\nAsKd, AsKh");
     typeHand(w, "AKo");
     QCOMPARE(w.chartAsk()->mark()->answer().mid(0, 4),
              (QStringLiteral("AKo: Raise 50% (1-50), Fold 50% (51-100)\n") + combos).split(u'\n'));

@@ -165,7 +165,7 @@ void TestDecisionEditor::saveWritesBothEntries() {
     QCOMPARE(e.LabelStatus->text(), QStringLiteral("Saved."));
     QVERIFY(!e.isWindowModified());
     QCOMPARE(readFile(f.path("3BET.txt")),
-             QByteArray("# mine\nCH1_3BET_BUVSCO = QQ+, AKs, QJs:0.5, AsKh, AsKd, AsKc  # value\n"
+             QByteArray("# mine\nCH1_3BET_BUVSCO = QQ+, AKs, QJs:0.5, AsKc, AsKd, AsKh  # value\n"
                         "# after\n"));
     QCOMPARE(readFile(f.path("CC.txt")),
              QByteArray("CH1_CC_BUVSCO = JJ-22, QJs:0.5\r\nCH1_CC_COVSMP = TT  # kept\r\n"));

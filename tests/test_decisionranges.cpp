@@ -188,7 +188,7 @@ void TestDecisionRanges::bothEntriesSavedKeepingEveryOtherLine() {
 
     QCOMPARE(readFile(QDir(folder).filePath("3BET.txt")),
              QByteArray("# my 3-bets\nCH1_3BET_COVSMP = QQ+  # tight\n"
-                        "CH1_3BET_BUVSCO = KK+, QJs:0.5, AhKh, AhKs, AhKd, AhKc\n"
+                        "CH1_3BET_BUVSCO = KK+, QJs:0.5, AhKh, AhKc, AhKd, AhKs\n"
                         "    # kept\nCH1_3BET_SBVSBU = JJ+\n"));
     QCOMPARE(readFile(QDir(folder).filePath("CC.txt")),
              QByteArray("CH1_CC_BUVSCO = 99-22, QJs:0.5\r\n# calls\r\nCH1_CC_COVSMP = TT\r\n"));

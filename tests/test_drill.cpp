@@ -63,6 +63,7 @@ private slots:
     void spotsCoverEveryHandGridDecision();
     void answerKeys_data();
     void answerKeys();
+    void everyAnswerHasAKey();
     void dealingFavoursEdgeAndMixedHands();
     void everyHandCanBeDealt();
     void dealtCardsMatchTheirClass();
@@ -99,6 +100,9 @@ void TestDrill::answerKeys_data() {
     QTest::addColumn<QString>("spot");
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("words");
+    QTest::newRow("isolating, the rest fold or overlimp")
+        << "Limper(s) › Isolate › My Position › CO" << "RF"
+        << "Limpers before you. You are on the CO.";
     QTest::newRow("raise first in") << "RFI › CO"
                                     << "RF"
                                     << "Folded to you on the CO.";
@@ -142,6 +146,16 @@ void TestDrill::answerKeys() {
     }
     QCOMPARE(keysOf(*found), keys);
     QCOMPARE(found->words, words);
+}
+
+void TestDrill::everyAnswerHasAKey() {
+    // An action the keys do not know would leave its button without a key
+    // and the drill unanswerable from the keyboard.
+    for (const Spot& spot : allSpots()) {
+        const QString keys = keysOf(spot);
+        QVERIFY2(!keys.contains(QChar()), qPrintable(spot.name));
+        QCOMPARE(keys.size(), qsizetype(answersOf(spot).size()));
+    }
 }
 
 void TestDrill::dealingFavoursEdgeAndMixedHands() {

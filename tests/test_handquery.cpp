@@ -728,7 +728,7 @@ void TestHandQuery::combinationAnswers_data() {
     QTest::newRow("a class whose combinations differ")
         << "AKo"
         << QStringList{"AKo: Raise 50% (1-50), Fold 50% (51-100)",
-                       "AKo: 6 of 12 combinations raise:", "AsKh, AsKd, AsKc, AhKs,", "AhKd, AhKc",
+                       "AKo: 6 of 12 combinations raise:", "AhKc, AhKd, AhKs, AsKc,", "AsKd, AsKh",
                        "Number 37: Raise"};
     QTest::newRow("a played combination")
         << "AhKc" << QStringList{"AhKc: Raise 100%", "Number 37: Raise"};
@@ -744,14 +744,14 @@ void TestHandQuery::combinationAnswers_data() {
         << "QJo"
         << QStringList{"QJo: Raise 91.7% (1-91), Fold 8.3% (92-100)",
                        "QJo: 11 of 12 combinations raise:",
-                       "QsJh, QsJd, QsJc, QhJs,",
-                       "QhJd, QhJc, QdJs, QdJh,",
-                       "QdJc, QcJs, QcJh",
+                       "QcJh, QcJs, QdJc, QdJh,",
+                       "QdJs, QhJc, QhJd, QhJs,",
+                       "QsJc, QsJd, QsJh",
                        "Number 37: Raise"};
     QTest::newRow("a class whose combinations agree")
         << "AA" << QStringList{"AA: Raise 100%", "Number 37: Raise"};
     QTest::newRow("a combination of such a class")
-        << "AhAd" << QStringList{"AhAd: Raise 100%", "Number 37: Raise"};
+        << "AhAd" << QStringList{"AdAh: Raise 100%", "Number 37: Raise"};
     QTest::newRow("both classes of two ranks") << "KQ"
                                                << QStringList{"KQs: Raise 12.5% (1-12), Fold 87.5% (13-100)",
                                                               "KQs: 1 of 4 combinations raise:",

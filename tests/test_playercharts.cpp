@@ -375,7 +375,7 @@ void TestPlayerCharts::copyAndPasteOnTheChart() {
     QVERIFY(editor->range() == rb::parseRangeText(u"AKs:0.5, QQ+:0.75"));
     QTest::keyClick(editor->Grid, Qt::Key_C, Qt::ControlModifier);
     // The combinations pasted are copied as they are.
-    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("QQ+:0.75,AsKs,AhKh"));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("QQ+:0.75,AhKh,AsKs"));
     editor->undoStack()->setClean();
     editor->close();
 }

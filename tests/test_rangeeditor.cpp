@@ -318,12 +318,12 @@ void TestRangeEditor::singleCombinationsAreKeptThroughASave_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QByteArray>("saved"); // the file after Save
     const QString halfOfAKo = "AA AhKs AhKd AhKc AsKh AsKd AsKc";
-    const QByteArray halfOfAKoSaved = "C1_RFI_CO = AA, AsKh, AsKd, AsKc, AhKs, AhKd, AhKc\n";
+    const QByteArray halfOfAKoSaved = "C1_RFI_CO = AA, AhKc, AhKd, AhKs, AsKc, AsKd, AsKh\n";
     QTest::newRow("typed") << QByteArray() << "type" << halfOfAKo << halfOfAKoSaved;
     QTest::newRow("pasted") << QByteArray() << "paste" << halfOfAKo << halfOfAKoSaved;
     QTest::newRow("a suit pattern")
         << QByteArray() << "type"
-        << "AhKx:0.5" << QByteArray("C1_RFI_CO = AhKh:0.5, AhKs:0.5, AhKd:0.5, AhKc:0.5\n");
+        << "AhKx:0.5" << QByteArray("C1_RFI_CO = AhKh:0.5, AhKc:0.5, AhKd:0.5, AhKs:0.5\n");
     QTest::newRow("read from the file, saved unchanged")
         << QByteArray("C1_RFI_CO = AA, KhQh, 7c6d:0.5  # mine\n") << "open" << QString()
         << QByteArray("C1_RFI_CO = AA, KhQh, 7c6d:0.5  # mine\n");

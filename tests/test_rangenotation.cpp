@@ -424,8 +424,8 @@ void TestRangeNotation::everyCombinationHasOneIndexAndName() {
         QCOMPARE(perClass[size_t(hand)], handCombos(hand));
         QCOMPARE(int(classCombos(hand).size()), handCombos(hand));
     }
-    QCOMPARE(comboName(0), QStringLiteral("AsAh"));
-    QCOMPARE(comboName(kTotalCombos - 1), QStringLiteral("2d2c"));
+    QCOMPARE(comboName(0), QStringLiteral("AcAd"));
+    QCOMPARE(comboName(kTotalCombos - 1), QStringLiteral("2h2s"));
     QCOMPARE(comboClass(comboIndexByName(u"AhKh")), handIndexByName(u"AKs"));
     QCOMPARE(comboClass(comboIndexByName(u"kdac")), handIndexByName(u"AKo"));
     QCOMPARE(comboIndexByName(u"AhAh"), -1);
@@ -449,7 +449,7 @@ void TestRangeNotation::suitPatterns_data() {
     QTest::newRow("every ace-king")
         << "AxKx:0.5" << QStringList{} << QStringList{"AKs=0.5", "AKo=0.5"};
     QTest::newRow("pairs holding one ace")
-        << "AxAh" << QStringList{"AsAh=1", "AhAd=1", "AhAc=1"} << QStringList{"AA=0.5"};
+        << "AxAh" << QStringList{"AcAh=1", "AdAh=1", "AhAs=1"} << QStringList{"AA=0.5"};
     QTest::newRow("classes and combinations of others")
         << "QQ+, AsKs, AhKh:0.5, 7c6d" << QStringList{"AsKs=1", "AhKh=0.5", "7c6d=1"}
         << QStringList{"AA=1", "KK=1", "QQ=1", "AKs=0.375", QStringLiteral("76o=%1").arg(1.0 / 12)};

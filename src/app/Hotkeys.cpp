@@ -124,6 +124,13 @@ bool THotkeys::typesText(const QWidget* widget) {
     return qobject_cast<const QAbstractSpinBox*>(widget) != nullptr;
 }
 
+void THotkeys::setActive(bool active) {
+    for (const auto& actions : {heroActions_, villainActions_, shortcutActions_}) {
+        for (QAction* action : actions)
+            action->setEnabled(active);
+    }
+}
+
 bool THotkeys::isHotkey(QKeyCombination key) const {
     const QKeySequence pressed(key);
     for (const auto& actions : {heroActions_, villainActions_, shortcutActions_}) {

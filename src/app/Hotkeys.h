@@ -57,6 +57,9 @@ public:
     static QKeySequence shortcutKey(rb::Shortcut shortcut);
 
     QMenu* menu() const { return menu_; }
+    // Off while another view owns the letters and digits (the drill answers
+    // by them): the keys and their menu entries are disabled.
+    void setActive(bool active);
     QAction* heroAction(int seat) const { return heroActions_.at(size_t(seat)); }
     QAction* villainAction(int seat) const { return villainActions_.at(size_t(seat)); }
     QAction* shortcutAction(rb::Shortcut shortcut) const {

@@ -322,6 +322,9 @@ void TFormMain::createChartCommands() {
 // gets its accelerator letter.
 void TFormMain::createKeysAndSpot() {
     hotkeys_ = new THotkeys(*this);
+    // The drill answers by letters and digits: while it is on they are its.
+    connect(drillMode_->command(), &QAction::toggled, hotkeys_,
+            [this](bool drilling) { hotkeys_->setActive(!drilling); });
     spotOnScreen_ = new TSpotOnScreen(*this);
     keepExactChartFresh(*this);
     giveAcceleratorLetters(*MainMenu1);

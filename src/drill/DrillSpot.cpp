@@ -35,6 +35,7 @@ struct AnswerKey {
 constexpr AnswerKey kAnswerKeys[] = {
     {"Raise", 'R'}, {"3-bet", '3'}, {"4-bet", '4'}, {"Call", 'C'},
     {"Limp", 'L'},  {"Push", 'A'},  {"Fold", 'F'},  {"Check", 'K'},
+    {"Fold/overlimp", 'F'},
 };
 
 const TreeNodeRow* treeNodeOf(int nodeId) {

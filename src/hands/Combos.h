@@ -10,7 +10,7 @@
 // Cards are numbered rank * 4 + suit, ranks in the order of kRankChars (A
 // first) and suits in the order of kSuitChars; a combination's index runs
 // over the pairs of two different cards, lower card number first, in order:
-// 0 is AsAh, 1 AsAd, ..., 1325 2d2c (see comboIndex).
+// 0 is AcAd, 1 AcAh, ..., 1325 2h2s (see comboIndex).
 
 #include "hands/HandRange.h"
 
