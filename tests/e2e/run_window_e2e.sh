@@ -401,10 +401,11 @@ read -r qj_x qj_y < <(ring_centre)
 hover_at "$qj_x" "$qj_y" "QJs on Cold Call BU vs CO"
 import -window root "$out/rangebook-e2e-decision-answer.png"
 xdotool mousemove --sync $((X + 40)) $((top + 300))
-# Chart > All actions, the menu's last item: the decision in the chart's place.
+# Chart > All actions, by its accelerator letter (A&ll actions): the
+# decision in the chart's place.
 xdotool key --clearmodifiers F10 Right
 wait_for 30 menu_open || fail "the Chart menu did not open"
-xdotool key --clearmodifiers Up Return
+xdotool key --clearmodifiers l
 chart_menu_gone() { ! menu_open; }
 wait_for 30 chart_menu_gone || fail "the Chart menu stayed open after All actions"
 chart_changed_from "$cold_call" >/dev/null || fail "All actions did not change the picture"
@@ -497,7 +498,10 @@ row_passed "six-handed exact charts at 10 bb for HERO CO and HERO BU, each its o
 # The keys need no focus of their own (the tree has it at start). The chart
 # appears and its spot, in words, at the right end of the menu bar; C then
 # shows the cold call of the same seats (another chart, other words), and T
-# brings back exactly the 3-bet chart and its words.
+# brings back exactly the 3-bet chart and its words. The charts' own
+# pictures: an All actions picture marks the random number's band, so it
+# changes with the number.
+sed -i 's/^AllActions=TRUE/AllActions=FALSE/' "$work/storage.cfg"
 start_program
 read -r X Y WIDTH HEIGHT < <(geometry "$wid")
 top=$((Y + menu))
