@@ -42,18 +42,6 @@ const ComboTable& comboTable() {
     return table;
 }
 
-int rankOfChar(QChar c) {
-    const char* end = kRankChars + kRankCount;
-    const char* found = std::find(kRankChars, end, c.toUpper().toLatin1());
-    return found == end ? -1 : int(found - kRankChars);
-}
-
-int suitOfChar(QChar c) {
-    const char* end = kSuitChars + kSuitCount;
-    const char* found = std::find(kSuitChars, end, c.toLower().toLatin1());
-    return found == end ? -1 : int(found - kSuitChars);
-}
-
 } // namespace
 
 int comboIndex(int cardA, int cardB) {
@@ -85,8 +73,8 @@ QString comboName(int combo) {
 int comboIndexByName(QStringView name) {
     if (name.size() != 4)
         return -1;
-    const int r1 = rankOfChar(name[0]), s1 = suitOfChar(name[1]);
-    const int r2 = rankOfChar(name[2]), s2 = suitOfChar(name[3]);
+    const int r1 = rankRowOfLetter(name[0]), s1 = suitOfLetter(name[1]);
+    const int r2 = rankRowOfLetter(name[2]), s2 = suitOfLetter(name[3]);
     if (r1 < 0 || s1 < 0 || r2 < 0 || s2 < 0 || (r1 == r2 && s1 == s2))
         return -1;
     return comboIndex(cardOf(r1, s1), cardOf(r2, s2));
