@@ -3,9 +3,9 @@
 
 #include "charts/ChartBook.h"
 #include "charts/Decision.h"
-#include "hands/RangeNotation.h"
 #include "charts/HandQuery.h"
 #include "core/Tables.h"
+#include "hands/RangeNotation.h"
 
 #include <QFile>
 #include <QRegularExpression>

@@ -101,7 +101,8 @@ void TestDrill::answerKeys_data() {
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("words");
     QTest::newRow("isolating, the rest fold or overlimp")
-        << "Limper(s) › Isolate › My Position › CO" << "RF"
+        << "Limper(s) › Isolate › My Position › CO"
+        << "RF"
         << "Limpers before you. You are on the CO.";
     QTest::newRow("raise first in") << "RFI › CO"
                                     << "RF"

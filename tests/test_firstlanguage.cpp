@@ -3,8 +3,8 @@
 // chosen yet; a language the player chose is never replaced.
 
 #include "TestSupport.h"
-#include "engine/FirstLanguage.h"
 #include "core/IniFile.h"
+#include "engine/FirstLanguage.h"
 #include "engine/uRangebookObject.h"
 
 #include <QTemporaryDir>

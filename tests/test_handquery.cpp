@@ -6,8 +6,6 @@
 #include "charts/ChartCatalogue.h"
 #include "charts/ChartCells.h"
 #include "charts/HandQuery.h"
-#include "hands/RangeFile.h"
-#include "hands/RangeNotation.h"
 #include "core/ChartFit.h"
 #include "core/Tables.h"
 #include "hands/RangeFile.h"
@@ -752,13 +750,14 @@ void TestHandQuery::combinationAnswers_data() {
         << "AA" << QStringList{"AA: Raise 100%", "Number 37: Raise"};
     QTest::newRow("a combination of such a class")
         << "AhAd" << QStringList{"AdAh: Raise 100%", "Number 37: Raise"};
-    QTest::newRow("both classes of two ranks") << "KQ"
-                                               << QStringList{"KQs: Raise 12.5% (1-12), Fold 87.5% (13-100)",
-                                                              "KQs: 1 of 4 combinations raise:",
-                                                              "KsQs 50%",
-                                                              "Number 37: Fold",
-                                                              "KQo: Fold 100%",
-                                                              "Number 37: Fold"};
+    QTest::newRow("both classes of two ranks")
+        << "KQ"
+        << QStringList{"KQs: Raise 12.5% (1-12), Fold 87.5% (13-100)",
+                       "KQs: 1 of 4 combinations raise:",
+                       "KsQs 50%",
+                       "Number 37: Fold",
+                       "KQo: Fold 100%",
+                       "Number 37: Fold"};
 }
 
 void TestHandQuery::combinationAnswers() {

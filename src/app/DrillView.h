@@ -11,9 +11,9 @@
 // It reads the charts and notes only; it changes neither.
 
 #include "charts/HandQuery.h"
-#include "engine/PictureTarget.h"
 #include "drill/DrillDeal.h"
 #include "drill/DrillScores.h"
+#include "engine/PictureTarget.h"
 
 #include <QElapsedTimer>
 #include <QThreadPool>

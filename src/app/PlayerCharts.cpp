@@ -6,8 +6,8 @@
 #include "app/ShownChart.h"
 #include "app/uMain.h"
 #include "charts/ChartPainting.h"
-#include "hands/RangeNotation.h"
 #include "core/Tables.h"
+#include "hands/RangeNotation.h"
 
 #include <QAction>
 #include <QClipboard>

@@ -2,8 +2,8 @@
 
 #include "charts/ChartBook.h"
 #include "charts/ChartCatalogue.h"
-#include "hands/PushFoldData.h"
 #include "charts/DecisionRenderer.h"
+#include "hands/PushFoldData.h"
 
 TShownChart::TShownChart(QObject* parent) : QObject(parent), ranges_(rb::builtInRanges()) {
     setObjectName(QStringLiteral("shownChart"));

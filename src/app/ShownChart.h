@@ -8,8 +8,8 @@
 // The window tells it each showing; the additions follow shown().
 
 #include "charts/HandQuery.h"
-#include "hands/HandRange.h"
 #include "engine/PictureTarget.h"
+#include "hands/HandRange.h"
 #include "poker/Ante.h"
 #include "poker/ExactPushFold.h"
 

@@ -7,8 +7,8 @@
 #include "app/SituationTree.h"
 #include "app/uMain.h"
 #include "charts/HandQuery.h"
-#include "core/Tables.h"
 #include "core/StackDepth.h"
+#include "core/Tables.h"
 #include "poker/TableSetup.h"
 
 #include <QMenuBar>

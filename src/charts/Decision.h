@@ -7,8 +7,8 @@
 // hand that 3-bets half the time and calls half the time 3-bets at 1-50 and
 // calls at 51-100; one that calls a quarter of the time calls at 76-100.
 
-#include "hands/HandRange.h"
 #include "core/Tables.h"
+#include "hands/HandRange.h"
 
 #include <QString>
 

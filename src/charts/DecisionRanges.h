@@ -11,8 +11,8 @@
 // leaves the actions together 1 - share, the passive one giving way first.
 // A range typed for one action wins over the other where both do not fit.
 
-#include "hands/Combos.h"
 #include "charts/Decision.h"
+#include "hands/Combos.h"
 
 #include <QString>
 

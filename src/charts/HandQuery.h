@@ -5,11 +5,11 @@
 // for a mixed hand, and the same answer for every situation of the tree.
 // The answers are read from the data the pictures are drawn from.
 
-#include "hands/PushFoldData.h"
-#include "hands/Combos.h"
 #include "charts/Decision.h"
-#include "hands/HandRange.h"
 #include "core/Errors.h"
+#include "hands/Combos.h"
+#include "hands/HandRange.h"
+#include "hands/PushFoldData.h"
 
 #include <QString>
 #include <QStringList>

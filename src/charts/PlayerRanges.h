@@ -21,9 +21,8 @@
 // UTF-8 or UTF-16 by byte-order mark, lines ending at CR LF, LF or a lone
 // CR; a write keeps the file's encoding and line ends.
 
-#include "hands/Combos.h"
-#include "hands/HandRange.h"
 #include "core/Errors.h"
+#include "hands/Combos.h"
 #include "hands/HandRange.h"
 
 #include <QFileSystemWatcher>

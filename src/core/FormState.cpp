@@ -146,8 +146,8 @@ std::optional<QSize> parseStoredSize(const QString& text) {
     bool wide = false;
     bool high = false;
     const QSize size(parts[0].toInt(&wide), parts[1].toInt(&high));
-    if (!wide || !high || size.width() <= 0 || size.height() <= 0 || size.width() > kMaxStoredSide ||
-        size.height() > kMaxStoredSide)
+    if (!wide || !high || size.width() <= 0 || size.height() <= 0 ||
+        size.width() > kMaxStoredSide || size.height() > kMaxStoredSide)
         return std::nullopt;
     return size;
 }

@@ -33,9 +33,8 @@ struct AnswerKey {
 };
 // All in is 'A', as the button says; a limp or a completion 'L'; a check 'K'.
 constexpr AnswerKey kAnswerKeys[] = {
-    {"Raise", 'R'}, {"3-bet", '3'}, {"4-bet", '4'}, {"Call", 'C'},
-    {"Limp", 'L'},  {"Push", 'A'},  {"Fold", 'F'},  {"Check", 'K'},
-    {"Fold/overlimp", 'F'},
+    {"Raise", 'R'}, {"3-bet", '3'}, {"4-bet", '4'}, {"Call", 'C'},          {"Limp", 'L'},
+    {"Push", 'A'},  {"Fold", 'F'},  {"Check", 'K'}, {"Fold/overlimp", 'F'},
 };
 
 const TreeNodeRow* treeNodeOf(int nodeId) {

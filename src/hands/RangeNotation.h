@@ -29,9 +29,8 @@
 // its combinations: AhKh alone is AKs at 0.25, a combination not named
 // counting as 0. Every hand and every combination is named once.
 
-#include "hands/Combos.h"
-#include "hands/HandRange.h"
 #include "core/Errors.h"
+#include "hands/Combos.h"
 #include "hands/HandRange.h"
 
 #include <QString>
