@@ -231,7 +231,10 @@ void TestDrillWindow::weakSpotsStartADrillOnTheTicked() {
     QDeadlineTimer deadline(10000);
     connect(&look, &QTimer::timeout, [&] {
         auto* box = view.findChild<QDialog*>();
-        if ((!box || !box->isVisible()) && !deadline.hasExpired())
+        auto* shownList = box ? box->findChild<QListWidget*>() : nullptr;
+        // Enter is the player's key once the box has the focus in its list.
+        const bool ready = box && box->isVisible() && shownList && shownList->hasFocus();
+        if (!ready && !deadline.hasExpired())
             return;
         look.stop();
         if (!box)
@@ -260,6 +263,10 @@ void TestDrillWindow::weakSpotsStartADrillOnTheTicked() {
 
 void TestDrillWindow::windowGrowsToTheKeptDrillSize() {
     WindowFixture f;
+    // The fixture's first window closes as a player's would, before the
+    // files it would read are laid out.
+    f.window->close();
+    f.window.reset();
     writeFile(f.folder.filePath(QStringLiteral("storage.cfg")),
               "[FormMain]\nDrillSize=900x700\nMyOwnKey=kept as it is\n");
     f.window = std::make_unique<TFormMain>(f.folder.path());
@@ -285,6 +292,8 @@ void TestDrillWindow::windowGrowsToTheKeptDrillSize() {
 
 void TestDrillWindow::playersRangesAreDrilledAndKept() {
     WindowFixture f;
+    f.window->close();
+    f.window.reset();
     QDir(f.folder.path()).mkdir(QStringLiteral("ranges"));
     const QString rangeFile = f.folder.filePath(QStringLiteral("ranges/mine.txt"));
     const QByteArray mine("C1_RFI_CO = 72o, AKs:0.5\n");
