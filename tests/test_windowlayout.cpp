@@ -7,6 +7,7 @@
 #include "app/ChartImage.h"
 #include "app/RadioGroup.h"
 #include "core/ChartFit.h"
+#include "core/WindowLayout.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -15,6 +16,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+
+#include <utility>
 
 using namespace rbtest;
 
@@ -42,6 +45,7 @@ class TestWindowLayout : public QObject {
 private slots:
     void controlsSitAtTheirPlaces_data();
     void controlsSitAtTheirPlaces();
+    void anchorsFollowTheCorners();
     void noTwoControlsOverlap();
     void clientAreaHasTheDesignSizeAndNoLess();
     void tabOrderFollowsTheDesign();
@@ -51,34 +55,51 @@ private slots:
     void resizeSwitchRedrawsTheSamePicture();
 };
 
+// Where a control anchored as given sits once the area has grown by
+// kGrowth: an edge it is anchored to keeps its distance, a control anchored
+// to both opposite edges grows, one anchored to neither keeps its relative
+// place.
+static QRect grownPlace(QRect design, Anchors anchors) {
+    const auto span = [](int start, int length, int delta, bool nearEdge, bool farEdge) {
+        if (nearEdge && farEdge)
+            return std::pair{start, length + delta};
+        if (farEdge)
+            return std::pair{start + delta, length};
+        return std::pair{nearEdge ? start : start + delta / 2, length};
+    };
+    const auto [x, w] = span(design.x(), design.width(), kGrowth.width(),
+                             anchors.testFlag(Anchor::Left), anchors.testFlag(Anchor::Right));
+    const auto [y, h] = span(design.y(), design.height(), kGrowth.height(),
+                             anchors.testFlag(Anchor::Top), anchors.testFlag(Anchor::Bottom));
+    return {x, y, w, h};
+}
+
 void TestWindowLayout::controlsSitAtTheirPlaces_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("design");
     QTest::addColumn<QRect>("grown"); // with the client area 200 wider and 150 higher
-    const auto same = [](QString name, QRect rect) {
-        QTest::newRow(qPrintable(name)) << name << rect << rect;
-    };
-    QTest::newRow("LabelRnd") << "LabelRnd" << QRect(573, 302, 42, 26) << QRect(773, 452, 42, 26);
-    same("Label1", {279, 319, 14, 13});
-    same("TreeViewAction", {8, 40, 201, 257});
-    QTest::newRow("MemoNote") << "MemoNote" << QRect(312, 290, 255, 50) << QRect(312, 440, 455, 50);
-    same("ButtonExpand", {8, 303, 49, 25});
-    same("ButtonColapse", {63, 303, 50, 25});
-    same("ButtonCall", {105, 9, 35, 25});
-    same("Button3bet", {146, 9, 44, 25});
-    same("ButtonRFI", {8, 9, 36, 25});
-    same("RadioGroupHero", {219, 40, 73, 121});
-    same("RadioGroupVill", {221, 167, 71, 130});
-    same("ButtonIsolate", {50, 9, 49, 25});
-    same("ButtonCall3bet", {196, 9, 53, 25});
-    same("Button4bet", {255, 9, 41, 25});
-    same("CheckBoxOnTop", {8, 339, 65, 17});
-    same("EditPush", {224, 316, 49, 24});
-    same("ButtonPush", {166, 303, 43, 25});
-    same("ButtonCallOnPush", {166, 331, 43, 25});
-    QTest::newRow("cxImageChart") << "cxImageChart" << QRect(302, 8, 324, 276)
-                                  << QRect(302, 8, 524, 426);
-    same("CheckBoxResize", {88, 339, 52, 17});
+    for (const rb::ControlPlace& place : rb::controlPlaces()) {
+        QTest::newRow(place.name) << QString::fromLatin1(place.name) << place.rect
+                                  << grownPlace(place.rect, place.anchors);
+    }
+}
+
+// The table's anchors as players know them: the random number keeps to the
+// bottom right corner, the note to the bottom edge growing in width, the
+// picture grows both ways, everything else stays at the top left.
+void TestWindowLayout::anchorsFollowTheCorners() {
+    QCOMPARE(grownPlace(rb::controlPlace("LabelRnd").rect, rb::controlPlace("LabelRnd").anchors),
+             QRect(773, 452, 42, 26));
+    QCOMPARE(grownPlace(rb::controlPlace("MemoNote").rect, rb::controlPlace("MemoNote").anchors),
+             QRect(312, 440, 455, 50));
+    QCOMPARE(
+        grownPlace(rb::controlPlace("cxImageChart").rect, rb::controlPlace("cxImageChart").anchors),
+        QRect(302, 8, 524, 426));
+    int stayAtTopLeft = 0;
+    for (const rb::ControlPlace& place : rb::controlPlaces())
+        stayAtTopLeft += place.anchors == kAnchorLeftTop;
+    QCOMPARE(stayAtTopLeft, int(rb::controlPlaces().size()) - 3);
+    QCOMPARE(rb::kDesignClientSize, QSize(634, 361));
 }
 
 void TestWindowLayout::controlsSitAtTheirPlaces() {

@@ -4,18 +4,13 @@
 // anchored to. A control anchored to both opposite edges grows with the
 // area; one anchored to the far edge only moves with it.
 
-#include <QFlags>
+#include "core/WindowLayout.h"
+
 #include <QPointer>
 #include <QRect>
 #include <QWidget>
 
 #include <vector>
-
-enum class Anchor { Left = 1, Top = 2, Right = 4, Bottom = 8 };
-Q_DECLARE_FLAGS(Anchors, Anchor)
-Q_DECLARE_OPERATORS_FOR_FLAGS(Anchors)
-
-inline constexpr Anchors kAnchorLeftTop = Anchors(Anchor::Left) | Anchor::Top;
 
 class TAnchoredArea : public QWidget {
     Q_OBJECT
@@ -25,6 +20,9 @@ public:
 
     // Puts the control at its design rectangle and keeps it anchored.
     void place(QWidget* control, QRect designRect, Anchors anchors);
+    void place(QWidget* control, const rb::ControlPlace& place) {
+        this->place(control, place.rect, place.anchors);
+    }
 
     // Where a control with these settings sits in an area of the given size.
     QRect placeAt(QRect designRect, Anchors anchors, QSize areaSize) const;

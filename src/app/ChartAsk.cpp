@@ -1,39 +1,36 @@
 #include "app/ChartAsk.h"
 
 #include "app/ChartImage.h"
+#include "app/ChartWindow.h"
 #include "app/ErrorDisplay.h"
 #include "app/HandEverywhere.h"
 #include "app/HandField.h"
 #include "app/HandMark.h"
 #include "app/ShownChart.h"
-#include "app/SituationTree.h"
-#include "app/uMain.h"
 #include "charts/ChartBook.h"
 #include "core/StackField.h"
 
 #include <QHelpEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMenuBar>
 #include <QMouseEvent>
 #include <QToolTip>
-#include <QTreeWidget>
 
-TChartAsk::TChartAsk(TFormMain& form)
-    : QObject(form.cxImageChart), form_(form), image_(*form.cxImageChart),
-      shown_(*form.shownChart()), ranges_(rb::builtInRanges()),
-      mark_(new THandMark(*form.cxImageChart)), field_(new THandField(*form.cxImageChart)) {
+TChartAsk::TChartAsk(TChartWindow& window)
+    : QObject(&window.picture()), window_(window), image_(window.picture()),
+      shown_(window.shownChart()), ranges_(rb::builtInRanges()),
+      mark_(new THandMark(window.picture())), field_(new THandField(window.picture())) {
     // A child of the picture area, so that it goes before the mark and the
     // field it looks after.
     setObjectName(QStringLiteral("chartAsk"));
-    form.cxImageChart->installEventFilter(this);
+    image_.installEventFilter(this);
     createMenu();
     connect(field_, &THandField::asked, this,
             [this](const QString& text) { rbapp::runGuarded([&] { askFromField(text); }); });
-    connect(form.EditPush, &QLineEdit::textChanged, this,
-            [this] { rbapp::runGuarded([&] { refreshAnswers(); }); });
-    connect(form.shownChart(), &TShownChart::shown, this, &TChartAsk::pictureShown);
+    const auto refresh = [this] { rbapp::runGuarded([&] { refreshAnswers(); }); };
+    connect(&window, &TChartWindow::stackTextChanged, this, refresh);
+    connect(&window, &TChartWindow::randomNumberShown, this, refresh);
+    connect(&window.shownChart(), &TShownChart::shown, this, &TChartAsk::pictureShown);
 }
 
 TChartAsk::~TChartAsk() = default;
@@ -43,7 +40,7 @@ THandEverywhere* TChartAsk::everywhere() const {
 }
 
 void TChartAsk::createMenu() {
-    mChart = form_.mChart;
+    mChart = &window_.chartMenu();
     mAskHand = mChart->addAction(QStringLiteral("Ask a Hand..."));
     mAskHand->setObjectName(QStringLiteral("mAskHand"));
     mAskHand->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
@@ -61,10 +58,16 @@ void TChartAsk::createMenu() {
     mAllActions = mChart->addAction(QStringLiteral("All actions"));
     mAllActions->setObjectName(QStringLiteral("mAllActions"));
     mAllActions->setCheckable(true);
-    TShownChart* shown = form_.shownChart();
+    TShownChart* shown = &window_.shownChart();
     connect(mAllActions, &QAction::toggled, shown,
             [shown](bool on) { rbapp::runGuarded([&] { shown->setAllActions(on); }); });
     connect(shown, &TShownChart::allActionsChanged, mAllActions, &QAction::setChecked);
+    window_.keepInStorage(
+        {[shown](const rb::RestoredFormState& stored) {
+             if (stored.allActions)
+                 shown->setAllActions(*stored.allActions);
+         },
+         [shown](rb::FormState& state) { state.allActions = shown->allActions(); }});
 }
 
 void TChartAsk::setRangeSource(rb::RangeSource ranges) {
@@ -120,20 +123,14 @@ void TChartAsk::pictureShown() {
     clearMark();
 }
 
-void TChartAsk::randomNumberShown() {
-    refreshAnswers();
-}
-
 int TChartAsk::randomNumber() const {
-    bool ok = false;
-    const int number = form_.LabelRnd->text().toInt(&ok);
-    return ok ? number : 0;
+    return window_.randomNumber();
 }
 
 // The stack typed in the bb field, in big blinds, read as Push and the
 // exact charts read it; 0 for none.
 double TChartAsk::typedDepth() const {
-    return rb::TypedStack(form_.EditPush->text()).answerBigBlinds();
+    return rb::TypedStack(window_.stackText()).answerBigBlinds();
 }
 
 // ---- Answers ----
@@ -234,7 +231,7 @@ void TChartAsk::askFromField(const QString& text) {
 
 void TChartAsk::openEverywhere() {
     if (!everywhere_) {
-        everywhere_ = new THandEverywhere(&form_);
+        everywhere_ = new THandEverywhere(&window_.window());
         connect(everywhere_, &THandEverywhere::handEdited, this, [this](const QString& text) {
             rbapp::runGuarded([&] {
                 try {
@@ -249,8 +246,8 @@ void TChartAsk::openEverywhere() {
     }
     if (!askedText_.isEmpty())
         showEverywhere(askedText_);
-    if (const QTreeWidgetItem* node = form_.TreeViewAction->selectedNode())
-        everywhere_->setCurrentNode(TSituationTree::nodeId(node));
+    if (const int node = window_.selectedNodeId(); node >= 0)
+        everywhere_->setCurrentNode(node);
     everywhere_->show();
     everywhere_->raise();
     everywhere_->activateWindow();
@@ -270,7 +267,7 @@ void TChartAsk::showEverywhere(const QString& handText) {
 void TChartAsk::chooseSituation(int nodeId) {
     const QString handText = everywhere_->handEdit()->text();
     rb::HandText hands = rb::parseHandQuery(handText);
-    form_.SelectNodeById(nodeId);
+    window_.selectNode(nodeId);
     askedText_ = handText.trimmed();
     asked_ = std::move(hands.hands);
     askedCombo_ = hands.combo;

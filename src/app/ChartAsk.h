@@ -8,8 +8,8 @@
 // tree; choosing a row selects that node of the tree.
 //
 // It answers for the picture on the screen, whatever drew it (a chart of the
-// book or an exact push/fold chart), as the window's shown chart tells; the
-// window tells it too when it has drawn a new random number.
+// book or an exact push/fold chart), as the window's shown chart tells, and
+// follows each new random number and each change of the typed stack.
 
 #include "charts/ChartCells.h"
 #include "charts/HandQuery.h"
@@ -28,7 +28,7 @@ class QAction;
 class QMenu;
 class QPoint;
 class TChartImage;
-class TFormMain;
+class TChartWindow;
 class THandEverywhere;
 class THandField;
 class THandMark;
@@ -37,7 +37,7 @@ class TShownChart;
 class TChartAsk : public QObject {
     Q_OBJECT
 public:
-    explicit TChartAsk(TFormMain& form);
+    explicit TChartAsk(TChartWindow& window);
     ~TChartAsk() override;
 
     // Where the hand-grid ranges are read; the built-in book by default.
@@ -51,7 +51,6 @@ public:
     void setOtherPictureAnswer(std::function<QString(int hand)> answer) {
         otherAnswer_ = std::move(answer);
     }
-    void randomNumberShown();
 
     // Asks the shown chart about a typed hand: rings it and shows the
     // answer. Throws rb::HandTextError for a text that is no hand.
@@ -99,7 +98,7 @@ private:
     int randomNumber() const;
     double typedDepth() const;
 
-    TFormMain& form_;
+    TChartWindow& window_;
     // The picture area, watched also while the window is being destroyed.
     TChartImage& image_;
     const TShownChart& shown_;

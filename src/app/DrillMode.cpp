@@ -1,39 +1,43 @@
 #include "app/DrillMode.h"
 
 #include "app/AnchoredArea.h"
+#include "app/ChartWindow.h"
 #include "app/DrillView.h"
 #include "app/ErrorDisplay.h"
-#include "app/PlayerCharts.h"
-#include "app/uFormStorage.h"
-#include "app/uMain.h"
 #include "charts/ChartPainting.h"
 #include "charts/PlayerRanges.h"
 #include "core/Tables.h"
+#include "core/WindowLayout.h"
+#include "engine/uRangebookObject.h"
 
 #include <QAction>
-#include <QFileInfo>
 #include <QMenu>
 
 namespace {
 
 // The note of a chart in the notes' language, as the window shows it.
-QString noteOfNode(int nodeId) {
+QString noteOfNode(const rb::TPockerObject* engine, int nodeId) {
     const rb::SituationRow* row = rb::situationById(nodeId);
-    if (!row || !PockerObject)
+    if (!row || !engine)
         return {};
-    return PockerObject->LoadFromIniFile(PockerObject->Language(), QLatin1StringView(row->noteKey),
-                                         QString());
+    return engine->LoadFromIniFile(engine->Language(), QLatin1StringView(row->noteKey), QString());
 }
 
 } // namespace
 
-TDrillMode::TDrillMode(TFormMain& window) : QObject(&window), window_(window) {
-    command_ = window.mChart->addAction(QStringLiteral("Drill"));
+TDrillMode::TDrillMode(TChartWindow& window, rb::PlayerRanges& ranges)
+    : QObject(&window), window_(window), ranges_(ranges) {
+    command_ = window.chartMenu().addAction(QStringLiteral("Drill"));
     command_->setObjectName(QStringLiteral("mDrill"));
     command_->setShortcut(QKeySequence(Qt::Key_F6));
     command_->setCheckable(true);
     connect(command_, &QAction::triggered, this,
             [this](bool on) { rbapp::runGuarded([&] { setOn(on); }); });
+    window.keepInStorage({[this](const rb::RestoredFormState& stored) {
+                              if (stored.drillSize)
+                                  setDrillSize(*stored.drillSize);
+                          },
+                          [this](rb::FormState& state) { state.drillSize = drillSize(); }});
 }
 
 bool TDrillMode::isOn() const {
@@ -51,12 +55,13 @@ void TDrillMode::setOn(bool on) {
 }
 
 TDrillView* TDrillMode::createView() {
-    rb::PlayerRanges& ranges = window_.playerCharts()->ranges();
+    rb::PlayerRanges& ranges = ranges_;
+    TChartWindow& window = window_;
     TDrillSources sources;
     sources.ranges = ranges.effectiveRangeLookup();
     // The player's picture where a range file replaces the chart, else the
     // compiled-in one; the window's picture area is left as it is.
-    sources.loadPicture = [&ranges](rb::IPictureTarget& target, const QString& chart) {
+    sources.loadPicture = [&ranges, &window](rb::IPictureTarget& target, const QString& chart) {
         QImage own;
         try {
             own = ranges.picture(chart);
@@ -64,18 +69,15 @@ TDrillView* TDrillMode::createView() {
             // The window tells the player why when it shows the chart.
         }
         if (own.isNull())
-            PockerObject->LoadPngFromRes(target, chart);
+            window.engine()->LoadPngFromRes(target, chart);
         else
             target.setPicture(own);
     };
-    sources.noteOf = noteOfNode;
-    const QString storage = window_.JvFormStorageMain->FileName();
-    sources.scoreFile =
-        QFileInfo(storage).absolutePath() + QStringLiteral("/") + rb::drill::kScoreFileName;
-    auto* view = new TDrillView(std::move(sources), window_.ClientArea());
-    window_.ClientArea()->place(view, QRect(QPoint(0, 0), TFormMain::kDesignClientSize),
-                                Anchors(Anchor::Left) | Anchor::Top | Anchor::Right |
-                                    Anchor::Bottom);
+    sources.noteOf = [&window](int nodeId) { return noteOfNode(window.engine(), nodeId); };
+    sources.scoreFile = window.storageFolder() + QStringLiteral("/") + rb::drill::kScoreFileName;
+    auto* view = new TDrillView(std::move(sources), &window.clientArea());
+    window.clientArea().place(view, QRect(QPoint(0, 0), rb::kDesignClientSize),
+                              Anchors(Anchor::Left) | Anchor::Top | Anchor::Right | Anchor::Bottom);
     connect(view, &TDrillView::leaveRequested, this, [this] { setOn(false); });
     connect(&ranges, &rb::PlayerRanges::reloaded, view,
             [view, &ranges] { view->setRanges(ranges.effectiveRangeLookup()); });
@@ -85,21 +87,23 @@ TDrillView* TDrillMode::createView() {
 void TDrillMode::enter() {
     if (!view_)
         view_ = createView();
-    sizeBefore_ = window_.size();
-    if (drillSize_.isValid() && !window_.isMaximized() && !window_.isFullScreen())
-        window_.resize(window_.size().expandedTo(drillSize_));
-    view_->setGeometry(window_.ClientArea()->rect());
+    QWidget& window = window_.window();
+    sizeBefore_ = window.size();
+    if (drillSize_.isValid() && !window.isMaximized() && !window.isFullScreen())
+        window.resize(window.size().expandedTo(drillSize_));
+    view_->setGeometry(window_.clientArea().rect());
     view_->raise();
     view_->show();
     view_->start();
 }
 
 void TDrillMode::leave() {
-    if (!window_.isMaximized() && !window_.isFullScreen()) {
+    QWidget& window = window_.window();
+    if (!window.isMaximized() && !window.isFullScreen()) {
         // A size the player gave the drill is the drill's next time.
-        if (window_.size() != sizeBefore_)
-            drillSize_ = window_.size();
-        window_.resize(sizeBefore_);
+        if (window.size() != sizeBefore_)
+            drillSize_ = window.size();
+        window.resize(sizeBefore_);
     }
     view_->hide();
 }

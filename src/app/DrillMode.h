@@ -11,12 +11,17 @@
 
 class QAction;
 class TDrillView;
-class TFormMain;
+class TChartWindow;
+
+namespace rb {
+class PlayerRanges;
+}
 
 class TDrillMode : public QObject {
     Q_OBJECT
 public:
-    explicit TDrillMode(TFormMain& window);
+    // The drill reads the player's ranges where they replace built-in charts.
+    TDrillMode(TChartWindow& window, rb::PlayerRanges& ranges);
 
     QAction* command() const { return command_; }
     bool isOn() const;
@@ -33,7 +38,8 @@ private:
     void enter();
     void leave();
 
-    TFormMain& window_;
+    TChartWindow& window_;
+    rb::PlayerRanges& ranges_;
     QAction* command_;
     TDrillView* view_ = nullptr;
     QSize sizeBefore_;

@@ -170,6 +170,37 @@ bool TExactPushFoldMode::editTable(QWidget* parent) {
     return true;
 }
 
+// Each part that reads replaces the default; a table that cannot be played
+// (a file edited by hand) is left at the heads-up game.
+TStoredPart TExactPushFoldMode::storedPart() {
+    const auto restore = [this](const rb::RestoredFormState& stored) {
+        if (stored.exactPushFold)
+            setOn(*stored.exactPushFold);
+        if (const auto ante =
+                stored.pushFoldAnte ? rb::poker::anteByName(*stored.pushFoldAnte) : std::nullopt)
+            setAnte(*ante);
+        rb::poker::TableSetup setup;
+        setup.players = stored.pushFoldPlayers.value_or(setup.players);
+        if (stored.pushFoldStacks) {
+            if (const auto stacks = rb::poker::parseStoredStacks(*stored.pushFoldStacks))
+                setup.stacks = *stacks;
+        }
+        setup.payouts = stored.pushFoldPayouts.value_or(setup.payouts).trimmed();
+        try {
+            setTableSetup(setup);
+        } catch (const rb::poker::TableSpotError&) {
+        }
+    };
+    const auto save = [this](rb::FormState& state) {
+        state.exactPushFold = isOn();
+        state.pushFoldAnte = rb::poker::anteName(ante());
+        state.pushFoldPlayers = setup_.players;
+        state.pushFoldStacks = rb::poker::storedStacks(setup_.stacks);
+        state.pushFoldPayouts = setup_.payouts;
+    };
+    return {restore, save};
+}
+
 bool TExactPushFoldMode::isOn() const {
     return exactAction_->isChecked();
 }
@@ -196,8 +227,7 @@ void TExactPushFoldMode::ask(const QString& typedStack, PushFoldSide side) {
     service_.request(stack, wanted_->ante);
 }
 
-void TExactPushFoldMode::ask(const QString& typedStack, PushFoldSide side, int hero,
-                             int villain) {
+void TExactPushFoldMode::ask(const QString& typedStack, PushFoldSide side, int hero, int villain) {
     if (setup_.headsUpChips())
         return ask(typedStack, side);
     askTable(rb::TypedStack(typedStack).exactTenths(), side, hero, villain);
@@ -277,7 +307,8 @@ void TExactPushFoldMode::onTableSolved(const rb::poker::TableAnswer& answer) {
     const QString text = rbapp::tableCaption(answer.solution, node, wanted.ante, language_);
     const rb::poker::PushFoldSide side = found->opens() ? rb::poker::PushFoldSide::SmallBlindShove
                                                         : rb::poker::PushFoldSide::BigBlindCall;
-    const int heroStack = static_cast<int>(std::lround(wanted.spot.stacks[size_t(wanted.seat)] * 10));
+    const int heroStack =
+        static_cast<int>(std::lround(wanted.spot.stacks[size_t(wanted.seat)] * 10));
     emit chartReady(rb::renderHandGrid(weights, rb::kHandGridSize), text,
                     TExactChartShown{heroStack, wanted.ante, side, weights});
     // After the window has shown it: a picture shown replaces the last table.

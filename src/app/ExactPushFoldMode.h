@@ -11,7 +11,9 @@
 // the whole table. Two players at the typed stack in chips stay the
 // heads-up game above, whatever the seats.
 
+#include "app/NoteLanguage.h"
 #include "app/ShownChart.h"
+#include "app/uFormStorage.h"
 #include "poker/Ante.h"
 #include "poker/ExactPushFold.h"
 #include "poker/TablePushFoldService.h"
@@ -28,10 +30,6 @@ class QActionGroup;
 class QMenu;
 class QMenuBar;
 class QTimer;
-
-// The language of the notes, which the caption of an exact chart follows
-// since it takes the note's place.
-enum class NoteLanguage { English, Russian };
 
 class TExactPushFoldMode : public QObject {
     Q_OBJECT
@@ -62,6 +60,9 @@ public:
     void setTableSetup(const rb::poker::TableSetup& setup);
     // Push/Fold > Table...: the dialog, modal; true when the player chose OK.
     bool editTable(QWidget* parent);
+
+    // The mode, the ante and the table, as "storage.cfg" keeps them.
+    TStoredPart storedPart();
 
     // For the cell of `hand` of the table chart on show: its frequency and
     // what acting gains over folding; empty when no table chart is shown.

@@ -1,10 +1,9 @@
 #include "app/FreshExactChart.h"
 
+#include "app/ChartWindow.h"
 #include "app/ErrorDisplay.h"
 #include "app/ExactPushFoldMode.h"
-#include "app/RadioGroup.h"
 #include "app/ShownChart.h"
-#include "app/uMain.h"
 
 #include <QAction>
 
@@ -17,21 +16,21 @@ QString stackText(int tenths) {
 
 } // namespace
 
-void keepExactChartFresh(TFormMain& form) {
-    TExactPushFoldMode* mode = form.exactPushFold();
+void keepExactChartFresh(TChartWindow& window, TExactPushFoldMode& mode) {
     // Switching the mode itself changes no spot: the chart on show stays.
-    auto modeWasOn = std::make_shared<bool>(mode->isOn());
-    QObject::connect(mode, &TExactPushFoldMode::settingsChanged, &form, [&form, mode, modeWasOn] {
-        const bool switched = mode->isOn() != *modeWasOn;
-        *modeWasOn = mode->isOn();
-        const TExactChartShown* shown = form.shownChart()->exactChart();
-        if (switched || !shown)
-            return;
-        const TExactChartShown chart = *shown;
-        rbapp::runGuarded([&] {
-            mode->ask(stackText(chart.stack), chart.side, form.RadioGroupHero->ItemIndex(),
-                      form.RadioGroupVill->ItemIndex());
-            form.ShowRandomNumber();
-        });
-    });
+    auto modeWasOn = std::make_shared<bool>(mode.isOn());
+    QObject::connect(&mode, &TExactPushFoldMode::settingsChanged, &window,
+                     [&window, &mode, modeWasOn] {
+                         const bool switched = mode.isOn() != *modeWasOn;
+                         *modeWasOn = mode.isOn();
+                         const TExactChartShown* shown = window.shownChart().exactChart();
+                         if (switched || !shown)
+                             return;
+                         const TExactChartShown chart = *shown;
+                         rbapp::runGuarded([&] {
+                             mode.ask(stackText(chart.stack), chart.side, window.heroSeat(),
+                                      window.villainSeat());
+                             window.drawRandomNumber();
+                         });
+                     });
 }

@@ -4,6 +4,7 @@
 // table, the chart is asked again for the new ones, so the picture never
 // shows a spot the menu no longer says.
 
-class TFormMain;
+class TChartWindow;
+class TExactPushFoldMode;
 
-void keepExactChartFresh(TFormMain& form);
+void keepExactChartFresh(TChartWindow& window, TExactPushFoldMode& mode);

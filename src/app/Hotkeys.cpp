@@ -1,7 +1,6 @@
 #include "app/Hotkeys.h"
 
-#include "app/RadioGroup.h"
-#include "app/uMain.h"
+#include "app/ChartWindow.h"
 
 #include <QAbstractSpinBox>
 #include <QAction>
@@ -13,7 +12,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QTextEdit>
 
@@ -29,15 +27,14 @@ constexpr Qt::Key seatDigit(int seat) {
 
 } // namespace
 
-THotkeys::THotkeys(TFormMain& form) : QObject(&form), form_(form) {
-    menu_ = form.MainMenu1->addMenu(QStringLiteral("&Spot"));
+THotkeys::THotkeys(TChartWindow& window) : QObject(&window), window_(window) {
+    menu_ = window.menuBar().addMenu(QStringLiteral("&Spot"));
     menu_->setObjectName(QStringLiteral("mSpot"));
     createSeatMenu(true);
     createSeatMenu(false);
     menu_->addSeparator();
     createShortcutCommands();
-    for (TRadioGroup* group : {form.RadioGroupHero, form.RadioGroupVill})
-        connect(group, &TRadioGroup::clicked, this, &THotkeys::showChosenSeats);
+    connect(&window, &TChartWindow::seatsChosen, this, &THotkeys::showChosenSeats);
     qApp->installEventFilter(this);
 }
 
@@ -57,38 +54,24 @@ QKeySequence THotkeys::shortcutKey(rb::Shortcut shortcut) {
     return QKeySequence(kShortcutKeys.at(size_t(shortcut)).key);
 }
 
-QPushButton* shortcutButton(const TFormMain& form, rb::Shortcut shortcut) {
-    switch (shortcut) {
-    case rb::Shortcut::RFI:
-        return form.ButtonRFI;
-    case rb::Shortcut::Isolate:
-        return form.ButtonIsolate;
-    case rb::Shortcut::Call:
-        return form.ButtonCall;
-    case rb::Shortcut::ThreeBet:
-        return form.Button3bet;
-    case rb::Shortcut::Call3bet:
-        return form.ButtonCall3bet;
-    case rb::Shortcut::FourBet:
-        return form.Button4bet;
-    }
-    return nullptr;
-}
-
 void THotkeys::createSeatMenu(bool hero) {
     QMenu* seats =
         menu_->addMenu(hero ? QStringLiteral("&Hero seat") : QStringLiteral("&Villain seat"));
     seats->setObjectName(hero ? QStringLiteral("mHeroSeat") : QStringLiteral("mVillainSeat"));
     auto* exclusive = new QActionGroup(seats);
-    TRadioGroup* group = hero ? form_.RadioGroupHero : form_.RadioGroupVill;
     auto& actions = hero ? heroActions_ : villainActions_;
     for (int seat = 0; seat < rb::kSeatCount; ++seat) {
         QAction* action = seats->addAction(QString::fromLatin1(kSeatCaptions.at(size_t(seat))));
         action->setShortcut(hero ? heroKey(seat) : villainKey(seat));
         action->setCheckable(true);
         exclusive->addAction(action);
-        // A click on the seat's button, so the group's own handler runs.
-        connect(action, &QAction::triggered, this, [group, seat] { group->item(seat)->click(); });
+        // As a click on the seat's button, so the group's own handler runs.
+        connect(action, &QAction::triggered, this, [this, hero, seat] {
+            if (hero)
+                window_.chooseHeroSeat(seat);
+            else
+                window_.chooseVillainSeat(seat);
+        });
         actions.at(size_t(seat)) = action;
     }
 }
@@ -97,16 +80,17 @@ void THotkeys::createShortcutCommands() {
     for (const TShortcutKey& row : kShortcutKeys) {
         QAction* action = menu_->addAction(QString::fromLatin1(row.caption));
         action->setShortcut(QKeySequence(row.key));
-        QPushButton* pressed = shortcutButton(form_, row.shortcut);
-        connect(action, &QAction::triggered, pressed, [pressed] { pressed->click(); });
+        const rb::Shortcut shortcut = row.shortcut;
+        connect(action, &QAction::triggered, this,
+                [this, shortcut] { window_.pressShortcut(shortcut); });
         shortcutActions_.at(size_t(row.shortcut)) = action;
     }
 }
 
 void THotkeys::showChosenSeats() {
     for (int seat = 0; seat < rb::kSeatCount; ++seat) {
-        heroActions_.at(size_t(seat))->setChecked(form_.RadioGroupHero->ItemIndex() == seat);
-        villainActions_.at(size_t(seat))->setChecked(form_.RadioGroupVill->ItemIndex() == seat);
+        heroActions_.at(size_t(seat))->setChecked(window_.heroSeat() == seat);
+        villainActions_.at(size_t(seat))->setChecked(window_.villainSeat() == seat);
     }
 }
 
@@ -157,7 +141,7 @@ bool THotkeys::typesOrIsHotkey(const QKeyEvent& key) const {
 bool THotkeys::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::ShortcutOverride) {
         QWidget* focus = QApplication::focusWidget();
-        if (watched == focus && typesText(focus) && focus->window() == &form_ &&
+        if (watched == focus && typesText(focus) && focus->window() == &window_.window() &&
             typesOrIsHotkey(*static_cast<QKeyEvent*>(event))) {
             event->accept();
             return true;

@@ -20,9 +20,8 @@ class QAction;
 class QActionGroup;
 class QKeyEvent;
 class QMenu;
-class QPushButton;
 class QWidget;
-class TFormMain;
+class TChartWindow;
 
 // One shortcut button's key and its menu caption.
 struct TShortcutKey {
@@ -41,13 +40,10 @@ inline constexpr std::array<TShortcutKey, rb::kShortcutCount> kShortcutKeys{{
     {rb::Shortcut::FourBet, "&4 bet", QKeyCombination(Qt::Key_F)},
 }};
 
-// The window's button for a shortcut.
-QPushButton* shortcutButton(const TFormMain& form, rb::Shortcut shortcut);
-
 class THotkeys : public QObject {
     Q_OBJECT
 public:
-    explicit THotkeys(TFormMain& form);
+    explicit THotkeys(TChartWindow& window);
     ~THotkeys() override;
 
     // Seats are position indexes, 0 EP .. 5 BB: the hero's on 1..6, the
@@ -81,7 +77,7 @@ private:
     bool isHotkey(QKeyCombination key) const;
     bool typesOrIsHotkey(const QKeyEvent& key) const;
 
-    TFormMain& form_;
+    TChartWindow& window_;
     QMenu* menu_;
     std::array<QAction*, rb::kSeatCount> heroActions_{};
     std::array<QAction*, rb::kSeatCount> villainActions_{};

@@ -1,12 +1,13 @@
 #include "app/PlayerCharts.h"
 
 #include "app/ChartImage.h"
+#include "app/ChartWindow.h"
 #include "app/ErrorDisplay.h"
 #include "app/RangeEditor.h"
 #include "app/ShownChart.h"
-#include "app/uMain.h"
 #include "charts/ChartPainting.h"
 #include "core/Tables.h"
+#include "engine/uRangebookObject.h"
 #include "hands/RangeNotation.h"
 
 #include <QAction>
@@ -24,22 +25,22 @@
 #include <QTimer>
 #include <QUrl>
 
-TPlayerCharts::TPlayerCharts(TFormMain& window)
-    : QObject(&window), window_(window), ranges_(rb::PlayerRanges::folderIn(window.ProgramFolder()),
+TPlayerCharts::TPlayerCharts(TChartWindow& window)
+    : QObject(&window), window_(window), ranges_(rb::PlayerRanges::folderIn(window.programFolder()),
                                                  rb::PlayerRanges::FirstReading::InBackground) {
     setObjectName(QStringLiteral("PlayerCharts"));
     createMenu();
     connect(&ranges_, &rb::PlayerRanges::problemsFound, this, &TPlayerCharts::tellProblems);
     connect(&ranges_, &rb::PlayerRanges::reloaded, this, &TPlayerCharts::readingDone);
-    connect(window.shownChart(), &TShownChart::shown, this, &TPlayerCharts::updateCommands);
+    connect(&window.shownChart(), &TShownChart::shown, this, &TPlayerCharts::updateCommands);
     updateCommands();
-    window.installEventFilter(this);
+    window.window().installEventFilter(this);
 }
 
 // Problems found before the window is on the screen are told once it is
 // there and placed, so that the notice opens over it.
 bool TPlayerCharts::eventFilter(QObject* watched, QEvent* event) {
-    if (noticeWaiting_ && watched == &window_ && event->type() == QEvent::WindowActivate) {
+    if (noticeWaiting_ && watched == &window_.window() && event->type() == QEvent::WindowActivate) {
         noticeWaiting_ = false;
         QTimer::singleShot(0, this, [this] { tellProblems(); });
     }
@@ -53,8 +54,8 @@ void TPlayerCharts::readingDone() {
     // A chart shown before the first reading was complete shows the
     // built-in range; it follows the player's at once.
     if (!readOnce_ && !shownChart_.isEmpty() &&
-        window_.cxImageChart->picture().cacheKey() == loadedPicture_)
-        loadChart(*window_.cxImageChart, shownChart_);
+        window_.picture().picture().cacheKey() == loadedPicture_)
+        loadChart(window_.picture(), shownChart_);
     readOnce_ = true;
     updateNotice();
 }
@@ -67,7 +68,7 @@ void TPlayerCharts::onCommand(QAction* action, void (TPlayerCharts::*handler)())
 }
 
 void TPlayerCharts::createMenu() {
-    mChart = window_.mChart;
+    mChart = &window_.chartMenu();
     mEditChart = mChart->addAction(QStringLiteral("Edit chart..."));
     mEditChart->setShortcut(QKeySequence(Qt::Key_F4));
     mEditDecision = mChart->addAction(QStringLiteral("Edit decision..."));
@@ -96,7 +97,7 @@ void TPlayerCharts::createMenu() {
     // On the picture area only: elsewhere Ctrl+C and Ctrl+V copy and paste text.
     for (const auto& [keys, action] :
          {std::pair{QKeySequence::Copy, mCopyRange}, std::pair{QKeySequence::Paste, mPasteRange}}) {
-        auto* shortcut = new QShortcut(keys, window_.cxImageChart);
+        auto* shortcut = new QShortcut(keys, &window_.picture());
         shortcut->setContext(Qt::WidgetShortcut);
         connect(shortcut, &QShortcut::activated, action, &QAction::trigger);
     }
@@ -119,12 +120,12 @@ void TPlayerCharts::loadChart(rb::IPictureTarget& img, const QString& chart) {
         undrawable_.insert(chart);
     }
     if (own.isNull())
-        PockerObject->LoadPngFromRes(img, chart);
+        window_.engine()->LoadPngFromRes(img, chart);
     else
         img.setPicture(own);
     shownChart_ = chart;
-    if (&img == window_.cxImageChart)
-        loadedPicture_ = window_.cxImageChart->picture().cacheKey();
+    if (&img == &window_.picture())
+        loadedPicture_ = window_.picture().picture().cacheKey();
     updateCommands();
 }
 
@@ -133,7 +134,7 @@ void TPlayerCharts::updateCommands() {
     // reading it out of the start-up.
     // Copy takes the range of the picture on the screen, whatever drew it;
     // an exact push/fold chart is solved, not edited.
-    const TShownChart& onScreen = *window_.shownChart();
+    const TShownChart& onScreen = window_.shownChart();
     const bool shown = !shownChart_.isEmpty();
     const bool editable = shown && onScreen.source() != TShownChart::Source::Exact &&
                           rb::PlayerRanges::isEditable(shownChart_);
@@ -150,7 +151,7 @@ TRangeEditor* TPlayerCharts::openEditor() {
     if (editor_ && editor_->chart() != shownChart_)
         editor_->close();
     if (!editor_) {
-        editor_ = new TRangeEditor(ranges_, shownChart_, &window_);
+        editor_ = new TRangeEditor(ranges_, shownChart_, &window_.window());
         editor_->setAttribute(Qt::WA_DeleteOnClose);
         editor_->setWindowModality(Qt::WindowModal);
         connect(editor_, &TRangeEditor::chartSaved, this, &TPlayerCharts::chartSaved);
@@ -179,7 +180,7 @@ void TPlayerCharts::mEditDecisionClick() {
         return;
     if (decisionEditor_)
         decisionEditor_->close();
-    decisionEditor_ = new TDecisionEditor(ranges_, situation, &window_);
+    decisionEditor_ = new TDecisionEditor(ranges_, situation, &window_.window());
     decisionEditor_->setAttribute(Qt::WA_DeleteOnClose);
     decisionEditor_->setWindowModality(Qt::WindowModal);
     connect(decisionEditor_, &TDecisionEditor::decisionSaved, this,
@@ -195,13 +196,13 @@ void TPlayerCharts::mPasteRangeClick() {
 }
 
 void TPlayerCharts::mCopyRangeClick() {
-    if (const rb::RangeWeights* range = window_.shownChart()->range())
+    if (const rb::RangeWeights* range = window_.shownChart().range())
         QGuiApplication::clipboard()->setText(rb::formatRangeText(*range));
 }
 
 void TPlayerCharts::chartSaved(const QString& chart) {
     if (chart == shownChart_)
-        loadChart(*window_.cxImageChart, chart);
+        loadChart(window_.picture(), chart);
 }
 
 void TPlayerCharts::mExportRangesClick() {
@@ -218,8 +219,9 @@ void TPlayerCharts::mExportRangesClick() {
     if (!result.leftOut.isEmpty())
         text += QStringLiteral("\nWritten as comments, as your files give them already: %1.")
                     .arg(result.leftOut.join(QStringLiteral(", ")));
-    rbapp::showMessageBox(&window_, {rbapp::BoxIcon::Information,
-                                     QStringLiteral("Export built-in ranges"), text, false});
+    rbapp::showMessageBox(
+        &window_.window(),
+        {rbapp::BoxIcon::Information, QStringLiteral("Export built-in ranges"), text, false});
 }
 
 // Why a folder cannot be made: what stands in the way, or the folder
@@ -260,13 +262,13 @@ bool TPlayerCharts::hasProblems() const {
 void TPlayerCharts::tellProblems() {
     if (!hasProblems())
         return;
-    if (!window_.isVisible()) {
+    if (!window_.window().isVisible()) {
         noticeWaiting_ = true;
         return;
     }
     const bool placed = notice_;
     if (!notice_) {
-        notice_ = new TRangeProblemsNotice(&window_);
+        notice_ = new TRangeProblemsNotice(&window_.window());
         notice_->setAttribute(Qt::WA_DeleteOnClose);
     }
     updateNotice();
@@ -281,8 +283,8 @@ void TPlayerCharts::tellProblems() {
 void TPlayerCharts::placeNotice() {
     notice_->adjustSize();
     const QSize size = notice_->frameGeometry().size().expandedTo(notice_->sizeHint());
-    const QRect frame = window_.frameGeometry();
-    const QScreen* screen = window_.screen();
+    const QRect frame = window_.window().frameGeometry();
+    const QScreen* screen = window_.window().screen();
     if (!screen)
         return;
     const QRect area = screen->availableGeometry();

@@ -19,14 +19,14 @@
 
 class QAction;
 class QMenu;
-class TFormMain;
+class TChartWindow;
 
 class TPlayerCharts : public QObject {
     Q_OBJECT
 public:
     // Reads the range folder in the window's program folder and adds the
     // "Chart" menu after the window's own menu.
-    explicit TPlayerCharts(TFormMain& window);
+    explicit TPlayerCharts(TChartWindow& window);
     ~TPlayerCharts() override;
 
     rb::PlayerRanges& ranges() { return ranges_; }
@@ -82,7 +82,7 @@ private:
     void readingDone();
     void chartSaved(const QString& chart);
 
-    TFormMain& window_;
+    TChartWindow& window_;
     rb::PlayerRanges ranges_;
     QString shownChart_;
     QSet<QString> undrawable_;

@@ -1,18 +1,14 @@
 #include "app/SpotOnScreen.h"
 
+#include "app/ChartWindow.h"
 #include "app/ExactPushFoldMode.h"
-#include "app/Hotkeys.h"
-#include "app/RadioGroup.h"
 #include "app/ShownChart.h"
-#include "app/SituationTree.h"
-#include "app/uMain.h"
 #include "charts/HandQuery.h"
 #include "core/StackDepth.h"
 #include "core/Tables.h"
 #include "poker/TableSetup.h"
 
 #include <QMenuBar>
-#include <QPushButton>
 
 #include <algorithm>
 
@@ -64,8 +60,9 @@ void TSpotLine::fitWords() {
     setText(fontMetrics().elidedText(words_, Qt::ElideLeft, room.width()));
 }
 
-TSpotOnScreen::TSpotOnScreen(TFormMain& form)
-    : QObject(&form), form_(form), line_(new TSpotLine(form.MainMenu1)) {
+TSpotOnScreen::TSpotOnScreen(TChartWindow& window, const TExactPushFoldMode& exactPushFold)
+    : QObject(&window), window_(window), exactPushFold_(exactPushFold),
+      line_(new TSpotLine(&window.menuBar())) {
     QStringList longest{exactWords({rb::poker::kLargestStack,
                                     rb::poker::Ante::TwelveAndHalfPercent,
                                     rb::poker::PushFoldSide::SmallBlindShove,
@@ -73,34 +70,29 @@ TSpotOnScreen::TSpotOnScreen(TFormMain& form)
     for (const rb::SituationRow& situation : rb::situationRows())
         longest << rb::situationPath(situation.id);
     line_->reserveRoomFor(longest);
-    form.MainMenu1->setCornerWidget(line_, Qt::TopRightCorner);
+    window.menuBar().setCornerWidget(line_, Qt::TopRightCorner);
     line_->show();
-    for (QPushButton* button : {form.ButtonRFI, form.ButtonIsolate, form.ButtonCall,
-                                form.Button3bet, form.ButtonCall3bet, form.Button4bet}) {
-        button->setCheckable(true);
-        // A press toggles a checkable button; what it shows is the node on
-        // screen, so that is put back after every press, also one that led
-        // nowhere.
-        connect(button, &QPushButton::clicked, this, &TSpotOnScreen::showPressedShortcut);
-    }
-    connect(form.shownChart(), &TShownChart::shown, this, &TSpotOnScreen::refresh);
-    for (TRadioGroup* group : {form.RadioGroupHero, form.RadioGroupVill})
-        connect(group, &TRadioGroup::clicked, this, &TSpotOnScreen::showPressedShortcut);
+    showPressedShortcut();
+    // A press toggles a button shown pressed; what it shows is the node on
+    // screen, so that is put back after every press, also one that led
+    // nowhere.
+    connect(&window, &TChartWindow::shortcutPressed, this, &TSpotOnScreen::showPressedShortcut);
+    connect(&window, &TChartWindow::seatsChosen, this, &TSpotOnScreen::showPressedShortcut);
+    connect(&window.shownChart(), &TShownChart::shown, this, &TSpotOnScreen::refresh);
 }
 
 int TSpotOnScreen::shownNodeId() const {
-    const TShownChart* shown = form_.shownChart();
-    const QTreeWidgetItem* node = form_.TreeViewAction->selectedNode();
-    if (shown->source() != TShownChart::Source::Book || !node)
+    const TShownChart& shown = window_.shownChart();
+    const int node = window_.selectedNodeId();
+    if (shown.source() != TShownChart::Source::Book || node < 0)
         return -1;
-    const rb::SituationRow* situation = rb::situationById(TSituationTree::nodeId(node));
-    const bool nodeOnScreen =
-        situation && QLatin1StringView(situation->chart) == shown->bookChart();
+    const rb::SituationRow* situation = rb::situationById(node);
+    const bool nodeOnScreen = situation && QLatin1StringView(situation->chart) == shown.bookChart();
     return nodeOnScreen ? situation->id : -1;
 }
 
 QString TSpotOnScreen::words() const {
-    const TShownChart* shown = form_.shownChart();
+    const TShownChart* shown = &window_.shownChart();
     switch (shown->source()) {
     case TShownChart::Source::Nothing:
         break;
@@ -115,7 +107,7 @@ QString TSpotOnScreen::words() const {
 }
 
 QString TSpotOnScreen::exactWords(const TExactChartShown& chart) const {
-    const TExactPushFoldMode& mode = *form_.exactPushFold();
+    const TExactPushFoldMode& mode = exactPushFold_;
     QString stack = QString::number(chart.stack / 10.0) + QStringLiteral(" bb");
     if (chart.ante != rb::poker::Ante::None)
         stack += QStringLiteral(", ante ") + rb::poker::anteName(chart.ante);
@@ -136,11 +128,11 @@ void TSpotOnScreen::refresh() {
 
 void TSpotOnScreen::showPressedShortcut() {
     const int node = shownNodeId();
-    const int hero = form_.RadioGroupHero->ItemIndex();
-    const int villain = form_.RadioGroupVill->ItemIndex();
-    for (const TShortcutKey& row : kShortcutKeys) {
-        const int target = rb::shortcutTarget(row.shortcut, hero, villain);
-        QPushButton* button = shortcutButton(form_, row.shortcut);
-        button->setChecked(target != rb::kNoTarget && target == node);
+    const int hero = window_.heroSeat();
+    const int villain = window_.villainSeat();
+    for (int i = 0; i < rb::kShortcutCount; ++i) {
+        const auto shortcut = rb::Shortcut(i);
+        const int target = rb::shortcutTarget(shortcut, hero, villain);
+        window_.showShortcutPressed(shortcut, target != rb::kNoTarget && target == node);
     }
 }

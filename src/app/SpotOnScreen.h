@@ -10,7 +10,8 @@
 #include <QLabel>
 #include <QObject>
 
-class TFormMain;
+class TChartWindow;
+class TExactPushFoldMode;
 struct TExactChartShown;
 
 class TSpotLine : public QLabel {
@@ -38,7 +39,7 @@ private:
 class TSpotOnScreen : public QObject {
     Q_OBJECT
 public:
-    explicit TSpotOnScreen(TFormMain& form);
+    TSpotOnScreen(TChartWindow& window, const TExactPushFoldMode& exactPushFold);
 
     TSpotLine* line() const { return line_; }
     // The words for what the picture shows now; empty before any chart.
@@ -52,6 +53,7 @@ private:
     void showPressedShortcut();
     QString exactWords(const TExactChartShown& chart) const;
 
-    TFormMain& form_;
+    TChartWindow& window_;
+    const TExactPushFoldMode& exactPushFold_;
     TSpotLine* line_;
 };

@@ -4,7 +4,7 @@
 // accuracy reached), a solve's progress, and why the chosen seats make no
 // spot.
 
-#include "app/ExactPushFoldMode.h"
+#include "app/NoteLanguage.h"
 #include "poker/TablePushFold.h"
 
 #include <QString>

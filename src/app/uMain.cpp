@@ -1,7 +1,7 @@
 #include "app/uMain.h"
 
-#include "app/ChartAsk.h"
 #include "app/ChartImage.h"
+#include "app/ChartWindow.h"
 #include "app/ErrorDisplay.h"
 #include "app/ExactPushFoldMode.h"
 #include "app/PlayerCharts.h"
@@ -47,13 +47,6 @@ void TFormMain::connectHandlers() {
     onEvent(mRussianLang, &QAction::triggered, &TFormMain::mRussianLangClick);
     onEvent(mEnglishLang, &QAction::triggered, &TFormMain::mEnglishLangClick);
     onEvent(mExit, &QAction::triggered, &TFormMain::mExitClick);
-    connect(exactPushFold_, &TExactPushFoldMode::chartReady, this,
-            [this](const QImage& picture, const QString& caption, const TExactChartShown& chart) {
-                rbapp::runGuarded([&] { showExactChart(picture, caption, chart); });
-            });
-    connect(exactPushFold_, &TExactPushFoldMode::failed, this, &rbapp::showErrorBox);
-    connect(exactPushFold_, &TExactPushFoldMode::notice, this,
-            [this](const QString& text) { rbapp::runGuarded([&] { showNote(text); }); });
     connect(TreeViewAction, &TSituationTree::selectionMoved, this, [this](QTreeWidgetItem* node) {
         rbapp::runGuarded([&] { TreeViewActionChanging(node); });
     });
@@ -73,6 +66,17 @@ void TFormMain::connectHandlers() {
     // only when its state changes.
     onEvent(CheckBoxOnTop, &QCheckBox::toggled, &TFormMain::CheckBoxOnTopClick);
     onEvent(CheckBoxResize, &QCheckBox::toggled, &TFormMain::CheckBoxResizeClick);
+}
+
+// The exact charts come when they are solved, and show like any chart.
+void TFormMain::connectExactCharts() {
+    connect(exactPushFold_, &TExactPushFoldMode::chartReady, this,
+            [this](const QImage& picture, const QString& caption, const TExactChartShown& chart) {
+                rbapp::runGuarded([&] { showExactChart(picture, caption, chart); });
+            });
+    connect(exactPushFold_, &TExactPushFoldMode::failed, this, &rbapp::showErrorBox);
+    connect(exactPushFold_, &TExactPushFoldMode::notice, this,
+            [this](const QString& text) { rbapp::runGuarded([&] { showNote(text); }); });
 }
 
 bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
@@ -144,7 +148,7 @@ void TFormMain::ShowRandomNumber() {
     const int number = PockerObject->RndNum(); // each call draws anew
     LabelRnd->setText(QString::number(number));
     shownChart_->setRandomNumber(number);
-    chartAsk_->randomNumberShown();
+    emit chartWindow_->randomNumberShown(number);
 }
 
 void TFormMain::TimerRndTimer() {

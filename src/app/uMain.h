@@ -3,6 +3,8 @@
 // situation tree, the seat shortcuts, the push controls, the picture area
 // with its note and random number, the language menu and the two options.
 
+#include "core/Tables.h"
+#include "core/WindowLayout.h"
 #include "engine/uRangebookObject.h"
 
 #include <QMainWindow>
@@ -22,6 +24,7 @@ class QTimer;
 class QTreeWidgetItem;
 class TAnchoredArea;
 class TChartAsk;
+class TChartWindow;
 class TChartImage;
 class TDrillMode;
 class TExactPushFoldMode;
@@ -38,7 +41,7 @@ class TFormMain : public QMainWindow {
     Q_OBJECT
 public:
     // The client area below the menu bar at design; the window is never smaller.
-    static constexpr QSize kDesignClientSize{634, 361};
+    static constexpr QSize kDesignClientSize = rb::kDesignClientSize;
     static constexpr int kRandomNumberInterval = 60000; // ms
 
     // programFolder: the folder of the notes file (and of anything else the
@@ -66,6 +69,8 @@ public:
     TSpotOnScreen* spotOnScreen() const { return spotOnScreen_; }
     // The drill over the window's controls (F6).
     TDrillMode* drillMode() const { return drillMode_; }
+    // The window as the added commands see it.
+    TChartWindow& chartWindow() const { return *chartWindow_; }
 
     // Controls and components, in creation order.
     QLabel* LabelRnd;
@@ -157,6 +162,8 @@ private:
     void nameComponents();
     void setTabOrderOfControls();
     void connectHandlers();
+    void connectExactCharts();
+    void keepControlsInStorage();
     template <class Sender, class Signal>
     void onEvent(Sender* sender, Signal signal, void (TFormMain::*handler)());
 
@@ -180,6 +187,7 @@ private:
     THotkeys* hotkeys_ = nullptr;
     TSpotOnScreen* spotOnScreen_ = nullptr;
     TDrillMode* drillMode_ = nullptr;
+    TChartWindow* chartWindow_ = nullptr;
     bool shown_ = false;
 };
 
@@ -194,3 +202,8 @@ extern int TargetCall;
 extern int Target3bet;
 extern int TargetCall3bet;
 extern int Target4bet;
+
+// The window as its added commands see it (uMainChartWindow.cpp).
+TChartWindow* newChartWindow(TFormMain& form);
+// The window's button for a shortcut.
+QPushButton* shortcutButton(const TFormMain& form, rb::Shortcut shortcut);

@@ -9,6 +9,7 @@
 #include "app/AnchoredArea.h"
 #include "app/ChartAsk.h"
 #include "app/ChartImage.h"
+#include "app/ChartWindow.h"
 #include "app/DrillMode.h"
 #include "app/ExactPushFoldMode.h"
 #include "app/FreshExactChart.h"
@@ -158,8 +159,11 @@ TFormMain::TFormMain(const QString& programFolder)
     programFolder_ = programFolder;
     createFormStorage();
     FormCreate();
-    createChartCommands();
     connectHandlers();
+    // After the window's own handlers, so that a command following a control
+    // learns of a click once the window has acted on it.
+    chartWindow_ = newChartWindow(*this);
+    createChartCommands();
     createKeysAndSpot();
 }
 
@@ -173,8 +177,35 @@ void TFormMain::createFormStorage() {
     // Read now, applied at the first show before FormShow, saved into memory
     // at the close query, written to disk when the window is destroyed.
     JvFormStorageMain = std::make_unique<TFormStorage>(*this, programFolder_);
+    keepControlsInStorage();
     connect(this, &TFormMain::firstShow, this, [this] { JvFormStorageMain->Restore(); });
     connect(this, &TFormMain::closeQuery, this, [this] { JvFormStorageMain->Save(); });
+}
+
+// On Top, the stack depth, the picture area's settings and Resize. A check
+// box set to a new state runs its click handler, so the stored choice takes
+// effect as if the player had clicked.
+void TFormMain::keepControlsInStorage() {
+    const auto restore = [this](const rb::RestoredFormState& stored) {
+        if (stored.onTop)
+            CheckBoxOnTop->setChecked(*stored.onTop);
+        if (stored.pushText)
+            EditPush->setText(*stored.pushText);
+        rb::FitSettings settings = cxImageChart->Properties();
+        settings.Center = stored.center.value_or(settings.Center);
+        settings.Proportional = stored.proportional.value_or(settings.Proportional);
+        settings.Stretch = stored.stretch.value_or(settings.Stretch);
+        cxImageChart->setProperties(settings);
+        if (stored.resize)
+            CheckBoxResize->setChecked(*stored.resize);
+    };
+    const auto save = [this](rb::FormState& state) {
+        state.onTop = CheckBoxOnTop->isChecked();
+        state.pushText = EditPush->text();
+        state.chartSettings = cxImageChart->Properties();
+        state.resize = CheckBoxResize->isChecked();
+    };
+    JvFormStorageMain->addPart({restore, save});
 }
 
 void TFormMain::createControls() {
@@ -183,30 +214,29 @@ void TFormMain::createControls() {
     LabelRnd = new QLabel(QStringLiteral("99"), area);
     LabelRnd->setFont(windowFont(21, true));
     LabelRnd->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    area->place(LabelRnd, {573, 302, 42, 26}, Anchors(Anchor::Right) | Anchor::Bottom);
+    area->place(LabelRnd, rb::controlPlace("LabelRnd"));
 
     Label1 = new QLabel(QStringLiteral("bb"), area);
     Label1->setFont(windowFont(11, true));
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    area->place(Label1, {279, 319, 14, 13}, kAnchorLeftTop);
+    area->place(Label1, rb::controlPlace("Label1"));
 
     TreeViewAction = new TSituationTree(area);
     TreeViewAction->setIndentation(19);
     TreeViewAction->loadNodes(rb::treeNodes());
-    area->place(TreeViewAction, {8, 40, 201, 257}, kAnchorLeftTop);
+    area->place(TreeViewAction, rb::controlPlace("TreeViewAction"));
 
     MemoNote = new QPlainTextEdit(area);
     MemoNote->setFont(windowFont(9));
     MemoNote->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     MemoNote->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     MemoNote->setTabChangesFocus(true);
-    area->place(MemoNote, {312, 290, 255, 50},
-                Anchors(Anchor::Left) | Anchor::Right | Anchor::Bottom);
+    area->place(MemoNote, rb::controlPlace("MemoNote"));
 
     ButtonExpand = newButton(QStringLiteral("Expand"), area);
-    area->place(ButtonExpand, {8, 303, 49, 25}, kAnchorLeftTop);
+    area->place(ButtonExpand, rb::controlPlace("ButtonExpand"));
     ButtonColapse = newButton(QStringLiteral("Colapse"), area);
-    area->place(ButtonColapse, {63, 303, 50, 25}, kAnchorLeftTop);
+    area->place(ButtonColapse, rb::controlPlace("ButtonColapse"));
 
     createShortcutButtons();
     createPushControls();
@@ -221,12 +251,11 @@ void TFormMain::createControls() {
     framePalette.setBrush(QPalette::WindowText, framePalette.highlight());
     chartFocusFrame_->setPalette(framePalette);
     chartFocusFrame_->hide();
-    area->place(cxImageChart, {302, 8, 324, 276},
-                Anchors(Anchor::Left) | Anchor::Top | Anchor::Right | Anchor::Bottom);
+    area->place(cxImageChart, rb::controlPlace("cxImageChart"));
 
     CheckBoxResize = new QCheckBox(QStringLiteral("Resize"), area);
     CheckBoxResize->setChecked(designState().resize);
-    area->place(CheckBoxResize, {88, 339, 52, 17}, kAnchorLeftTop);
+    area->place(CheckBoxResize, rb::controlPlace("CheckBoxResize"));
 
     TimerRnd = new QTimer(this);
     TimerRnd->setInterval(kRandomNumberInterval);
@@ -236,42 +265,42 @@ void TFormMain::createControls() {
 void TFormMain::createShortcutButtons() {
     TAnchoredArea* area = clientArea_;
     ButtonCall = newButton(QStringLiteral("Call"), area);
-    area->place(ButtonCall, {105, 9, 35, 25}, kAnchorLeftTop);
+    area->place(ButtonCall, rb::controlPlace("ButtonCall"));
     Button3bet = newButton(QStringLiteral("3 bet"), area);
-    area->place(Button3bet, {146, 9, 44, 25}, kAnchorLeftTop);
+    area->place(Button3bet, rb::controlPlace("Button3bet"));
     ButtonRFI = newButton(QStringLiteral("RFI"), area);
-    area->place(ButtonRFI, {8, 9, 36, 25}, kAnchorLeftTop);
+    area->place(ButtonRFI, rb::controlPlace("ButtonRFI"));
 
     RadioGroupHero = new TRadioGroup(QStringLiteral("HERO"), seatItems(), area);
-    area->place(RadioGroupHero, {219, 40, 73, 121}, kAnchorLeftTop);
+    area->place(RadioGroupHero, rb::controlPlace("RadioGroupHero"));
     RadioGroupVill = new TRadioGroup(QStringLiteral("Villian"), seatItems(), area);
-    area->place(RadioGroupVill, {221, 167, 71, 130}, kAnchorLeftTop);
+    area->place(RadioGroupVill, rb::controlPlace("RadioGroupVill"));
 
     ButtonIsolate = newButton(QStringLiteral("Isolate"), area);
-    area->place(ButtonIsolate, {50, 9, 49, 25}, kAnchorLeftTop);
+    area->place(ButtonIsolate, rb::controlPlace("ButtonIsolate"));
     ButtonCall3bet = newButton(QStringLiteral("Call 3bet"), area);
-    area->place(ButtonCall3bet, {196, 9, 53, 25}, kAnchorLeftTop);
+    area->place(ButtonCall3bet, rb::controlPlace("ButtonCall3bet"));
     Button4bet = newButton(QStringLiteral("4 bet"), area);
-    area->place(Button4bet, {255, 9, 41, 25}, kAnchorLeftTop);
+    area->place(Button4bet, rb::controlPlace("Button4bet"));
 }
 
 void TFormMain::createPushControls() {
     TAnchoredArea* area = clientArea_;
     CheckBoxOnTop = new QCheckBox(QStringLiteral("On Top"), area);
     CheckBoxOnTop->setChecked(designState().onTop);
-    area->place(CheckBoxOnTop, {8, 339, 65, 17}, kAnchorLeftTop);
+    area->place(CheckBoxOnTop, rb::controlPlace("CheckBoxOnTop"));
 
     EditPush = new QLineEdit(designState().pushText, area);
     EditPush->setFont(windowFont(13, true));
     EditPush->setAlignment(Qt::AlignCenter);
     EditPush->installEventFilter(new TDigitsOnlyTyping(
         [this] { return exactPushFold_ && exactPushFold_->isOn(); }, EditPush));
-    area->place(EditPush, {224, 316, 49, 24}, kAnchorLeftTop);
+    area->place(EditPush, rb::controlPlace("EditPush"));
 
     ButtonPush = newButton(QStringLiteral("Push"), area);
-    area->place(ButtonPush, {166, 303, 43, 25}, kAnchorLeftTop);
+    area->place(ButtonPush, rb::controlPlace("ButtonPush"));
     ButtonCallOnPush = newButton(QStringLiteral("Call"), area);
-    area->place(ButtonCallOnPush, {166, 331, 43, 25}, kAnchorLeftTop);
+    area->place(ButtonCallOnPush, rb::controlPlace("ButtonCallOnPush"));
 }
 
 void TFormMain::createMenu() {
@@ -299,9 +328,9 @@ void TFormMain::createChartCommands() {
     shownChart_->setPictureTarget(cxImageChart, [this](const QString& chart) {
         playerCharts_->loadChart(*cxImageChart, chart);
     });
-    playerCharts_ = new TPlayerCharts(*this);
+    playerCharts_ = new TPlayerCharts(*chartWindow_);
     mChart->addSeparator();
-    chartAsk_ = new TChartAsk(*this);
+    chartAsk_ = new TChartAsk(*chartWindow_);
     rb::PlayerRanges& ranges = playerCharts_->ranges();
     const auto readRanges = [this, &ranges] {
         shownChart_->setRangeSource(ranges.effectiveRangeLookup());
@@ -311,22 +340,24 @@ void TFormMain::createChartCommands() {
     readRanges();
     connect(&ranges, &rb::PlayerRanges::reloaded, this, readRanges);
     exactPushFold_ = new TExactPushFoldMode(*MainMenu1, this);
+    chartWindow_->keepInStorage(exactPushFold_->storedPart());
+    connectExactCharts();
     exactPushFold_->setCaptionLanguage(PockerObject->notesInRussian() ? NoteLanguage::Russian
                                                                       : NoteLanguage::English);
     chartAsk_->setOtherPictureAnswer([this](int hand) { return exactPushFold_->marginText(hand); });
-    drillMode_ = new TDrillMode(*this);
+    drillMode_ = new TDrillMode(*chartWindow_, playerCharts_->ranges());
 }
 
 // After the window's own handlers, so that the keys and the spot's words
 // follow what a click has just done; after every menu, so that each entry
 // gets its accelerator letter.
 void TFormMain::createKeysAndSpot() {
-    hotkeys_ = new THotkeys(*this);
+    hotkeys_ = new THotkeys(*chartWindow_);
     // The drill answers by letters and digits: while it is on they are its.
     connect(drillMode_->command(), &QAction::toggled, hotkeys_,
             [this](bool drilling) { hotkeys_->setActive(!drilling); });
-    spotOnScreen_ = new TSpotOnScreen(*this);
-    keepExactChartFresh(*this);
+    spotOnScreen_ = new TSpotOnScreen(*chartWindow_, *exactPushFold_);
+    keepExactChartFresh(*chartWindow_, *exactPushFold_);
     giveAcceleratorLetters(*MainMenu1);
     giveDialogButtonsAcceleratorLetters(*this);
 }

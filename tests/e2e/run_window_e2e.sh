@@ -13,12 +13,13 @@
 # (or a sanitizer build) takes longer but reads the same. On failure the
 # X server's, the window manager's and the program's logs are printed.
 #
-# Usage: run_window_e2e.sh PATH_TO_RANGEBOOK NOTES_FILE OUTPUT_FOLDER
+# Usage: run_window_e2e.sh PATH_TO_RANGEBOOK NOTES_FILE OUTPUT_FOLDER PATH_TO_RBLAYOUT
 set -euo pipefail
 
 program=$1
 notes=$2
 out=$3
+layout=$4
 mkdir -p "$out"
 screenshot=$out/rangebook-e2e.png
 work=$(mktemp -d)
@@ -71,6 +72,37 @@ fail() {
     echo "FAIL: $*" >&2
     exit 1
 }
+
+# Where the window's controls sit at its design size, as the program places
+# them (rblayout prints its table): "NAME X Y WIDTH HEIGHT" per control.
+declare -A placed
+while read -r name values; do
+    placed[$name]=$values
+done < <("$layout")
+read -r client_w client_h <<<"${placed[client]}"
+# Field $2 of control $1: 0 its left, 1 its top, 2 its width, 3 its height.
+field() {
+    local -a values
+    read -r -a values <<<"${placed[$1]}"
+    echo "${values[$2]}"
+}
+# On the screen, with the client area's corner at (X, top).
+left_of() { echo $((X + $(field "$1" 0))); }
+top_of() { echo $((top + $(field "$1" 1))); }
+centre_of() { echo $(($(left_of "$1") + $(field "$1" 2) / 2)) $(($(top_of "$1") + $(field "$1" 3) / 2)); }
+click_control() {
+    # shellcheck disable=SC2046
+    xdotool mousemove --sync $(centre_of "$1") click 1
+}
+# The picture area at the window's size now: it grows with the window.
+chart_place() {
+    chart_x=$(left_of cxImageChart)
+    chart_y=$(top_of cxImageChart)
+    chart_w=$((WIDTH - client_w + $(field cxImageChart 2)))
+    chart_h=$((HEIGHT - menu - client_h + $(field cxImageChart 3)))
+}
+# The mouse out of the way, below the tree where nothing answers a hover.
+park_mouse() { xdotool mousemove --sync $(($(left_of TreeViewAction) + 32)) $(($(top_of ButtonExpand) - 3)); }
 
 # Polls a command (a program or a function of this script) until it succeeds
 # or $1 seconds have passed.
@@ -154,9 +186,10 @@ start_program() {
 }
 
 start_program
-wait_for 30 size_is 634 '[0-9]*' || fail "window width $(geometry "$wid"), expected 634"
+wait_for 30 size_is "$client_w" '[0-9]*' ||
+    fail "window width $(geometry "$wid"), expected $client_w"
 read -r X Y WIDTH HEIGHT < <(geometry "$wid")
-menu=$((HEIGHT - 361)) # the client area is 634 x 361 at start
+menu=$((HEIGHT - client_h)) # the client area has its design size at start
 [ "$menu" -ge 10 ] && [ "$menu" -le 60 ] || fail "menu bar height $menu"
 top=$((Y + menu)) # the client area's top-left corner is (X, top)
 
@@ -194,15 +227,17 @@ colours() {
 colours_over() { [ "$(colours "$2" "$3" "$4" "$5")" -gt "$1" ]; }
 
 # --- painted: the Expand button shows, the picture area is empty ---
-wait_for 30 colours_over 2 49 25 $((X + 8)) $((top + 303)) || fail "the window was not drawn"
-chart_x=$((X + 302))
-chart_y=$((top + 8))
-[ "$(colours 324 276 "$chart_x" "$chart_y")" -le 2 ] || fail "the picture area is not empty at start"
+wait_for 30 colours_over 2 "$(field ButtonExpand 2)" "$(field ButtonExpand 3)" \
+    "$(left_of ButtonExpand)" "$(top_of ButtonExpand)" || fail "the window was not drawn"
+chart_place
+[ "$(colours "$chart_w" "$chart_h" "$chart_x" "$chart_y")" -le 2 ] ||
+    fail "the picture area is not empty at start"
 
 # --- nodes by mouse: the first row, then "RFI > EP" with every group open ---
 # The tree's pixels down a line through the right part of its rows.
 tree_column() {
-    import -window root -crop "1x250+$((X + 150))+$((top + 42))" txt:- | sed -n '2,$p' |
+    import -window root -crop "1x250+$(($(left_of TreeViewAction) + 142))+$(($(top_of TreeViewAction) + 2))" txt:- |
+        sed -n '2,$p' |
         awk '{print $3}'
 }
 # Where the highlight of the selected row ends (its start may be cut by the
@@ -224,21 +259,22 @@ highlight_moved_from() {
     done
     return 1
 }
-xdotool mousemove --sync $((X + 40)) $((top + 40 + 8)) click 1
+xdotool mousemove --sync $(($(left_of TreeViewAction) + 32)) $(($(top_of TreeViewAction) + 8)) click 1
 first=$(highlight_moved_from none) || fail "no highlighted row after the click"
 xdotool key --clearmodifiers Down
 second=$(highlight_moved_from "$first") || fail "the highlight did not follow the Down key"
 pitch=$((second - first))
 echo "tree rows: the first ends at $first, pitch $pitch"
 [ "$pitch" -ge 10 ] && [ "$pitch" -le 30 ] || fail "row pitch $pitch"
-xdotool mousemove --sync $((X + 8 + 24)) $((top + 303 + 12)) click 1 # Expand
+click_control ButtonExpand
 # Row 11 is "RFI > EP" once every group is open.
-xdotool mousemove --sync $((X + 80)) $((top + 42 + first - 1 - pitch / 2 + 11 * pitch)) click 1
-wait_for 30 colours_over 20 324 276 "$chart_x" "$chart_y" || fail "no chart after the click"
+xdotool mousemove --sync $(($(left_of TreeViewAction) + 72)) \
+    $(($(top_of TreeViewAction) + 2 + first - 1 - pitch / 2 + 11 * pitch)) click 1
+wait_for 30 colours_over 20 "$chart_w" "$chart_h" "$chart_x" "$chart_y" || fail "no chart after the click"
 import -window root "$screenshot"
 
 # --- On Top off: the window manager drops "above", the window stays put ---
-xdotool mousemove --sync $((X + 8 + 8)) $((top + 339 + 8)) click 1
+xdotool mousemove --sync $(($(left_of CheckBoxOnTop) + 8)) $(($(top_of CheckBoxOnTop) + 8)) click 1
 wait_for 30 not_on_top || fail "still on top after unticking On Top"
 placement="$X $Y $WIDTH $HEIGHT"
 # Checked now, and again once the error box below has come and gone, by
@@ -253,9 +289,9 @@ same_window() {
 same_window "at the switch"
 
 # --- an empty stack depth: the error box, titled after the executable ---
-xdotool mousemove --sync $((X + 224 + 24)) $((top + 316 + 12)) click 1
+click_control EditPush
 xdotool key --clearmodifiers ctrl+a BackSpace
-xdotool mousemove --sync $((X + 166 + 21)) $((top + 303 + 12)) click 1 # Push
+click_control ButtonPush
 box=$(find_window '^Rangebook$') || fail "no error box titled Rangebook"
 import -window root "$out/rangebook-e2e-error.png"
 xdotool windowactivate --sync "$box" key --clearmodifiers Return
@@ -293,10 +329,7 @@ not_on_top || fail "on top again although On Top was unticked"
 row_passed "closed by Alt+F4, placement and On Top kept for the next start"
 read -r X Y WIDTH HEIGHT < <(geometry "$wid")
 top=$((Y + menu))
-chart_x=$((X + 302))
-chart_y=$((top + 8))
-chart_w=$((WIDTH - 634 + 324))
-chart_h=$((HEIGHT - menu - 361 + 276))
+chart_place
 
 # The picture area's pixels, as a fingerprint.
 chart_hash() {
@@ -316,11 +349,12 @@ chart_changed_from() {
     return 1
 }
 click_row() { # row number, counted from 0, with every group open
-    xdotool mousemove --sync $((X + 80)) $((top + 42 + first - 1 - pitch / 2 + $1 * pitch)) click 1
+    xdotool mousemove --sync $(($(left_of TreeViewAction) + 72)) \
+        $(($(top_of TreeViewAction) + 2 + first - 1 - pitch / 2 + $1 * pitch)) click 1
 }
 
 # --- the player's range for RFI > CO, then the built-in one once the file is gone ---
-xdotool mousemove --sync $((X + 8 + 24)) $((top + 303 + 12)) click 1 # Expand
+click_control ButtonExpand
 click_row 13 # RFI > CO
 own=$(chart_changed_from none) || fail "no chart for RFI > CO"
 import -window root "$out/rangebook-e2e-own-range.png"
@@ -385,7 +419,7 @@ ask_hand AJo
 import -window root "$out/rangebook-e2e-mark.png"
 hover_at $((chart_w / 2)) $((chart_h / 2)) "the middle of RFI > CO"
 import -window root "$out/rangebook-e2e-tooltip.png"
-xdotool mousemove --sync $((X + 40)) $((top + 300))
+park_mouse
 row_passed "a hand ringed and a tooltip"
 
 # --- one decision: Cold Call BU vs CO answers QJs with the 3-bet and the call ---
@@ -400,7 +434,7 @@ ask_hand QJs
 read -r qj_x qj_y < <(ring_centre)
 hover_at "$qj_x" "$qj_y" "QJs on Cold Call BU vs CO"
 import -window root "$out/rangebook-e2e-decision-answer.png"
-xdotool mousemove --sync $((X + 40)) $((top + 300))
+park_mouse
 # Chart > All actions, by its accelerator letter (A&ll actions): the
 # decision in the chart's place.
 xdotool key --clearmodifiers F10 Right
@@ -426,13 +460,13 @@ wait_for 30 menu_open || fail "the Push/Fold menu did not open"
 import -window root "$out/rangebook-e2e-pushfold-menu.png"
 xdotool key --clearmodifiers Return
 exact_stack() { # the stack typed, then Push, or Call with "call" after the stack
-    xdotool mousemove --sync $((X + 224 + 24)) $((top + 316 + 12)) click 1
+    click_control EditPush
     xdotool key --clearmodifiers ctrl+a BackSpace
     xdotool type --delay 50 "$1"
     if [ "${2:-}" = call ]; then
-        xdotool mousemove --sync $((X + 166 + 21)) $((top + 331 + 12)) click 1
+        click_control ButtonCallOnPush
     else
-        xdotool mousemove --sync $((X + 166 + 21)) $((top + 303 + 12)) click 1
+        click_control ButtonPush
     fi
 }
 shown=$(chart_hash)
@@ -446,7 +480,7 @@ ask_hand J7o
 read -r ring_x ring_y < <(ring_centre)
 hover_at "$ring_x" "$ring_y" "J7o on the exact Call chart"
 import -window root "$out/rangebook-e2e-exact-ask.png"
-xdotool mousemove --sync $((X + 40)) $((top + 300))
+park_mouse
 exact_stack 20
 twenty=$(chart_changed_from "$seven_call") || fail "the chart for 20 bb is the one for 7.5 bb"
 close_and_wait
@@ -473,7 +507,8 @@ table_chart_from() { # the hash of the chart on show before; prints the new one
     return 1
 }
 hero_seat() { # 0 EP .. 5 BB: a click on the seat's button in HERO
-    xdotool mousemove --sync $((X + 219 + 30)) $((top + 56 + 17 * $1 + 8)) click 1
+    xdotool mousemove --sync $(($(left_of RadioGroupHero) + 30)) \
+        $(($(top_of RadioGroupHero) + 16 + 17 * $1 + 8)) click 1
 }
 xdotool windowactivate --sync "$wid" key --clearmodifiers F10 Right Right
 wait_for 30 menu_open || fail "the Push/Fold menu did not open (table)"
@@ -487,7 +522,7 @@ exact_stack 10
 co=$(table_chart_from "$shown") || fail "no table chart for HERO CO, 6 players, 10 bb"
 import -window root "$out/rangebook-e2e-table-co.png"
 hero_seat 3 # BU
-xdotool mousemove --sync $((X + 166 + 21)) $((top + 303 + 12)) click 1 # Push
+click_control ButtonPush
 bu=$(table_chart_from "$co") || fail "HERO BU shows the chart of HERO CO (6 players, 10 bb)"
 import -window root "$out/rangebook-e2e-table-bu.png"
 close_and_wait
@@ -505,10 +540,7 @@ sed -i 's/^AllActions=TRUE/AllActions=FALSE/' "$work/storage.cfg"
 start_program
 read -r X Y WIDTH HEIGHT < <(geometry "$wid")
 top=$((Y + menu))
-chart_x=$((X + 302))
-chart_y=$((top + 8))
-chart_w=$((WIDTH - 634 + 324))
-chart_h=$((HEIGHT - menu - 361 + 276))
+chart_place
 # The menu bar's right end, where the spot's words are written.
 spot_crop() { echo "330x$((menu - 4))+$((X + WIDTH - 330))+$((Y + 2))"; }
 spot_hash() { import -window root -crop "$(spot_crop)" rgb:- | md5sum | cut -d' ' -f1; }
@@ -603,10 +635,7 @@ files_rows() {
     place() {
         read -r X Y WIDTH HEIGHT < <(geometry "$wid")
         top=$((Y + menu))
-        chart_x=$((X + 302))
-        chart_y=$((top + 8))
-        chart_w=324
-        chart_h=276
+        chart_place
     }
     notice_shown() { xdotool search --onlyvisible --name '^Range files$' >/dev/null; }
 
@@ -624,7 +653,7 @@ files_rows() {
     }
     local empty
     empty=$(pixel)
-    xdotool mousemove --sync $((X + 8 + 24)) $((top + 303 + 12)) click 1 # Expand
+    click_control ButtonExpand
     click_row 13                                                       # RFI > CO
     local own builtin
     own=$(chart_changed_from none) || fail "no chart for RFI > CO (CR-only file)"
@@ -672,7 +701,7 @@ files_rows() {
     place
     # Looked at in a loop; the time counted runs to the end of the look that
     # saw the chart, so it is an upper bound.
-    xdotool mousemove --sync $((X + 8 + 24)) $((top + 303 + 12)) click 1 # Expand
+    click_control ButtonExpand
     click_row 11                                                       # RFI > EP
     local deadline=$((SECONDS + 30))
     while [ "$(pixel)" = "$empty" ]; do
