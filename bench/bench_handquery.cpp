@@ -120,7 +120,7 @@ void everywhereListFilled(benchmark::State& state) {
     int hand = 0;
     for (auto _ : state) {
         const std::vector<int> hands{hand};
-        list.showRows(rb::handName(hand), hands, answers.everywhere(hands));
+        list.showRows(rb::handName(hand), {hands}, answers.everywhere(hands));
         hand = (hand + 1) % rb::kHandClassCount;
         QCoreApplication::processEvents();
     }

@@ -159,6 +159,7 @@ private slots:
     void playersRangesAnswerInstead();
     void allActionsDrawsTheDecisionAndAnswersOnIt();
     void playersCombinationsAnswer();
+    void everywhereListAnswersByCombination();
 };
 
 void TestChartAsk::chartMenuFollowsTheRangebookMenu() {
@@ -708,6 +709,65 @@ void TestChartAsk::allActionsDrawsTheDecisionAndAnswersOnIt() {
     w.chartAsk()->mAllActions->trigger();
     QVERIFY(!w.shownChart()->showsDecision());
     QCOMPARE(w.cxImageChart->picture(), specified);
+}
+
+// Cards typed into the list answer for their combination in every
+// situation, where the player's files name combinations of its class at
+// other weights: the column is headed by the combination, and choosing a
+// row asks its chart about the combination. A class typed answers as ever.
+void TestChartAsk::everywhereListAnswersByCombination() {
+    WindowFixture fixture;
+    TFormMain& w = fixture.w();
+    QVERIFY(QDir(fixture.folder.path()).mkpath(QStringLiteral("ranges")));
+    writeFile(fixture.folder.filePath(QStringLiteral("ranges/RFI.txt")),
+              "C1_RFI_CO = AA, AsKh, AsKd, AsKc, AhKs, AhKd, AhKc\n");
+    writeFile(fixture.folder.filePath(QStringLiteral("ranges/CC.txt")),
+              "CH1_CC_BUVSCO = 99:0.5, 88-22, QhJh:0.5\n");
+    w.playerCharts()->ranges().reload();
+    QVERIFY(fixture.show());
+    w.chartAsk()->mHandEverywhere->trigger();
+    THandEverywhere& list = *w.chartAsk()->everywhere();
+    QTRY_VERIFY(list.isVisible());
+    QTRY_COMPARE(QApplication::focusWidget(), list.handEdit());
+    const auto answerOn = [&list](const char* chart) {
+        for (int row = 0; row < list.list()->topLevelItemCount(); ++row) {
+            if (QLatin1StringView(rb::situationById(list.rowNode(row))->chart) ==
+                QLatin1StringView(chart))
+                return list.list()->topLevelItem(row)->text(1);
+        }
+        return QStringLiteral("no such row");
+    };
+    const auto type = [&list](const char* text) {
+        list.handEdit()->selectAll();
+        QTest::keyClicks(list.handEdit(), QString::fromLatin1(text));
+    };
+    struct Case {
+        const char* typed;
+        const char* header;
+        const char* chart;
+        const char* answer;
+    };
+    for (const Case& c :
+         {Case{"AhKc", "AhKc", "C1_RFI_CO", "Raise"}, Case{"kc ad", "AdKc", "C1_RFI_CO", "Fold"},
+          Case{"AKo", "AKo", "C1_RFI_CO", "Raise 50%"},
+          Case{"QhJh", "QhJh", "CH1_CC_BUVSCO", "3-bet 50%, Call 50%"},
+          Case{"QhJh", "QhJh", "CH1_3BET_BUVSCO", "3-bet 50%, Call 50%"},
+          Case{"QsJs", "QsJs", "CH1_CC_BUVSCO", "3-bet 50%"},
+          Case{"QJs", "QJs", "CH1_CC_BUVSCO", "3-bet 50%, Call 12.5%"}}) {
+        type(c.typed);
+        QCOMPARE(list.list()->headerItem()->text(1), QLatin1StringView(c.header));
+        QCOMPARE(answerOn(c.chart), QLatin1StringView(c.answer));
+    }
+    // Choosing RFI > CO asks its chart about the typed combination.
+    type("AhKc");
+    for (const rb::SituationRow& situation : rb::situationRows()) {
+        if (QLatin1StringView(situation.chart) == QLatin1StringView("C1_RFI_CO"))
+            list.setCurrentNode(situation.id);
+    }
+    list.list()->setFocus();
+    QTest::keyClick(list.list(), Qt::Key_Return);
+    QCOMPARE(w.chartAsk()->shownChart(), QStringLiteral("C1_RFI_CO"));
+    QCOMPARE(w.chartAsk()->mark()->answer().first(), QStringLiteral("AhKc: Raise 100%"));
 }
 
 // A player's file that names combinations: the class's cell is drawn with

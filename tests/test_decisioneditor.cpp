@@ -3,9 +3,16 @@
 // first, fold last), each action's text follows the grid and the grid each
 // text, undo and redo go across the actions, Save writes both charts'
 // entries keeping every other line, and Copy gives one text per action.
+// It keeps the chart editor's word too: no save over another program's
+// change to any file its entries are in, a question before closing with
+// unsaved changes, and each changed action's text kept for the next
+// opening when a signal ends the program.
 
+#include "EditorTestSupport.h"
 #include "WindowTestSupport.h"
 #include "app/DecisionEditor.h"
+#include "app/RangeEditor.h"
+#include "app/TerminationSignals.h"
 #include "charts/PlayerRanges.h"
 #include "hands/RangeNotation.h"
 
@@ -15,7 +22,10 @@
 #include <QRadioButton>
 #include <QUndoStack>
 
+#include <csignal>
+#include <functional>
 #include <memory>
+#include <tuple>
 
 using namespace rbtest;
 using rb::DecisionAction;
@@ -23,6 +33,10 @@ using rb::DecisionAction;
 namespace {
 
 constexpr int kColdCallBuVsCo = 17; // 3-bet CH1_3BET_BUVSCO, call CH1_CC_BUVSCO
+const QString kThreeBetChart = QStringLiteral("CH1_3BET_BUVSCO");
+const QString kCallChart = QStringLiteral("CH1_CC_BUVSCO");
+const QByteArray kThreeBet = "# mine\nCH1_3BET_BUVSCO = QQ+, AKs  # value\n# after\n";
+const QByteArray kCall = "CH1_CC_BUVSCO = JJ-22, QJs\r\nCH1_CC_COVSMP = TT  # kept\r\n";
 
 int hand(const char* name) {
     return rb::handIndexByName(QString::fromLatin1(name));
@@ -32,14 +46,16 @@ double shareOf(const TDecisionEditor& editor, DecisionAction action, const char*
     return editor.ranges().classes(action)[size_t(hand(name))];
 }
 
+// A range folder with the decision's files, the player's ranges read from
+// it, and the decision's editor (a window of its own, or one of parent's).
 class Fixture {
 public:
-    Fixture() {
+    explicit Fixture(QWidget* parent = nullptr) {
         QDir(folder.path()).mkdir(QStringLiteral("ranges"));
-        writeFile(path("3BET.txt"), threeBet);
-        writeFile(path("CC.txt"), call);
+        writeFile(path("3BET.txt"), kThreeBet);
+        writeFile(path("CC.txt"), kCall);
         ranges = std::make_unique<rb::PlayerRanges>(folder.filePath(QStringLiteral("ranges")));
-        editor = std::make_unique<TDecisionEditor>(*ranges, kColdCallBuVsCo);
+        editor = std::make_unique<TDecisionEditor>(*ranges, kColdCallBuVsCo, parent);
         editor->show();
         editor->activateWindow();
     }
@@ -58,8 +74,6 @@ public:
         QTest::keyClicks(field, text);
     }
 
-    const QByteArray threeBet = "# mine\nCH1_3BET_BUVSCO = QQ+, AKs  # value\n# after\n";
-    const QByteArray call = "CH1_CC_BUVSCO = JJ-22, QJs\r\nCH1_CC_COVSMP = TT  # kept\r\n";
     QTemporaryDir folder;
     std::unique_ptr<rb::PlayerRanges> ranges;
     std::unique_ptr<TDecisionEditor> editor;
@@ -75,6 +89,15 @@ private slots:
     void undoAndRedoAcrossTheActions();
     void saveWritesBothEntries();
     void copyGivesOneTextPerAction();
+    void noSaveOverAnotherProgramsChange_data();
+    void noSaveOverAnotherProgramsChange();
+    void reloadKeepsTheEditsInTheHistory();
+    void closingAsksWhileChangesAreUnsaved_data();
+    void closingAsksWhileChangesAreUnsaved();
+    void signalKeepsEachChangedActionsText_data();
+    void signalKeepsEachChangedActionsText();
+    void recoveryIsOfferedAtTheNextOpening_data();
+    void recoveryIsOfferedAtTheNextOpening();
 };
 
 void TestDecisionEditor::paintingNeverGoesAboveAHundred() {
@@ -181,6 +204,294 @@ void TestDecisionEditor::copyGivesOneTextPerAction() {
     f.editor->Grid->setFocus();
     QTest::keyClick(f.editor->Grid, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), f.editor->copiedText());
+}
+
+// ---- Another program's change ----
+
+// Either chart's file is checked, and the one an entry moved into.
+void TestDecisionEditor::noSaveOverAnotherProgramsChange_data() {
+    QTest::addColumn<QString>("other"); // what another program changes meanwhile
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("question"); // empty: none asked
+    QTest::addColumn<bool>("written");
+    const QString one = QStringLiteral(" was changed by another program since the editor read it.");
+    QTest::newRow("3-bet's file, cancelled")
+        << "3bet" << int(QMessageBox::Cancel) << "ranges/3BET.txt" + one << false;
+    QTest::newRow("call's file, cancelled")
+        << "call" << int(QMessageBox::Cancel) << "ranges/CC.txt" + one << false;
+    QTest::newRow("both files, cancelled")
+        << "both" << int(QMessageBox::Cancel)
+        << "ranges/3BET.txt and ranges/CC.txt were changed by another program since the "
+           "editor read them."
+        << false;
+    QTest::newRow("call's entry moved into a new file, cancelled")
+        << "moved" << int(QMessageBox::Cancel) << "ranges/coach.txt" + one << false;
+    QTest::newRow("call's file, overwritten")
+        << "call" << int(QMessageBox::Save) << "ranges/CC.txt" + one << true;
+    QTest::newRow("nothing changed") << "nobody" << int(QMessageBox::Cancel) << QString() << true;
+}
+
+void TestDecisionEditor::noSaveOverAnotherProgramsChange() {
+    QFETCH(QString, other);
+    QFETCH(int, answer);
+    QFETCH(QString, question);
+    QFETCH(bool, written);
+    Fixture f;
+    TDecisionEditor& e = *f.editor;
+    e.choosePaint(DecisionAction::Aggressive, 50);
+    f.click("QJs");
+    if (other == u"3bet" || other == u"both")
+        writeFile(f.path("3BET.txt"), "CH1_3BET_BUVSCO = KK+  # from my coach\n");
+    if (other == u"call" || other == u"both")
+        writeFile(f.path("CC.txt"), "CH1_CC_BUVSCO = TT-22  # from my coach\n");
+    if (other == u"moved") {
+        writeFile(f.path("CC.txt"), "CH1_CC_COVSMP = TT\n");
+        writeFile(f.path("coach.txt"), "CH1_CC_BUVSCO = 99-22\n");
+        f.ranges->reload();
+    }
+    const QStringList files{"3BET.txt", "CC.txt", "coach.txt"};
+    std::vector<QByteArray> onDisk;
+    for (const QString& file : files)
+        onDisk.push_back(readFile(f.path(file)));
+
+    BoxAnswer box{QMessageBox::StandardButton(answer)};
+    QCOMPARE(e.save(), written);
+    QCOMPARE(box.asked(), !question.isEmpty());
+    QCOMPARE(box.text, question);
+    if (!written) {
+        QCOMPARE(e.LabelStatus->text(),
+                 "Nothing written: " + question.section(QStringLiteral(" since"), 0, 0) + u'.');
+        for (qsizetype i = 0; i < files.size(); ++i)
+            QCOMPARE(readFile(f.path(files[i])), onDisk[size_t(i)]);
+        QVERIFY(e.isWindowModified());
+        return;
+    }
+    const rb::PlayerRanges reread(f.ranges->folder());
+    QCOMPARE((*reread.playerRange(kThreeBetChart))[size_t(hand("QJs"))], 0.5);
+    QCOMPARE((*reread.playerRange(kCallChart))[size_t(hand("QJs"))], 0.5);
+    QVERIFY(!e.isWindowModified());
+    // What the editor wrote is what it knows: the next save asks nothing.
+    BoxAnswer none{QMessageBox::Cancel};
+    f.click("AKo");
+    QVERIFY(e.save());
+    QVERIFY(!none.asked());
+}
+
+// Reload shows both files as the other program left them; the edits are
+// one Undo away.
+void TestDecisionEditor::reloadKeepsTheEditsInTheHistory() {
+    Fixture f;
+    TDecisionEditor& e = *f.editor;
+    e.choosePaint(DecisionAction::Aggressive, 50);
+    f.click("QJs");
+    const rb::DecisionRanges painted = e.ranges();
+    const QByteArray outside = "CH1_CC_BUVSCO = 22+  # from my coach\n";
+    writeFile(f.path("CC.txt"), outside);
+    {
+        BoxAnswer box(QMessageBox::Reset);
+        QVERIFY(!e.save());
+        QVERIFY(box.asked());
+    }
+    QCOMPARE(readFile(f.path("CC.txt")), outside);
+    QCOMPARE(shareOf(e, DecisionAction::Passive, "TT"), 1.0);
+    QCOMPARE(shareOf(e, DecisionAction::Passive, "QJs"), 0.0);
+    QCOMPARE(shareOf(e, DecisionAction::Aggressive, "QJs"), 0.0);
+    QCOMPARE(shareOf(e, DecisionAction::Passive, "KK"), 0.0); // the 3-bet keeps its hands
+    QVERIFY(!e.isWindowModified());
+    QCOMPARE(e.LabelStatus->text(),
+             QStringLiteral("ranges/CC.txt was changed by another program; the editor shows its "
+                            "range now. Undo brings your edits back."));
+    e.undoStack()->undo();
+    QVERIFY(e.ranges() == painted);
+    QVERIFY(e.isWindowModified());
+    BoxAnswer none(QMessageBox::Cancel);
+    QVERIFY(e.save());
+    QVERIFY(!none.asked());
+    QCOMPARE(readFile(f.path("CC.txt")),
+             QByteArray("CH1_CC_BUVSCO = JJ-22, QJs:0.5  # from my coach\n"));
+}
+
+// ---- Closing and ending at once ----
+
+void TestDecisionEditor::closingAsksWhileChangesAreUnsaved_data() {
+    QTest::addColumn<QString>("edit"); // "paint", "error" (in the call's text) or "none"
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("painted, discarded") << "paint" << int(QMessageBox::Discard) << true << false;
+    QTest::newRow("painted, cancelled") << "paint" << int(QMessageBox::Cancel) << false << false;
+    QTest::newRow("painted, saved") << "paint" << int(QMessageBox::Save) << true << true;
+    QTest::newRow("text with an error, save refused")
+        << "error" << int(QMessageBox::Save) << false << false;
+    QTest::newRow("nothing changed") << "none" << int(QMessageBox::Cancel) << true << false;
+}
+
+void TestDecisionEditor::closingAsksWhileChangesAreUnsaved() {
+    QFETCH(QString, edit);
+    QFETCH(int, answer);
+    QFETCH(bool, closed);
+    QFETCH(bool, saved);
+    Fixture f;
+    TDecisionEditor& e = *f.editor;
+    if (edit == u"paint") {
+        e.choosePaint(DecisionAction::Aggressive, 100);
+        f.click("AKo");
+    } else if (edit == u"error") {
+        f.type(DecisionAction::Passive, QStringLiteral("JJ-22, QJx"));
+    }
+    QCOMPARE(e.isWindowModified(), edit != u"none");
+    BoxAnswer box{QMessageBox::StandardButton(answer)};
+    e.close();
+    QCOMPARE(box.asked(), edit != u"none");
+    if (box.asked())
+        QCOMPARE(box.text, QStringLiteral("Save the changes to CH1_3BET_BUVSCO and "
+                                          "CH1_CC_BUVSCO?"));
+    QCOMPARE(!e.isVisible(), closed);
+    QCOMPARE(readFile(f.path("3BET.txt")) != kThreeBet, saved);
+    QCOMPARE(readFile(f.path("CC.txt")), kCall);
+    if (edit == u"error")
+        QCOMPARE(e.LabelStatus->text(),
+                 QStringLiteral("Not saved: the Call text has an error, character 8 (hand 2): "
+                                "\"QJx\" is not a hand"));
+}
+
+void TestDecisionEditor::signalKeepsEachChangedActionsText_data() {
+    QTest::addColumn<int>("signalNumber");
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<bool>("questionUp"); // "Save the changes?" on screen
+    QTest::addColumn<bool>("raiseKept");
+    QTest::addColumn<bool>("callKept");
+    // AKo is neither 3-bet nor called: painting it changes the 3-bet alone.
+    QTest::newRow("3-bet painted, SIGTERM") << SIGTERM << "AKo" << false << true << false;
+    // QJs is called: a 3-bet at 50 % takes half of the call.
+    QTest::newRow("painted over the call, question up, SIGHUP")
+        << SIGHUP << "QJs" << true << true << true;
+    QTest::newRow("call's text with an error, SIGINT")
+        << SIGINT << "error" << false << false << true;
+    QTest::newRow("nothing changed, SIGTERM") << SIGTERM << "none" << false << false << false;
+}
+
+void TestDecisionEditor::signalKeepsEachChangedActionsText() {
+    QFETCH(int, signalNumber);
+    QFETCH(QString, edit);
+    QFETCH(bool, questionUp);
+    QFETCH(bool, raiseKept);
+    QFETCH(bool, callKept);
+    QWidget window;
+    window.show();
+    Fixture f(&window);
+    TDecisionEditor& e = *f.editor;
+    QVERIFY(QTest::qWaitForWindowActive(&e));
+    if (edit == u"error") {
+        f.type(DecisionAction::Passive, QStringLiteral("JJ-22, QJx"));
+    } else if (edit != u"none") {
+        e.choosePaint(DecisionAction::Aggressive, 50);
+        f.click(edit.toLatin1().constData());
+    }
+    const QString raiseText = e.TextRanges[size_t(DecisionAction::Aggressive)]->toPlainText();
+    const QString callText = e.TextRanges[size_t(DecisionAction::Passive)]->toPlainText();
+    const QString raiseFile = e.recoveryPath(kThreeBetChart);
+    const QString callFile = e.recoveryPath(kCallChart);
+
+    TTerminationSignals terminationSignals;
+    connect(&terminationSignals, &TTerminationSignals::received, &window,
+            [&window] { endProgramAtOnce(window); });
+    bool questionSeen = false;
+    QObject guard;
+    std::function<void()> signalWhenReady = [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (questionUp && !(box && box->isVisible())) {
+            QTimer::singleShot(5, &guard, signalWhenReady);
+            return;
+        }
+        questionSeen = box != nullptr;
+        std::raise(signalNumber);
+    };
+    QTimer::singleShot(0, &guard, [&] {
+        if (questionUp)
+            QTimer::singleShot(0, &e, [&e] { e.close(); });
+        signalWhenReady();
+    });
+    // The deadline of a program that never ends.
+    QTimer::singleShot(30000, &guard, [] { QCoreApplication::exit(99); });
+    QCOMPARE(QApplication::exec(), 0);
+    QCOMPARE(questionSeen, questionUp);
+    QVERIFY(!e.isVisible());
+    QVERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(QFile::exists(raiseFile), raiseKept);
+    QCOMPARE(QFile::exists(callFile), callKept);
+    if (raiseKept)
+        QCOMPARE(QString::fromUtf8(readFile(raiseFile)), raiseText);
+    if (callKept)
+        QCOMPARE(QString::fromUtf8(readFile(callFile)), callText);
+    QCOMPARE(readFile(f.path("3BET.txt")), kThreeBet);
+    QCOMPARE(readFile(f.path("CC.txt")), kCall);
+
+    // The chart editor of either chart offers what the decision's editor kept.
+    for (const auto& [chart, kept, text] : {std::tuple{kThreeBetChart, raiseKept, raiseText},
+                                            std::tuple{kCallChart, callKept, callText}}) {
+        if (!kept)
+            continue;
+        rb::PlayerRanges next(f.ranges->folder());
+        TRangeEditor again(next, chart);
+        BoxAnswer restore(QMessageBox::Open);
+        again.show();
+        QTRY_VERIFY(restore.asked());
+        QTRY_COMPARE(again.TextRange->toPlainText(), text);
+        QVERIFY(again.isWindowModified());
+        again.undoStack()->setClean();
+    }
+    QVERIFY(!QFile::exists(raiseFile) && !QFile::exists(callFile));
+}
+
+void TestDecisionEditor::recoveryIsOfferedAtTheNextOpening_data() {
+    QTest::addColumn<bool>("raiseKept"); // the call's text is kept in every row
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("restored");
+    QTest::addColumn<bool>("filesKept");
+    QTest::newRow("both, restore") << true << int(QMessageBox::Open) << true << false;
+    QTest::newRow("both, discard") << true << int(QMessageBox::Discard) << false << false;
+    QTest::newRow("both, later") << true << int(QMessageBox::Cancel) << false << true;
+    QTest::newRow("the call's alone, restore") << false << int(QMessageBox::Open) << true << false;
+}
+
+void TestDecisionEditor::recoveryIsOfferedAtTheNextOpening() {
+    QFETCH(bool, raiseKept);
+    QFETCH(int, answer);
+    QFETCH(bool, restored);
+    QFETCH(bool, filesKept);
+    const QString raiseKeptText = QStringLiteral("QQ+, AKs, QJs:0.5");
+    const QString callKeptText = QStringLiteral("JJ-22, QJs:0.5, KQs");
+    QTemporaryDir folder;
+    QDir(folder.path()).mkdir(QStringLiteral("ranges"));
+    const QString ranges = folder.filePath(QStringLiteral("ranges/"));
+    writeFile(ranges + "3BET.txt", kThreeBet);
+    writeFile(ranges + "CC.txt", kCall);
+    if (raiseKept)
+        writeFile(ranges + kThreeBetChart + ".unsaved", raiseKeptText.toUtf8());
+    writeFile(ranges + kCallChart + ".unsaved", callKeptText.toUtf8());
+    rb::PlayerRanges files(folder.filePath(QStringLiteral("ranges")));
+    QVERIFY(files.problems().empty()); // never read as range files
+
+    BoxAnswer box{QMessageBox::StandardButton(answer)};
+    TDecisionEditor e(files, kColdCallBuVsCo);
+    e.show();
+    QTRY_VERIFY(box.asked());
+    QCOMPARE(box.text, raiseKept ? QStringLiteral("Range Book ended before your changes to "
+                                                  "CH1_3BET_BUVSCO and CH1_CC_BUVSCO were saved. "
+                                                  "Restore them?")
+                                 : QStringLiteral("Range Book ended before your changes to "
+                                                  "CH1_CC_BUVSCO were saved. Restore them?"));
+    QTRY_COMPARE(QFile::exists(ranges + kCallChart + ".unsaved"), filesKept);
+    QCOMPARE(QFile::exists(ranges + kThreeBetChart + ".unsaved"), raiseKept && filesKept);
+    QCOMPARE(shareOf(e, DecisionAction::Passive, "KQs"), restored ? 1.0 : 0.0);
+    QCOMPARE(shareOf(e, DecisionAction::Aggressive, "QJs"), restored && raiseKept ? 0.5 : 0.0);
+    QCOMPARE(shareOf(e, DecisionAction::Passive, "QJs"), restored ? 0.5 : 1.0);
+    QCOMPARE(e.isWindowModified(), restored);
+    if (restored)
+        QCOMPARE(e.LabelStatus->text(),
+                 QStringLiteral("Your unsaved changes are back; Save writes them."));
+    e.undoStack()->setClean();
 }
 
 RB_WINDOW_TEST_MAIN(TestDecisionEditor)

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QtTest>
 
+#include <algorithm>
 #include <map>
 
 using namespace rb;
@@ -87,6 +88,8 @@ private slots:
     void everywhereAgreesWithTheRangeFiles_data();
     void everywhereAgreesWithTheRangeFiles();
     void everywhereReadsThePlayersRanges();
+    void everywhereAnswersForACombination_data();
+    void everywhereAnswersForACombination();
     void typedCardsKeepTheirCombination_data();
     void typedCardsKeepTheirCombination();
     void combinationAnswers_data();
@@ -689,6 +692,83 @@ void TestHandQuery::everywhereReadsThePlayersRanges() {
     QCOMPARE(ChartCells::forChart(answers, pusherChartName()).cell(hand("22")),
              ChartCells::handGrid().cell(hand("22")));
     QCOMPARE(answers.kind(callerChartName()), HandAnswer::Kind::StackTable);
+}
+
+// Typed cards answer for their combination in every situation: where a
+// player's range names combinations, each decision picks by the
+// combination's own weights in both its charts; a typed class answers as
+// ever.
+void TestHandQuery::everywhereAnswersForACombination_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("chart");
+    QTest::addColumn<QString>("answer"); // as the list shows it
+    QTest::newRow("a raised combination") << "AhKc"
+                                          << "C1_RFI_CO"
+                                          << "Raise";
+    QTest::newRow("a folded combination") << "AdKc"
+                                          << "C1_RFI_CO"
+                                          << "Fold";
+    QTest::newRow("their class") << "AKo"
+                                 << "C1_RFI_CO"
+                                 << "Raise 50%";
+    QTest::newRow("a called combination, on the call chart") << "QhJh"
+                                                             << "CH1_CC_BUVSCO"
+                                                             << "3-bet 50%, Call 50%";
+    QTest::newRow("the same, on the 3-bet chart of the decision") << "QhJh"
+                                                                  << "CH1_3BET_BUVSCO"
+                                                                  << "3-bet 50%, Call 50%";
+    QTest::newRow("a combination not called") << "QsJs"
+                                              << "CH1_CC_BUVSCO"
+                                              << "3-bet 50%";
+    QTest::newRow("their class, in the decision") << "QJs"
+                                                  << "CH1_CC_BUVSCO"
+                                                  << "3-bet 50%, Call 12.5%";
+}
+
+void TestHandQuery::everywhereAnswersForACombination() {
+    QFETCH(QString, text);
+    QFETCH(QString, chart);
+    QFETCH(QString, answer);
+    const RangeReading open = readRangeText(u"AA, AsKh, AsKd, AsKc, AhKs, AhKd, AhKc");
+    const RangeReading call = readRangeText(u"99:0.5, 88-22, QhJh:0.5");
+    const std::map<QString, const RangeReading*> players{{"C1_RFI_CO", &open},
+                                                         {"CH1_CC_BUVSCO", &call}};
+    ChartAnswers answers(
+        [&](const QString& name) -> const RangeWeights* {
+            const auto own = players.find(name);
+            return own != players.end() ? &own->second->weights : ChartBook::builtIn().range(name);
+        },
+        ChartBook::builtIn().pushFold());
+    answers.setComboSource([&](const QString& name) -> const ComboWeights* {
+        const auto own = players.find(name);
+        return own != players.end() ? &own->second->combos : nullptr;
+    });
+    const HandText typed = parseHandQuery(text);
+    const std::vector<SituationAnswer> rows = answers.everywhere(typed);
+    const std::vector<SituationAnswer> ofClass = answers.everywhere(typed.hands);
+    QCOMPARE(rows.size(), situationRows().size());
+    int found = 0;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const HandAnswer& a = rows[i].answers.at(0);
+        QCOMPARE(a.hand, typed.hands.front());
+        if (a.kind == HandAnswer::Kind::Range)
+            QCOMPARE(a.combo, typed.combo);
+        if (rows[i].chart == chart) {
+            QCOMPARE(shortActionText(a), answer);
+            ++found;
+        }
+        // Charts of other decisions give the combination its class's weight.
+        const QStringList own{"C1_RFI_CO", "CH1_CC_BUVSCO", "CH1_3BET_BUVSCO"};
+        if (!own.contains(rows[i].chart))
+            QCOMPARE(shortActionText(a), shortActionText(ofClass[i].answers.at(0)));
+    }
+    QCOMPARE(found, 1);
+    // Where the combination's answer is its own, it is not its class's.
+    if (typed.combo >= 0) {
+        const auto row = std::find_if(ofClass.begin(), ofClass.end(),
+                                      [&](const SituationAnswer& r) { return r.chart == chart; });
+        QVERIFY(shortActionText(row->answers.at(0)) != answer);
+    }
 }
 
 void TestHandQuery::typedCardsKeepTheirCombination_data() {

@@ -258,8 +258,8 @@ void TChartAsk::openEverywhere() {
 }
 
 void TChartAsk::showEverywhere(const QString& handText) {
-    const std::vector<int> hands = rb::parseHandText(handText);
-    everywhere_->showRows(handText, hands, answers().everywhere(hands));
+    const rb::HandText asked = rb::parseHandQuery(handText);
+    everywhere_->showRows(handText, asked, answers().everywhere(asked));
 }
 
 // The chosen situation is shown as the tree shows it, then its chart is

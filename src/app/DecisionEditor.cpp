@@ -1,6 +1,7 @@
 #include "app/DecisionEditor.h"
 
 #include "app/ErrorDisplay.h"
+#include "charts/DecisionRenderer.h"
 #include "charts/HandGridRenderer.h"
 #include "charts/PlayerRanges.h"
 #include "hands/RangeNotation.h"
@@ -46,162 +47,18 @@ rb::ComboWeights combosOf(const rb::PlayerRanges& ranges, const QString& chart) 
     return shown ? rb::comboWeightsOf(*shown) : rb::ComboWeights{};
 }
 
+QStringList chartsOf(const rb::Decision& decision) {
+    QStringList charts{decision.aggressiveChart};
+    if (decision.hasPassive())
+        charts << decision.passiveChart;
+    return charts;
+}
+
 QString percentText(double share) {
     return QString::number(share * 100.0, 'f', 1) + u'%';
 }
 
 } // namespace
-
-// ---- The grid ----
-
-TDecisionGrid::TDecisionGrid(QWidget* parent) : QWidget(parent) {
-    setFocusPolicy(Qt::StrongFocus);
-    setFixedSize(sizeHint());
-    setToolTip(QStringLiteral("Click or drag to paint; arrows and Space from the keyboard, "
-                              "1, 2, 3 choose the action"));
-}
-
-QSize TDecisionGrid::sizeHint() const {
-    return QSize(rb::kGridSide + 2 * kMargin, rb::kGridSide + 2 * kMargin);
-}
-
-QRect TDecisionGrid::cellRect(int hand) const {
-    return QRect(kMargin + rb::handCol(hand) * rb::kCellPitch,
-                 kMargin + rb::handRow(hand) * rb::kCellPitch, rb::kCellSize, rb::kCellSize);
-}
-
-int TDecisionGrid::handAt(QPoint point) const {
-    const int col = (point.x() - kMargin) / rb::kCellPitch;
-    const int row = (point.y() - kMargin) / rb::kCellPitch;
-    if (point.x() < kMargin || point.y() < kMargin || col >= rb::kRankCount ||
-        row >= rb::kRankCount)
-        return -1;
-    const int hand = rb::handIndex(row, col);
-    return cellRect(hand).contains(point) ? hand : -1;
-}
-
-QColor TDecisionGrid::actionColour(DecisionAction action) {
-    switch (action) {
-    case DecisionAction::Aggressive:
-        return QColor(214, 66, 52);
-    case DecisionAction::Passive:
-        return QColor(58, 150, 86);
-    case DecisionAction::Rest:
-        break;
-    }
-    return QColor(222, 226, 230);
-}
-
-void TDecisionGrid::setRanges(const rb::DecisionRanges& ranges) {
-    for (const DecisionAction action : kActions)
-        shares_[slot(action)] = ranges.classes(action);
-    update();
-}
-
-// Left to right: the aggressive action, the passive one, fold; a mixed
-// hand prints its shares under its name.
-void TDecisionGrid::paintCell(QPainter& painter, int hand) const {
-    const QRectF cell = QRectF(cellRect(hand)).adjusted(0.5, 0.5, -0.5, -0.5);
-    QPainterPath body;
-    body.addRoundedRect(cell, 4, 4);
-    painter.save();
-    painter.setClipPath(body);
-    double left = cell.left();
-    QStringList mixed;
-    for (const DecisionAction action : kActions) {
-        const double share = shares_[slot(action)][size_t(hand)];
-        const double width = share * cell.width();
-        painter.fillRect(QRectF(left, cell.top(), width, cell.height()), actionColour(action));
-        left += width;
-        if (share > 0.0 && share < 1.0)
-            mixed << QString::number(std::lround(share * 100.0));
-    }
-    painter.restore();
-    painter.setPen(QPen(QColor(120, 120, 120), 1));
-    painter.drawPath(body);
-    const bool dark = shares_[slot(DecisionAction::Rest)][size_t(hand)] < 0.5;
-    painter.setPen(dark ? Qt::white : Qt::black);
-    painter.setFont(rb::chartFont(10, true));
-    painter.drawText(
-        QRectF(cell.left(), cell.top(), cell.width(), mixed.isEmpty() ? cell.height() : 20),
-        Qt::AlignCenter, rb::handName(hand));
-    if (!mixed.isEmpty()) {
-        painter.setFont(rb::chartFont(7, false));
-        painter.drawText(QRectF(cell.left(), cell.top() + 18, cell.width(), cell.height() - 18),
-                         Qt::AlignCenter, mixed.join(u'/'));
-    }
-}
-
-void TDecisionGrid::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillRect(rect(), Qt::white);
-    for (int hand = 0; hand < rb::kHandClassCount; ++hand)
-        paintCell(painter, hand);
-    if (hasFocus()) {
-        painter.setPen(QPen(palette().highlight(), 2));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(cellRect(cursor_).adjusted(-1, -1, 1, 1));
-    }
-}
-
-void TDecisionGrid::mousePressEvent(QMouseEvent* event) {
-    const int hand = handAt(event->position().toPoint());
-    if (event->button() != Qt::LeftButton || hand < 0)
-        return;
-    stroke_ = true;
-    cursor_ = hand;
-    emit strokeStarted();
-    emit handPainted(hand);
-}
-
-void TDecisionGrid::mouseMoveEvent(QMouseEvent* event) {
-    const int hand = handAt(event->position().toPoint());
-    if (!stroke_ || hand < 0 || hand == cursor_)
-        return;
-    cursor_ = hand;
-    emit handPainted(hand);
-}
-
-void TDecisionGrid::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton || !stroke_)
-        return;
-    stroke_ = false;
-    emit strokeEnded();
-}
-
-void TDecisionGrid::keyPressEvent(QKeyEvent* event) {
-    int row = rb::handRow(cursor_), col = rb::handCol(cursor_);
-    switch (event->key()) {
-    case Qt::Key_Left:
-        col = std::max(col - 1, 0);
-        break;
-    case Qt::Key_Right:
-        col = std::min(col + 1, rb::kRankCount - 1);
-        break;
-    case Qt::Key_Up:
-        row = std::max(row - 1, 0);
-        break;
-    case Qt::Key_Down:
-        row = std::min(row + 1, rb::kRankCount - 1);
-        break;
-    case Qt::Key_1:
-    case Qt::Key_2:
-    case Qt::Key_3:
-        emit actionKey(event->key() - Qt::Key_1);
-        return;
-    case Qt::Key_Space:
-        emit strokeStarted();
-        emit handPainted(cursor_);
-        emit strokeEnded();
-        return;
-    default:
-        QWidget::keyPressEvent(event);
-        return;
-    }
-    cursor_ = rb::handIndex(row, col);
-    update();
-}
 
 // ---- One step of the history ----
 
@@ -242,32 +99,97 @@ private:
 // ---- The editor ----
 
 TDecisionEditor::TDecisionEditor(rb::PlayerRanges& ranges, int nodeId, QWidget* parent)
-    : QDialog(parent), players_(ranges), undoStack_(new QUndoStack(this)) {
+    : TRangeFileEditor(ranges, chartsOf(rb::decisionForSituation(nodeId)), parent),
+      players_(ranges), undoStack_(new QUndoStack(this)) {
     const rb::Decision decision = rb::decisionForSituation(nodeId);
     edited_ = rb::DecisionRanges(decision, combosOf(ranges, decision.aggressiveChart),
                                  combosOf(ranges, decision.passiveChart));
+    saved_ = edited_;
     setObjectName(QStringLiteral("DecisionEditor"));
-    setWindowTitle(QStringLiteral("Edit decision %1%2[*]")
-                       .arg(decision.aggressiveChart,
-                            decision.hasPassive() ? QStringLiteral(" + ") + decision.passiveChart
-                                                  : QString()));
+    setWindowTitle(QStringLiteral("Edit decision %1[*]").arg(editedCharts().join(u" + ")));
     buildControls();
     apply(edited_, -1);
-    connect(undoStack_, &QUndoStack::cleanChanged, this,
-            [this](bool clean) { setWindowModified(!clean); });
+    rememberFiles();
+    connect(undoStack_, &QUndoStack::cleanChanged, this, [this] { updateModified(); });
     Grid->setFocus();
 }
 
+// The undo stack is a child and goes in QWidget's destructor, after this
+// class's part of the object: its last cleanChanged must not reach an
+// editor that is half gone.
 TDecisionEditor::~TDecisionEditor() {
     undoStack_->disconnect(this);
+}
+
+QString TDecisionEditor::chartOf(DecisionAction action) const {
+    const rb::Decision& decision = edited_.decision();
+    switch (action) {
+    case DecisionAction::Aggressive:
+        return decision.aggressiveChart;
+    case DecisionAction::Passive:
+        return decision.passiveChart;
+    case DecisionAction::Rest:
+        break;
+    }
+    return {};
+}
+
+QString TDecisionEditor::nameOf(DecisionAction action) const {
+    return edited_.decision().actionName(action);
+}
+
+rb::DecisionRanges TDecisionEditor::rangesOfFiles() const {
+    const rb::Decision& decision = edited_.decision();
+    return rb::DecisionRanges(decision, combosOf(players_, decision.aggressiveChart),
+                              combosOf(players_, decision.passiveChart));
+}
+
+// Left to right: the aggressive action, the passive one, fold; a mixed
+// hand prints its shares under its name.
+void TDecisionEditor::paintCell(QPainter& painter, int hand, const QRect& rect) const {
+    const QRectF cell = QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5);
+    QPainterPath body;
+    body.addRoundedRect(cell, 4, 4);
+    painter.save();
+    painter.setClipPath(body);
+    double left = cell.left();
+    QStringList mixed;
+    for (const DecisionAction action : kActions) {
+        const double share = shares_[slot(action)][size_t(hand)];
+        const double width = share * cell.width();
+        painter.fillRect(QRectF(left, cell.top(), width, cell.height()),
+                         rb::decisionColour(action));
+        left += width;
+        if (share > 0.0 && share < 1.0)
+            mixed << QString::number(std::lround(share * 100.0));
+    }
+    painter.restore();
+    painter.setPen(QPen(QColor(120, 120, 120), 1));
+    painter.drawPath(body);
+    const bool dark = shares_[slot(DecisionAction::Rest)][size_t(hand)] < 0.5;
+    painter.setPen(dark ? Qt::white : Qt::black);
+    painter.setFont(rb::chartFont(10, true));
+    painter.drawText(
+        QRectF(cell.left(), cell.top(), cell.width(), mixed.isEmpty() ? cell.height() : 20),
+        Qt::AlignCenter, rb::handName(hand));
+    if (!mixed.isEmpty()) {
+        painter.setFont(rb::chartFont(7, false));
+        painter.drawText(QRectF(cell.left(), cell.top() + 18, cell.width(), cell.height() - 18),
+                         Qt::AlignCenter, mixed.join(u'/'));
+    }
 }
 
 void TDecisionEditor::buildControls() {
     const rb::Decision& decision = edited_.decision();
     const QString names[] = {decision.aggressiveAction, decision.passiveAction,
                              decision.restAction};
-    Grid = new TDecisionGrid(this);
+    Grid = new THandGridEdit(
+        [this](QPainter& painter, int hand, const QRect& cell) { paintCell(painter, hand, cell); },
+        this);
     Grid->setObjectName(QStringLiteral("Grid"));
+    Grid->setToolTip(QStringLiteral("Click or drag to paint; arrows and Space from the keyboard, "
+                                    "1, 2, 3 choose the action"));
+    Grid->installEventFilter(this);
 
     auto* paintBox = new QVBoxLayout;
     actionGroup_ = new QButtonGroup(this);
@@ -280,7 +202,7 @@ void TDecisionEditor::buildControls() {
         // Fold's grey would read as a greyed button: it keeps the text colour.
         if (action != DecisionAction::Rest) {
             QPalette colours = button->palette();
-            colours.setColor(QPalette::WindowText, TDecisionGrid::actionColour(action).darker(130));
+            colours.setColor(QPalette::WindowText, rb::decisionColour(action).darker(130));
             button->setPalette(colours);
         }
         actionGroup_->addButton(button, int(slot(action)));
@@ -356,14 +278,10 @@ void TDecisionEditor::buildControls() {
     layout->addWidget(LabelStatus);
     layout->addLayout(buttons);
 
-    connect(Grid, &TDecisionGrid::strokeStarted, this, [this] { strokeStart_ = edited_; });
-    connect(Grid, &TDecisionGrid::handPainted, this,
+    connect(Grid, &THandGridEdit::strokeStarted, this, [this] { strokeStart_ = edited_; });
+    connect(Grid, &THandGridEdit::handPainted, this,
             [this](int hand) { rbapp::runGuarded([&] { paintHand(hand); }); });
-    connect(Grid, &TDecisionGrid::strokeEnded, this, [this] { endStroke(); });
-    connect(Grid, &TDecisionGrid::actionKey, this, [this](int index) {
-        if (QAbstractButton* b = actionGroup_->button(index))
-            b->setChecked(true);
-    });
+    connect(Grid, &THandGridEdit::strokeEnded, this, [this] { endStroke(); });
     const auto onKeys = [this](QKeySequence keys, auto slotFn) {
         auto* shortcut = new QShortcut(keys, this);
         connect(shortcut, &QShortcut::activated, this, [slotFn] { rbapp::runGuarded(slotFn); });
@@ -403,20 +321,21 @@ void TDecisionEditor::apply(const rb::DecisionRanges& ranges, int typedAction) {
     if (typedAction < 0 || typedAction != typingAction_)
         typingBase_.reset();
     edited_ = ranges;
-    Grid->setRanges(ranges);
-    const rb::Decision& decision = ranges.decision();
-    const QString names[] = {decision.aggressiveAction, decision.passiveAction,
-                             decision.restAction};
+    for (const DecisionAction action : kActions)
+        shares_[slot(action)] = ranges.classes(action);
+    Grid->update();
     for (const DecisionAction action : kActions) {
         const size_t i = slot(action);
         if (!LabelCombos[i])
             continue;
         LabelCombos[i]->setText(QStringLiteral("%1: %2 of 1326 combinations (%3)")
-                                    .arg(names[i])
+                                    .arg(nameOf(action))
                                     .arg(QString::number(ranges.comboCount(action), 'f', 1))
                                     .arg(percentText(ranges.share(action))));
         if (action == DecisionAction::Rest || !TextRanges[i] || int(i) == typedAction)
             continue;
+        // The field gets the range; a text typed there before is done with.
+        textErrors_[i].reset();
         const QString text = rb::formatRangeText(ranges.combos(action), u", ");
         if (TextRanges[i]->toPlainText() != text) {
             settingText_ = true;
@@ -424,7 +343,8 @@ void TDecisionEditor::apply(const rb::DecisionRanges& ranges, int typedAction) {
             settingText_ = false;
         }
     }
-    LabelStatus->clear();
+    showStatus(QString(), false);
+    updateModified();
 }
 
 void TDecisionEditor::change(const rb::DecisionRanges& ranges, int typedAction) {
@@ -455,41 +375,121 @@ void TDecisionEditor::textEdited(int action) {
         typingBase_ = edited_;
         typingAction_ = action;
     }
+    std::optional<QString>& error = textErrors_[size_t(action)];
     try {
         const rb::RangeReading reading =
             rb::readRangeText(TextRanges[size_t(action)]->toPlainText());
+        error.reset();
         rb::DecisionRanges typed = *typingBase_;
         typed.setCombos(DecisionAction(action), reading.combos);
         change(typed, action);
     } catch (const rb::RangeTextError& e) {
-        LabelStatus->setText(e.withPlace());
+        error = e.withPlace();
+        showStatus(*error, true);
     }
+    updateModified();
+}
+
+bool TDecisionEditor::hasUnsavedChanges() const {
+    return !undoStack_->isClean() || textErrors_[0] || textErrors_[1];
+}
+
+void TDecisionEditor::updateModified() {
+    setWindowModified(hasUnsavedChanges());
+}
+
+void TDecisionEditor::showStatus(const QString& text, bool error) {
+    LabelStatus->setText(text);
+    LabelStatus->setStyleSheet(error ? QStringLiteral("color: #b00020") : QString());
+}
+
+bool TDecisionEditor::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Grid && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const int index = key->key() - Qt::Key_1;
+        if ((key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && index >= 0 &&
+            index < int(kActions.size())) {
+            if (QAbstractButton* button = actionGroup_->button(index))
+                button->setChecked(true);
+            return true;
+        }
+    }
+    return TRangeFileEditor::eventFilter(watched, event);
 }
 
 QString TDecisionEditor::copiedText() const {
-    const rb::Decision& decision = edited_.decision();
-    QStringList lines{decision.aggressiveAction + QStringLiteral(": ") +
-                      rb::formatRangeText(edited_.combos(DecisionAction::Aggressive), u", ")};
-    if (decision.hasPassive())
-        lines << decision.passiveAction + QStringLiteral(": ") +
-                     rb::formatRangeText(edited_.combos(DecisionAction::Passive), u", ");
+    QStringList lines;
+    for (const DecisionAction action : {DecisionAction::Aggressive, DecisionAction::Passive}) {
+        if (!chartOf(action).isEmpty())
+            lines << nameOf(action) + QStringLiteral(": ") +
+                         rb::formatRangeText(edited_.combos(action), u", ");
+    }
     return lines.join(u'\n');
 }
 
+// ---- Saving, and what is kept when the program ends at once ----
+
 bool TDecisionEditor::save() {
-    const rb::Decision& decision = edited_.decision();
-    std::vector<std::pair<QString, rb::ComboWeights>> entries{
-        {decision.aggressiveChart, edited_.combos(DecisionAction::Aggressive)}};
-    if (decision.hasPassive())
-        entries.emplace_back(decision.passiveChart, edited_.combos(DecisionAction::Passive));
+    for (const DecisionAction action : {DecisionAction::Aggressive, DecisionAction::Passive}) {
+        if (const std::optional<QString>& error = textErrors_[slot(action)]) {
+            showStatus(QStringLiteral("Not saved: the %1 text has an error, %2")
+                           .arg(nameOf(action), *error),
+                       true);
+            return false;
+        }
+    }
+    if (!goOnOverOutsideChange(QStringLiteral("&Overwrite")))
+        return false;
+    std::vector<std::pair<QString, rb::ComboWeights>> entries;
+    for (const DecisionAction action : {DecisionAction::Aggressive, DecisionAction::Passive}) {
+        if (!chartOf(action).isEmpty())
+            entries.emplace_back(chartOf(action), edited_.combos(action));
+    }
     try {
         players_.saveRanges(entries);
     } catch (const rb::Error& e) {
-        LabelStatus->setText(e.message());
+        showStatus(e.message(), true);
         return false;
     }
+    rememberFiles();
+    saved_ = edited_;
     undoStack_->setClean();
-    LabelStatus->setText(QStringLiteral("Saved."));
+    showStatus(QStringLiteral("Saved."), false);
     emit decisionSaved();
     return true;
+}
+
+void TDecisionEditor::showRangesOfFiles() {
+    const rb::DecisionRanges files = rangesOfFiles();
+    change(files, -1);
+    undoStack_->setClean();
+    saved_ = files;
+}
+
+// An action's text is kept where its range differs from the files' or its
+// text does not read.
+std::vector<TRangeFileEditor::ChartText> TDecisionEditor::unsavedTexts() const {
+    std::vector<ChartText> texts;
+    for (const DecisionAction action : {DecisionAction::Aggressive, DecisionAction::Passive}) {
+        const size_t i = slot(action);
+        if (!TextRanges[i])
+            continue;
+        if (textErrors_[i] || edited_.combos(action) != saved_.combos(action))
+            texts.push_back({chartOf(action), TextRanges[i]->toPlainText()});
+    }
+    return texts;
+}
+
+bool TDecisionEditor::restoreTexts(const std::vector<ChartText>& texts) {
+    bool read = true;
+    for (const ChartText& kept : texts) {
+        for (const DecisionAction action : {DecisionAction::Aggressive, DecisionAction::Passive}) {
+            const size_t i = slot(action);
+            if (!TextRanges[i] || chartOf(action) != kept.chart)
+                continue;
+            TextRanges[i]->setPlainText(kept.text);
+            read = read && !textErrors_[i];
+        }
+    }
+    return read;
 }

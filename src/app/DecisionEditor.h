@@ -8,19 +8,23 @@
 // editable both ways, and its count of combinations and share of all hands.
 // Undo and redo go across all of it; Save writes every entry of the
 // decision (core/AtomicFile, every other line byte for byte); Copy gives one
-// text per action.
+// text per action. Like the chart editor it asks before writing over another
+// program's change to any file the decision's entries are in, asks before
+// closing with unsaved changes, and keeps each action's unsaved text in its
+// chart's recovery file when the program must end at once
+// (app/RangeFileEditor).
 //
 // Keys: 1, 2, 3 choose the action to paint (in the order shown, fold last),
 // Space paints the hand under the cursor, Ctrl+Z / Ctrl+Y (Ctrl+Shift+Z)
 // undo and redo, Ctrl+S saves, Ctrl+Shift+C copies the texts.
 
+#include "app/HandGridEdit.h"
+#include "app/RangeFileEditor.h"
 #include "charts/DecisionRanges.h"
-
-#include <QDialog>
-#include <QWidget>
 
 #include <array>
 #include <optional>
+#include <vector>
 
 class QButtonGroup;
 class QLabel;
@@ -32,44 +36,7 @@ namespace rb {
 class PlayerRanges;
 }
 
-// The grid of a decision: each cell split by its actions' shares.
-class TDecisionGrid : public QWidget {
-    Q_OBJECT
-public:
-    static constexpr int kMargin = 2;
-
-    explicit TDecisionGrid(QWidget* parent = nullptr);
-    void setRanges(const rb::DecisionRanges& ranges);
-    QRect cellRect(int hand) const;
-    int handAt(QPoint point) const;
-    int cursorHand() const { return cursor_; }
-    QSize sizeHint() const override;
-
-    // The colour an action is drawn in.
-    static QColor actionColour(rb::DecisionAction action);
-
-signals:
-    void strokeStarted();
-    void handPainted(int hand);
-    void strokeEnded();
-    void actionKey(int index); // 0, 1, 2 for the keys 1, 2, 3
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-
-private:
-    void paintCell(QPainter& painter, int hand) const;
-
-    std::array<rb::RangeWeights, 3> shares_{}; // aggressive, passive, rest
-    int cursor_ = 0;
-    bool stroke_ = false;
-};
-
-class TDecisionEditor : public QDialog {
+class TDecisionEditor : public TRangeFileEditor {
     Q_OBJECT
 public:
     // nodeId: a situation whose chart is part of the decision.
@@ -78,14 +45,17 @@ public:
 
     const rb::DecisionRanges& ranges() const { return edited_; }
     QUndoStack* undoStack() const { return undoStack_; }
+    bool hasUnsavedChanges() const override;
 
     // What a click paints: an action (DecisionAction) at a percentage.
     void choosePaint(rb::DecisionAction action, int percent);
-    bool save();
+    // Refused while a text has an error, and asks first when a file it
+    // writes was changed by another program.
+    bool save() override;
     // One text per action: "3-bet: AA, KK\nCall: 99-22".
     QString copiedText() const;
 
-    TDecisionGrid* Grid;
+    THandGridEdit* Grid;
     std::array<QPlainTextEdit*, 2> TextRanges{}; // aggressive, passive (null without one)
     std::array<QLabel*, 3> LabelCombos{};        // aggressive, passive, rest
     QLabel* LabelStatus;
@@ -93,24 +63,40 @@ public:
 signals:
     void decisionSaved();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    std::vector<ChartText> unsavedTexts() const override;
+    bool restoreTexts(const std::vector<ChartText>& texts) override;
+    void showRangesOfFiles() override;
+    void showStatus(const QString& text, bool error) override;
+
 private:
     friend class TDecisionChange;
 
     void buildControls();
+    void paintCell(QPainter& painter, int hand, const QRect& cell) const;
+    rb::DecisionRanges rangesOfFiles() const;
+    QString chartOf(rb::DecisionAction action) const;
+    QString nameOf(rb::DecisionAction action) const;
     void apply(const rb::DecisionRanges& ranges, int typedAction);
     void change(const rb::DecisionRanges& ranges, int typedAction);
     void paintHand(int hand);
     void endStroke();
     void textEdited(int action);
+    void updateModified();
     double paintShare() const;
     rb::DecisionAction paintAction() const;
 
     rb::PlayerRanges& players_;
     rb::DecisionRanges edited_;
+    rb::DecisionRanges saved_;                 // as the files were read or written last
+    std::array<rb::RangeWeights, 3> shares_{}; // the grid's classes: aggressive, passive, rest
     std::optional<rb::DecisionRanges> strokeStart_;
     // The ranges before the text of typingAction_ was first changed.
     std::optional<rb::DecisionRanges> typingBase_;
     int typingAction_ = -1;
+    // A text's error while it is not a range; the ranges keep its last reading.
+    std::array<std::optional<QString>, 2> textErrors_;
     QUndoStack* undoStack_;
     QButtonGroup* actionGroup_;
     QButtonGroup* frequencyGroup_;

@@ -48,14 +48,16 @@ THandEverywhere::THandEverywhere(QWidget* parent)
             [this](QTreeWidgetItem* row) { emit chosen(row->data(0, kNodeRole).toInt()); });
 }
 
-void THandEverywhere::showRows(const QString& handText, const std::vector<int>& hands,
+void THandEverywhere::showRows(const QString& handText, const rb::HandText& asked,
                                const std::vector<rb::SituationAnswer>& rows) {
     if (hand_->text() != handText)
         hand_->setText(handText);
     showMessage(QStringLiteral("What the charts do with it, situation by situation"));
     QStringList headers{QStringLiteral("Situation")};
-    for (const int hand : hands)
-        headers << rb::handName(hand);
+    for (const int hand : asked.hands) {
+        const bool ofCombo = asked.combo >= 0 && rb::comboClass(asked.combo) == hand;
+        headers << (ofCombo ? rb::comboName(asked.combo) : rb::handName(hand));
+    }
     if (list_->columnCount() != int(headers.size()))
         list_->setColumnCount(int(headers.size()));
     for (int column = 0; column < int(headers.size()); ++column) {

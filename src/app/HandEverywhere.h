@@ -1,7 +1,8 @@
 #pragma once
 // The asked hand in every situation of the tree: one row per situation with
-// a chart, its action and frequency for each class of the hand (on the two
-// stack tables the depths it is pushed or called to). The arrows walk the
+// a chart, its action and frequency for each class of the hand, or for the
+// combination typed as two cards (on the two stack tables the depths it is
+// pushed or called to). The arrows walk the
 // rows; Enter or a double click chooses one, which shows that situation's
 // chart as choosing it in the tree does. Escape closes the list.
 
@@ -20,8 +21,9 @@ class THandEverywhere : public QDialog {
 public:
     explicit THandEverywhere(QWidget* parent);
 
-    // Shows the rows for the classes of a hand, typed as text.
-    void showRows(const QString& handText, const std::vector<int>& hands,
+    // Shows the rows for a hand typed as text: a column for each of its
+    // classes, headed by the typed combination where cards were typed.
+    void showRows(const QString& handText, const rb::HandText& asked,
                   const std::vector<rb::SituationAnswer>& rows);
     // Makes the row of a node the current one, if the list has it.
     void setCurrentNode(int nodeId);

@@ -5,16 +5,11 @@
 #include "charts/ChartBook.h"
 #include "charts/HandGridRenderer.h"
 #include "charts/PlayerRanges.h"
-#include "core/AtomicFile.h"
 #include "hands/RangeNotation.h"
 
 #include <QApplication>
 #include <QButtonGroup>
 #include <QClipboard>
-#include <QCryptographicHash>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -32,128 +27,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
-#include <cstdio>
 #include <memory>
-
-// ---- The grid ----
-
-TRangeGrid::TRangeGrid(QWidget* parent) : QWidget(parent) {
-    setFocusPolicy(Qt::StrongFocus);
-    setFixedSize(sizeHint());
-    setToolTip(QStringLiteral("Click or drag to paint; arrows and Space from the keyboard"));
-}
-
-QSize TRangeGrid::sizeHint() const {
-    return QSize(rb::kGridSide + 2 * kMargin, rb::kGridSide + 2 * kMargin);
-}
-
-QRect TRangeGrid::cellRect(int hand) const {
-    return QRect(kMargin + rb::handCol(hand) * rb::kCellPitch,
-                 kMargin + rb::handRow(hand) * rb::kCellPitch, rb::kCellSize, rb::kCellSize);
-}
-
-int TRangeGrid::handAt(QPoint point) const {
-    const int col = (point.x() - kMargin) / rb::kCellPitch;
-    const int row = (point.y() - kMargin) / rb::kCellPitch;
-    if (point.x() < kMargin || point.y() < kMargin || col >= rb::kRankCount ||
-        row >= rb::kRankCount)
-        return -1;
-    const int hand = rb::handIndex(row, col);
-    return cellRect(hand).contains(point) ? hand : -1;
-}
-
-void TRangeGrid::setRange(const rb::RangeWeights& range) {
-    range_ = range;
-    update();
-}
-
-void TRangeGrid::paintCell(QPainter& painter, int hand) const {
-    const QRect cell = cellRect(hand);
-    const double weight = range_[size_t(hand)];
-    const rb::HandKind kind = rb::handKind(hand);
-    const QColor base = rb::handCellColour(kind, weight > 0.0);
-    QPainterPath body;
-    body.addRoundedRect(QRectF(cell).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
-    painter.fillPath(body, base);
-    painter.setPen(QPen(base.darker(140), 1));
-    painter.drawPath(body);
-    painter.setPen(rb::handLabelColour(kind, weight > 0.0));
-    painter.drawText(QRect(cell.left(), cell.top(), cell.width(), 23), Qt::AlignCenter,
-                     rb::handName(hand));
-    if (weight > 0.0 && weight < 1.0) {
-        const QRect bar(cell.left() + 2, cell.top() + 23, cell.width() - 4, 4);
-        painter.fillRect(bar, base.darker(125));
-        painter.fillRect(QRect(bar.topLeft(), QSize(int(std::lround(weight * bar.width())), 4)),
-                         rb::mixedBarColour(0));
-    }
-}
-
-void TRangeGrid::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillRect(rect(), Qt::white);
-    painter.setFont(rb::chartFont(10, true));
-    for (int hand = 0; hand < rb::kHandClassCount; ++hand)
-        paintCell(painter, hand);
-    if (hasFocus()) {
-        painter.setPen(QPen(palette().highlight(), 2));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(cellRect(cursor_).adjusted(-1, -1, 1, 1));
-    }
-}
-
-void TRangeGrid::mousePressEvent(QMouseEvent* event) {
-    const int hand = handAt(event->position().toPoint());
-    if (event->button() != Qt::LeftButton || hand < 0)
-        return;
-    stroke_ = true;
-    cursor_ = hand;
-    emit strokeStarted();
-    emit handPainted(hand);
-}
-
-void TRangeGrid::mouseMoveEvent(QMouseEvent* event) {
-    const int hand = handAt(event->position().toPoint());
-    if (!stroke_ || hand < 0 || hand == cursor_)
-        return;
-    cursor_ = hand;
-    emit handPainted(hand);
-}
-
-void TRangeGrid::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton || !stroke_)
-        return;
-    stroke_ = false;
-    emit strokeEnded();
-}
-
-void TRangeGrid::keyPressEvent(QKeyEvent* event) {
-    int row = rb::handRow(cursor_), col = rb::handCol(cursor_);
-    switch (event->key()) {
-    case Qt::Key_Left:
-        col = std::max(col - 1, 0);
-        break;
-    case Qt::Key_Right:
-        col = std::min(col + 1, rb::kRankCount - 1);
-        break;
-    case Qt::Key_Up:
-        row = std::max(row - 1, 0);
-        break;
-    case Qt::Key_Down:
-        row = std::min(row + 1, rb::kRankCount - 1);
-        break;
-    case Qt::Key_Space:
-        emit strokeStarted();
-        emit handPainted(cursor_);
-        emit strokeEnded();
-        return;
-    default:
-        QWidget::keyPressEvent(event);
-        return;
-    }
-    cursor_ = rb::handIndex(row, col);
-    update();
-}
 
 // ---- The text field ----
 
@@ -247,22 +121,15 @@ private:
 
 // ---- The editor ----
 
-namespace {
-
-QString displayName(const QString& fileName) {
-    return rb::PlayerRanges::displayName(fileName);
-}
-
-} // namespace
-
 TRangeEditor::TRangeEditor(rb::PlayerRanges& ranges, const QString& chart, QWidget* parent)
-    : QDialog(parent), ranges_(ranges), chart_(chart), undoStack_(new QUndoStack(this)) {
+    : TRangeFileEditor(ranges, {chart}, parent), ranges_(ranges), chart_(chart),
+      undoStack_(new QUndoStack(this)) {
     setObjectName(QStringLiteral("RangeEditor"));
     setWindowTitle(QStringLiteral("Edit chart %1[*]").arg(chart));
     buildControls();
     connectControls();
     loadFromRanges();
-    rememberFile();
+    rememberFiles();
     Grid->setFocus();
     // "Other:" takes the focus as ever: Tab goes on to its percentage.
     QList<QAbstractButton*> painting = actionGroup_->buttons() + frequencyGroup_->buttons();
@@ -277,8 +144,33 @@ TRangeEditor::~TRangeEditor() {
     undoStack_->disconnect(this);
 }
 
+// A cell in the chart's own colours; a mixed hand has a bar of its
+// frequency under its name.
+void TRangeEditor::paintCell(QPainter& painter, int hand, const QRect& cell) const {
+    const double weight = range_.weights[size_t(hand)];
+    const rb::HandKind kind = rb::handKind(hand);
+    const QColor base = rb::handCellColour(kind, weight > 0.0);
+    QPainterPath body;
+    body.addRoundedRect(QRectF(cell).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+    painter.fillPath(body, base);
+    painter.setPen(QPen(base.darker(140), 1));
+    painter.drawPath(body);
+    painter.setFont(rb::chartFont(10, true));
+    painter.setPen(rb::handLabelColour(kind, weight > 0.0));
+    painter.drawText(QRect(cell.left(), cell.top(), cell.width(), 23), Qt::AlignCenter,
+                     rb::handName(hand));
+    if (weight > 0.0 && weight < 1.0) {
+        const QRect bar(cell.left() + 2, cell.top() + 23, cell.width() - 4, 4);
+        painter.fillRect(bar, base.darker(125));
+        painter.fillRect(QRect(bar.topLeft(), QSize(int(std::lround(weight * bar.width())), 4)),
+                         rb::mixedBarColour(0));
+    }
+}
+
 void TRangeEditor::buildControls() {
-    Grid = new TRangeGrid(this);
+    Grid = new THandGridEdit(
+        [this](QPainter& painter, int hand, const QRect& cell) { paintCell(painter, hand, cell); },
+        this);
     Grid->setObjectName(QStringLiteral("Grid"));
     LabelSource = new QLabel(this);
     LabelSource->setWordWrap(true);
@@ -385,9 +277,9 @@ QWidget* TRangeEditor::buildButtons() {
 }
 
 void TRangeEditor::connectControls() {
-    connect(Grid, &TRangeGrid::strokeStarted, this, [this] { strokeStart_ = range_; });
-    connect(Grid, &TRangeGrid::handPainted, this, [this](int hand) { paintHand(hand); });
-    connect(Grid, &TRangeGrid::strokeEnded, this, [this] { endStroke(); });
+    connect(Grid, &THandGridEdit::strokeStarted, this, [this] { strokeStart_ = range_; });
+    connect(Grid, &THandGridEdit::handPainted, this, [this](int hand) { paintHand(hand); });
+    connect(Grid, &THandGridEdit::strokeEnded, this, [this] { endStroke(); });
     connect(TextRange, &QPlainTextEdit::textChanged, this, [this] { textEdited(); });
     connect(TextRange, &TRangeTextField::pastedForTheGrid, this,
             [this](const QString& text) { pasteText(text); });
@@ -471,7 +363,7 @@ void TRangeEditor::updateModified() {
 
 void TRangeEditor::applyRange(const EditedRange& range, bool fromText) {
     range_ = range;
-    Grid->setRange(range.weights);
+    Grid->update();
     if (!fromText) {
         // The text field gets the range; a text typed before is done with.
         dropReading();
@@ -620,64 +512,10 @@ void TRangeEditor::copyText() {
 
 // ---- Saving ----
 
-TRangeEditor::FileSeen TRangeEditor::fileNow() const {
-    const QString name = ranges_.fileFor(chart_);
-    const QString path = QDir(ranges_.folder()).filePath(name);
-    if (!QFileInfo::exists(path))
-        return {name, std::nullopt};
-    const std::optional<QByteArray> bytes = rb::readWholeFile(path);
-    return {name, bytes ? QCryptographicHash::hash(*bytes, QCryptographicHash::Sha256)
-                        : QByteArray("unreadable")};
-}
-
-void TRangeEditor::rememberFile() {
-    fileSeen_ = fileNow();
-}
-
-QMessageBox::StandardButton TRangeEditor::ask(QMessageBox& box) {
-    box.setWindowTitle(windowTitle().remove(QStringLiteral("[*]")));
-    box.exec();
-    if (ending_)
-        return QMessageBox::NoButton;
-    return box.standardButton(box.clickedButton());
-}
-
-bool TRangeEditor::goOnOverOutsideChange(const QString& action) {
-    const FileSeen now = fileNow();
-    if (now.name == fileSeen_.name && now.hash == fileSeen_.hash)
-        return true;
-    const QString file = displayName(now.name);
-    QMessageBox box(
-        QMessageBox::Warning, QString(),
-        QStringLiteral("%1 was changed by another program since the editor read it.").arg(file),
-        QMessageBox::Reset | QMessageBox::Save | QMessageBox::Cancel, this);
-    box.button(QMessageBox::Reset)->setText(QStringLiteral("&Reload"));
-    box.button(QMessageBox::Save)->setText(action);
-    box.setDefaultButton(QMessageBox::Cancel);
-    box.setInformativeText(QStringLiteral("Reload shows the range the file gives now; Undo brings "
-                                          "your edits back. %1 writes yours over the change.")
-                               .arg(QString(action).remove(u'&')));
-    const QMessageBox::StandardButton answer = ask(box);
-    if (answer == QMessageBox::Save)
-        return true;
-    if (answer == QMessageBox::Reset)
-        reloadFromFile(now.name);
-    else
-        showStatus(QStringLiteral("Nothing written: %1 was changed by another program.").arg(file),
-                   true);
-    return false;
-}
-
-void TRangeEditor::reloadFromFile(const QString& fileName) {
-    ranges_.reload();
+void TRangeEditor::showRangesOfFiles() {
     changeRange(rangeFromRanges(), false, QStringLiteral("reloading"));
     undoStack_->setClean();
-    rememberFile();
     showSource();
-    showStatus(QStringLiteral("%1 was changed by another program; the editor shows its range now. "
-                              "Undo brings your edits back.")
-                   .arg(displayName(fileName)),
-               false);
 }
 
 bool TRangeEditor::save() {
@@ -694,7 +532,7 @@ bool TRangeEditor::save() {
         showStatus(e.message(), true);
         return false;
     }
-    rememberFile();
+    rememberFiles();
     undoStack_->setClean();
     showSource();
     showStatus(QStringLiteral("Saved."), false);
@@ -727,7 +565,7 @@ bool TRangeEditor::backToBuiltIn() {
         showStatus(e.message(), true);
         return false;
     }
-    rememberFile();
+    rememberFiles();
     if (const rb::RangeWeights* builtIn = rb::ChartBook::builtIn().range(chart_))
         changeRange({*builtIn, {}}, false);
     undoStack_->setClean();
@@ -750,80 +588,19 @@ void TRangeEditor::showSource() {
     ButtonBuiltIn->setEnabled(!source.isEmpty());
 }
 
-// ---- Closing, and ending at once ----
+// ---- Ending at once ----
 
-QString TRangeEditor::recoveryPathOf(const QString& rangeFolder, const QString& chart) {
-    return QDir(rangeFolder).filePath(chart + QStringLiteral(".unsaved"));
+std::vector<TRangeFileEditor::ChartText> TRangeEditor::unsavedTexts() const {
+    return {{chart_, TextRange->toPlainText()}};
 }
 
-QString TRangeEditor::recoveryPath() const {
-    return recoveryPathOf(ranges_.folder(), chart_);
-}
-
-void TRangeEditor::keepForRecovery() {
-    if (ending_)
-        return;
-    ending_ = true;
-    if (!hasUnsavedChanges())
-        return;
-    const QByteArray text = TextRange->toPlainText().toUtf8();
-    if (QDir().mkpath(ranges_.folder()) && rb::writeFileAtomically(recoveryPath(), text))
-        return;
-    // The last place left that the player's session keeps.
-    std::fprintf(
-        stderr, "Rangebook: the unsaved range of %s could not be kept in %s; it was:\n%s\n",
-        qPrintable(chart_), qPrintable(QDir::toNativeSeparators(recoveryPath())), text.constData());
-}
-
-void TRangeEditor::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (recoveryOffered_)
-        return;
-    recoveryOffered_ = true;
-    if (QFileInfo::exists(recoveryPath()))
-        QTimer::singleShot(0, this, [this] { rbapp::runGuarded([this] { offerRecovery(); }); });
-}
-
-void TRangeEditor::offerRecovery() {
-    const std::optional<QByteArray> kept = rb::readWholeFile(recoveryPath());
-    if (!kept || ending_)
-        return;
-    QMessageBox box(QMessageBox::Question, QString(),
-                    QStringLiteral("Range Book ended before your changes to %1 were saved. "
-                                   "Restore them?")
-                        .arg(chart_),
-                    QMessageBox::Open | QMessageBox::Discard | QMessageBox::Cancel, this);
-    box.button(QMessageBox::Open)->setText(QStringLiteral("&Restore"));
-    box.button(QMessageBox::Cancel)->setText(QStringLiteral("&Later"));
-    box.setDefaultButton(QMessageBox::Open);
-    box.setInformativeText(
-        QStringLiteral("They were kept in %1. Later asks again at the next opening of the chart.")
-            .arg(QDir::toNativeSeparators(recoveryPath())));
-    const QMessageBox::StandardButton answer = ask(box);
-    if (answer == QMessageBox::Open) {
-        TextRange->setPlainText(QString::fromUtf8(*kept));
-        finishReading();
-        if (!textError_)
-            showStatus(QStringLiteral("Your unsaved changes are back; Save writes them."), false);
+bool TRangeEditor::restoreTexts(const std::vector<ChartText>& texts) {
+    for (const ChartText& kept : texts) {
+        if (kept.chart == chart_)
+            TextRange->setPlainText(kept.text);
     }
-    if (answer == QMessageBox::Open || answer == QMessageBox::Discard)
-        QFile::remove(recoveryPath());
-}
-
-bool TRangeEditor::askToSaveBeforeClosing() {
     finishReading();
-    if (!hasUnsavedChanges())
-        return true;
-    QMessageBox box(QMessageBox::Question, QString(),
-                    QStringLiteral("Save the changes to %1?").arg(chart_),
-                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
-    box.setDefaultButton(QMessageBox::Save);
-    const QMessageBox::StandardButton answer = ask(box);
-    if (ending_)
-        return true;
-    if (answer == QMessageBox::Save)
-        return save();
-    return answer == QMessageBox::Discard;
+    return !textError_;
 }
 
 bool TRangeEditor::eventFilter(QObject* watched, QEvent* event) {
@@ -837,9 +614,4 @@ bool TRangeEditor::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QDialog::eventFilter(watched, event);
-}
-
-void TRangeEditor::reject() {
-    if (ending_ || askToSaveBeforeClosing())
-        QDialog::reject();
 }

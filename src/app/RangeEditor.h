@@ -12,16 +12,14 @@
 // are read off the window's thread, so that typing and painting stay
 // within a frame.
 
+#include "app/HandGridEdit.h"
+#include "app/RangeFileEditor.h"
 #include "hands/Combos.h"
 #include "hands/HandRange.h"
 
-#include <QByteArray>
-#include <QDialog>
 #include <QFutureWatcher>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTimer>
-#include <QWidget>
 
 #include <optional>
 
@@ -36,44 +34,6 @@ class QUndoStack;
 namespace rb {
 class PlayerRanges;
 }
-
-// The grid: paints cells while the left button is held, or the cell under
-// the cursor with Space; the arrow keys move the cursor.
-class TRangeGrid : public QWidget {
-    Q_OBJECT
-public:
-    static constexpr int kMargin = 2;
-
-    explicit TRangeGrid(QWidget* parent = nullptr);
-
-    void setRange(const rb::RangeWeights& range);
-    const rb::RangeWeights& range() const { return range_; }
-    int cursorHand() const { return cursor_; }
-    // The hand under a point of the widget; -1 between or outside the cells.
-    int handAt(QPoint point) const;
-    QRect cellRect(int hand) const;
-
-    QSize sizeHint() const override;
-
-signals:
-    void strokeStarted();
-    void handPainted(int hand);
-    void strokeEnded();
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-
-private:
-    void paintCell(QPainter& painter, int hand) const;
-
-    rb::RangeWeights range_{};
-    int cursor_ = 0;
-    bool stroke_ = false;
-};
 
 // The solver text field. A text field lays a line out again at every
 // keystroke, so a pasted line is broken at its separators into lines of a
@@ -102,7 +62,7 @@ protected:
     void insertFromMimeData(const QMimeData* source) override;
 };
 
-class TRangeEditor : public QDialog {
+class TRangeEditor : public TRangeFileEditor {
     Q_OBJECT
 public:
     static constexpr int kPresetFrequencies[] = {100, 75, 50, 25};
@@ -119,8 +79,7 @@ public:
     const rb::RangeWeights& range() const { return range_.weights; }
     const rb::ComboWeights& combos() const { return range_.combos; }
     QUndoStack* undoStack() const { return undoStack_; }
-    // Changes not in the range files: painted, typed, or a text not read yet.
-    bool hasUnsavedChanges() const;
+    bool hasUnsavedChanges() const override;
     // True while a text is waiting to be read or being read.
     bool isReadingText() const;
 
@@ -137,19 +96,14 @@ public:
     // Writes the range into the range files; false (and the reason shown)
     // when the text has an error, the player cancels a question, or it could
     // not be written.
-    bool save();
+    bool save() override;
     bool backToBuiltIn();
 
     // Where the editor's unsaved text is kept when the program must end at
-    // once: beside the range files, named after the chart, never read as one.
-    QString recoveryPath() const;
-    static QString recoveryPathOf(const QString& rangeFolder, const QString& chart);
-    // The program ends now (a signal): the unsaved text goes to the recovery
-    // file (offered at the next opening of the chart) or, when it cannot be
-    // written, to the standard error; no question is asked from here on.
-    void keepForRecovery();
+    // once (offered at the next opening of the chart).
+    QString recoveryPath() const { return TRangeFileEditor::recoveryPath(chart_); }
 
-    TRangeGrid* Grid;
+    THandGridEdit* Grid;
     TRangeTextField* TextRange;
     QLabel* LabelCombos;
     QLabel* LabelStatus;
@@ -163,13 +117,13 @@ signals:
     // A text read off the window's thread has been shown.
     void textRead();
 
-public:
-    // Closing (Close, Esc, the title bar) asks first when changes are unsaved.
-    void reject() override;
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
+    std::vector<ChartText> unsavedTexts() const override;
+    bool restoreTexts(const std::vector<ChartText>& texts) override;
+    void showRangesOfFiles() override;
+    void showStatus(const QString& text, bool error) override;
+    void finishEditing() override { finishReading(); }
 
 private:
     friend class TRangeChange;
@@ -188,13 +142,8 @@ private:
     };
     static TextReading readText(const QString& text);
 
-    // What the editor read of the file it saves into.
-    struct FileSeen {
-        QString name;                   // in the range folder
-        std::optional<QByteArray> hash; // of its bytes; nothing when there was no file
-    };
-
     void buildControls();
+    void paintCell(QPainter& painter, int hand, const QRect& cell) const;
     QWidget* buildPaintBox();
     QWidget* buildButtons();
     void connectControls();
@@ -216,22 +165,11 @@ private:
     void finishReading();
     void dropReading();
 
-    void showStatus(const QString& text, bool error);
     void showSource();
     void updateModified();
     void copyText();
 
-    FileSeen fileNow() const;
-    void rememberFile();
-    // Asks when the file changed since it was read; false when the player
-    // does not want to go on (the editor may have reloaded the file).
-    bool goOnOverOutsideChange(const QString& action);
-    void reloadFromFile(const QString& fileName);
     bool agreeToRemove();
-    void offerRecovery();
-    bool askToSaveBeforeClosing();
-    // A question's answer; NoButton when the program is ending meanwhile.
-    QMessageBox::StandardButton ask(QMessageBox& box);
 
     rb::PlayerRanges& ranges_;
     QString chart_;
@@ -250,8 +188,4 @@ private:
     QFutureWatcher<TextReading> reading_;
     bool readingPasted_ = false;
     bool readingWanted_ = false; // the running reading is still the newest request
-
-    FileSeen fileSeen_;
-    bool recoveryOffered_ = false;
-    bool ending_ = false;
 };

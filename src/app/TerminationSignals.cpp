@@ -1,6 +1,6 @@
 #include "app/TerminationSignals.h"
 
-#include "app/RangeEditor.h"
+#include "app/RangeFileEditor.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
@@ -69,7 +69,7 @@ void TTerminationSignals::readSignal() {
 void endProgramAtOnce(QWidget& window) {
     // Hidden, not closed: an editor deleted on close could go while a
     // question of its own is still on the stack.
-    for (TRangeEditor* editor : window.findChildren<TRangeEditor*>()) {
+    for (TRangeFileEditor* editor : window.findChildren<TRangeFileEditor*>()) {
         editor->keepForRecovery();
         editor->hide();
     }

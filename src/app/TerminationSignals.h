@@ -30,8 +30,8 @@ private:
 };
 
 // Ends the program now, as logout asks, whatever is on the screen (a
-// question of the editor included): the unsaved text of an open range
-// editor is kept for the player in its recovery file, the window is closed
-// (which saves its state), and every event loop ends with status 0. Nothing
-// waits for the player.
+// question of an editor included): the unsaved texts of an open chart or
+// decision editor are kept for the player in their recovery files, the
+// window is closed (which saves its state), and every event loop ends with
+// status 0. Nothing waits for the player.
 void endProgramAtOnce(QWidget& window);

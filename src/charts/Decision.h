@@ -23,7 +23,9 @@ struct HandShares {
     bool overfull() const; // aggressive + passive > 1 beyond rounding
 };
 
-enum class Pick { Aggressive, Passive, Rest };
+// An action of a decision, as the number picks it and as the editor paints
+// it; the values index the actions' tables (aggressive, passive, rest).
+enum class Pick { Aggressive = 0, Passive = 1, Rest = 2 };
 
 // The numbers 1..100 an action takes: first..last, none when first > last.
 struct NumberBand {

@@ -20,7 +20,7 @@
 
 namespace rb {
 
-enum class DecisionAction { Aggressive = 0, Passive = 1, Rest = 2 };
+using DecisionAction = Pick;
 
 class DecisionRanges {
 public:

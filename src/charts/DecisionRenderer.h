@@ -23,7 +23,8 @@
 
 namespace rb {
 
-// The colour of an action's band.
+// The colour an action is drawn in, in this picture and in the decision
+// editor alike: the aggressive action red, the passive one green, the rest grey.
 QColor decisionColour(Pick pick);
 
 // Each action's share of all 1326 combos, in the order aggressive, passive,

@@ -281,14 +281,14 @@ std::vector<HandAnswer> ChartAnswers::answers(const QString& chart, const HandTe
 }
 
 std::vector<SituationAnswer> ChartAnswers::everywhere(std::span<const int> hands) const {
+    return everywhere(HandText{{hands.begin(), hands.end()}});
+}
+
+std::vector<SituationAnswer> ChartAnswers::everywhere(const HandText& asked) const {
     std::vector<SituationAnswer> out;
     out.reserve(chartedNodes().size());
-    for (const ChartedNode& node : chartedNodes()) {
-        SituationAnswer row{node.nodeId, node.path, node.chart, {}};
-        for (const int hand : hands)
-            row.answers.push_back(answer(node.chart, hand));
-        out.push_back(std::move(row));
-    }
+    for (const ChartedNode& node : chartedNodes())
+        out.push_back({node.nodeId, node.path, node.chart, answers(node.chart, asked)});
     return out;
 }
 

@@ -107,8 +107,12 @@ public:
     // The answers for a typed hand, one per class: a typed combination is
     // answered for itself.
     std::vector<HandAnswer> answers(const QString& chart, const HandText& asked) const;
-    // Every situation of the tree with a chart, in the tree's order.
+    // Every situation of the tree with a chart, in the tree's order, with
+    // the answers for the asked classes.
     std::vector<SituationAnswer> everywhere(std::span<const int> hands) const;
+    // The same for a typed hand: a typed combination is answered for itself
+    // in every situation, each decision picking by its own weights there.
+    std::vector<SituationAnswer> everywhere(const HandText& asked) const;
 
     const PushFoldTable* pushFold() const { return pushFold_; }
 
