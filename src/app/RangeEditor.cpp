@@ -481,7 +481,7 @@ void TRangeEditor::applyRange(const EditedRange& range, bool fromText) {
         settingText_ = false;
     }
     LabelCombos->setText(QStringLiteral("%1 of 1326 combinations (%2)")
-                             .arg(rb::comboCaption(range.weights).section(u' ', 0, 0),
+                             .arg(rb::comboCountText(range.weights),
                                   rb::rangePercentText(range.weights)));
     showStatus(QString(), false);
     updateModified();

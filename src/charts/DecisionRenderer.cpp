@@ -1,6 +1,7 @@
 #include "charts/DecisionRenderer.h"
 
 #include "charts/ChartPainting.h"
+#include "charts/ChartWords.h"
 #include "charts/HandGridRenderer.h"
 
 #include <QPainter>
@@ -100,20 +101,20 @@ void drawCell(QPainter& p, int hand, const HandShares& shares, int randomNumber)
     }
 }
 
-void drawTitle(QPainter& p, int width, int randomNumber) {
+void drawTitle(QPainter& p, int width, int randomNumber, const ChartWords& words) {
     p.setFont(chartFont(12, true));
     p.setPen(kTextDark);
     const QString number = randomNumber >= 1 && randomNumber <= 100
-                               ? QStringLiteral("   number %1 framed").arg(randomNumber)
+                               ? words.numberFramed.arg(randomNumber)
                                : QString();
     p.drawText(QRect(kGridOrigin.x(), 0, width - kGridOrigin.x(), kGridOrigin.y()),
-               Qt::AlignVCenter | Qt::AlignLeft,
-               QStringLiteral("All actions: numbers 1–100 left to right") + number);
+               Qt::AlignVCenter | Qt::AlignLeft, words.allActions + number);
 }
 
 // The legend beside the grid: each action's colour, name and share of all
 // combos.
-void drawLegend(QPainter& p, const Decision& d, const std::array<double, 3>& shares, int width) {
+void drawLegend(QPainter& p, const Decision& d, const std::array<double, 3>& shares, int width,
+                PictureLanguage language) {
     const Pick picks[] = {Pick::Aggressive, Pick::Passive, Pick::Rest};
     const int left = kGridRight + 4;
     const int side = width - left - 2;
@@ -124,7 +125,7 @@ void drawLegend(QPainter& p, const Decision& d, const std::array<double, 3>& sha
         p.fillRect(QRect(left, top, side, 10), decisionColour(picks[i]));
         p.setPen(kTextDark);
         p.setFont(chartFont(9, true));
-        QString name = d.actionName(picks[i]);
+        QString name = actionWord(d.actionName(picks[i]), language);
         name.replace(u'/', QStringLiteral("/\n"));
         const int lines = int(name.count(u'\n')) + 1;
         p.drawText(QRect(left - 2, top + 11, side + 4, 11 * lines), Qt::AlignHCenter | Qt::AlignTop,
@@ -137,13 +138,11 @@ void drawLegend(QPainter& p, const Decision& d, const std::array<double, 3>& sha
     }
 }
 
-void drawFootnote(QPainter& p, int width) {
+void drawFootnote(QPainter& p, int width, const ChartWords& words) {
     p.setFont(chartFont(10));
     p.setPen(kTextGrey);
     p.drawText(QRect(kGridOrigin.x(), kGridBottom + 3, width - 2 * kGridOrigin.x(), 30),
-               Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-               QStringLiteral("Each cell: the numbers that pick each action, its share "
-                              "below; the framed band is the current number's pick."));
+               Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, words.allActionsFootnote);
 }
 
 } // namespace
@@ -174,7 +173,7 @@ std::array<double, 3> decisionComboShares(const Decision& decision, const RangeS
 }
 
 QImage renderDecision(const Decision& decision, const RangeSource& ranges, int randomNumber,
-                      QSize size) {
+                      QSize size, PictureLanguage language) {
     QImage image = whiteCanvas(size);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
@@ -188,11 +187,12 @@ QImage renderDecision(const Decision& decision, const RangeSource& ranges, int r
                     (size.height() - scale * layout.height()) / 2.0);
         p.scale(scale, scale);
     }
-    drawTitle(p, layout.width(), randomNumber);
+    const ChartWords& words = chartWords(language);
+    drawTitle(p, layout.width(), randomNumber, words);
     for (int hand = 0; hand < kHandClassCount; ++hand)
         drawCell(p, hand, sharesOf(decision, hand, ranges), randomNumber);
-    drawLegend(p, decision, decisionComboShares(decision, ranges), layout.width());
-    drawFootnote(p, layout.width());
+    drawLegend(p, decision, decisionComboShares(decision, ranges), layout.width(), language);
+    drawFootnote(p, layout.width(), words);
     return image;
 }
 
