@@ -35,8 +35,11 @@ rb::RangeWeights expectedWeights(int stack, Ante ante, PushFoldSide side) {
     return rb::poker::exactChart(solution, side).weights;
 }
 
-QImage expectedChart(int stack, Ante ante, PushFoldSide side) {
-    return pixelsOf(rb::renderHandGrid(expectedWeights(stack, ante, side)));
+// The exact chart as a window over notes of the language draws it.
+QImage expectedChart(int stack, Ante ante, PushFoldSide side,
+                     const QString& notesLanguage = kEnglish) {
+    return pixelsOf(
+        rb::renderHandGrid(expectedWeights(stack, ante, side), picturesWith(notesLanguage)));
 }
 
 // Ctrl+C on the picture, as the player copies the range shown.
@@ -149,7 +152,8 @@ void TestExactMode::pushAndCallShowTheExactChart() {
     QPushButton* button = side == PushFoldSide::SmallBlindShove ? w.ButtonPush : w.ButtonCallOnPush;
     QTest::mouseClick(button, Qt::LeftButton);
     QVERIFY(numberDrawn(w));
-    const QImage expected = expectedChart(stack, ante, side);
+    // The picture's words follow the notes too.
+    const QImage expected = expectedChart(stack, ante, side, notesLanguage);
     QTRY_COMPARE(shownPicture(w), expected);
     QVERIFY2(w.MemoNote->toPlainText().contains(caption), qPrintable(w.MemoNote->toPlainText()));
     QVERIFY(fixture.boxes.boxes.empty());
@@ -261,7 +265,8 @@ void TestExactMode::copyTakesTheShownRange() {
                       Qt::LeftButton);
     const rb::RangeWeights exact =
         expectedWeights(rb::poker::parseStackDepth(typed), Ante::None, side);
-    QTRY_COMPARE(shownPicture(w), pixelsOf(rb::renderHandGrid(exact)));
+    QTRY_COMPARE(shownPicture(w),
+                 pixelsOf(rb::renderHandGrid(exact, rb::PictureLanguage::English)));
     QVERIFY(charts.mCopyRange->isEnabled());
     QVERIFY(!charts.mEditChart->isEnabled());
     QVERIFY(!charts.mPasteRange->isEnabled());

@@ -196,8 +196,7 @@ void TExactPushFoldMode::ask(const QString& typedStack, PushFoldSide side) {
     service_.request(stack, wanted_->ante);
 }
 
-void TExactPushFoldMode::ask(const QString& typedStack, PushFoldSide side, int hero,
-                             int villain) {
+void TExactPushFoldMode::ask(const QString& typedStack, PushFoldSide side, int hero, int villain) {
     if (setup_.headsUpChips())
         return ask(typedStack, side);
     askTable(rb::TypedStack(typedStack).exactTenths(), side, hero, villain);
@@ -277,7 +276,8 @@ void TExactPushFoldMode::onTableSolved(const rb::poker::TableAnswer& answer) {
     const QString text = rbapp::tableCaption(answer.solution, node, wanted.ante, language_);
     const rb::poker::PushFoldSide side = found->opens() ? rb::poker::PushFoldSide::SmallBlindShove
                                                         : rb::poker::PushFoldSide::BigBlindCall;
-    const int heroStack = static_cast<int>(std::lround(wanted.spot.stacks[size_t(wanted.seat)] * 10));
+    const int heroStack =
+        static_cast<int>(std::lround(wanted.spot.stacks[size_t(wanted.seat)] * 10));
     emit chartReady(rb::renderHandGrid(weights, pictureLanguage_), text,
                     TExactChartShown{heroStack, wanted.ante, side, weights});
     // After the window has shown it: a picture shown replaces the last table.

@@ -20,7 +20,7 @@ const ChartWords kRussian{
 const ChartWords kEnglish{
     QStringLiteral("STARTING HANDS"),
     QStringLiteral("WEIGHT:"),
-    QStringLiteral("frequency\nin the cell"),
+    QStringLiteral("frequency\nin cell"),
     QStringLiteral("in the preflop range"),
     QStringLiteral("All actions: numbers 1–100 left to right"),
     QStringLiteral("   number %1 framed"),

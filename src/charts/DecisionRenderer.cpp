@@ -4,9 +4,12 @@
 #include "charts/ChartWords.h"
 #include "charts/HandGridRenderer.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -104,11 +107,27 @@ void drawCell(QPainter& p, int hand, const HandShares& shares, int randomNumber)
 void drawTitle(QPainter& p, int width, int randomNumber, const ChartWords& words) {
     p.setFont(chartFont(12, true));
     p.setPen(kTextDark);
-    const QString number = randomNumber >= 1 && randomNumber <= 100
-                               ? words.numberFramed.arg(randomNumber)
-                               : QString();
+    const QString number =
+        randomNumber >= 1 && randomNumber <= 100 ? words.numberFramed.arg(randomNumber) : QString();
     p.drawText(QRect(kGridOrigin.x(), 0, width - kGridOrigin.x(), kGridOrigin.y()),
                Qt::AlignVCenter | Qt::AlignLeft, words.allActions + number);
+}
+
+// An action's name in the legend, one line per part ("Fold/" over
+// "overlimp"), in the largest bold face up to 9 pixels that fits its width:
+// the longest Russian names are a pixel wider than the narrowest legend.
+QFont legendNameFont(const QString& name, int width) {
+    constexpr int kLargest = 9, kSmallest = 7;
+    for (int size = kLargest; size > kSmallest; --size) {
+        const QFontMetrics metrics(chartFont(size, true));
+        const QStringList lines = name.split(u'\n');
+        const bool fits = std::all_of(lines.begin(), lines.end(), [&](const QString& line) {
+            return metrics.horizontalAdvance(line) <= width;
+        });
+        if (fits)
+            return chartFont(size, true);
+    }
+    return chartFont(kSmallest, true);
 }
 
 // The legend beside the grid: each action's colour, name and share of all
@@ -124,9 +143,9 @@ void drawLegend(QPainter& p, const Decision& d, const std::array<double, 3>& sha
             continue;
         p.fillRect(QRect(left, top, side, 10), decisionColour(picks[i]));
         p.setPen(kTextDark);
-        p.setFont(chartFont(9, true));
         QString name = actionWord(d.actionName(picks[i]), language);
         name.replace(u'/', QStringLiteral("/\n"));
+        p.setFont(legendNameFont(name, side + 4));
         const int lines = int(name.count(u'\n')) + 1;
         p.drawText(QRect(left - 2, top + 11, side + 4, 11 * lines), Qt::AlignHCenter | Qt::AlignTop,
                    name);

@@ -45,7 +45,7 @@ TPockerObject::TPockerObject(const QString& programFolder)
 
 PictureLanguage TPockerObject::pictureLanguageFor(const QString& notesSection) {
     return notesSection.compare(kEnglishLang, Qt::CaseInsensitive) == 0 ? PictureLanguage::English
-                                                                         : PictureLanguage::Russian;
+                                                                        : PictureLanguage::Russian;
 }
 
 TPockerObject::~TPockerObject() = default;

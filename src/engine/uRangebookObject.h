@@ -59,8 +59,8 @@ public:
     void Push(const QString& Str);
     void CallOnPush(const QString& Str);
     // Decodes the chart picture compiled in under ResName, in the pictures'
-    // language, and gives it to Img. An empty name does nothing. An unknown name or a payload that is not a
-    // PNG throws EPNGCouldNotLoadResource and leaves Img as it was.
+    // language, and gives it to Img. An empty name does nothing. An unknown name or a payload that
+    // is not a PNG throws EPNGCouldNotLoadResource and leaves Img as it was.
     void LoadPngFromRes(IPictureTarget& Img, const QString& ResName) const;
     QString LoadFromIniFile(const QString& Section, const QString& Parameter,
                             const QString& DefaulValue) const;

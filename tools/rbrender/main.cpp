@@ -202,8 +202,7 @@ int main(int argc, char* argv[]) {
         fail(current, e.message());
         return 1;
     }
-    std::printf("rbrender: %d pictures in each of %d languages, %lld bytes\n",
-                renderer.pictures(), int(kPictureLanguages.size()),
-                static_cast<long long>(renderer.bytes()));
+    std::printf("rbrender: %d pictures in each of %d languages, %lld bytes\n", renderer.pictures(),
+                int(kPictureLanguages.size()), static_cast<long long>(renderer.bytes()));
     return 0;
 }
