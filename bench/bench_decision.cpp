@@ -73,12 +73,14 @@ void allActionsDrawnAndPaint(benchmark::State& state) {
     const rb::Decision decision = rb::decisionForChart(kChart);
     const rb::RangeSource ranges = rb::builtInRanges();
     const QSize pictureSize = rb::chartPictureSize(kChart);
-    rb::renderDecision(decision, ranges, 37, pictureSize); // the fonts load at the first picture
+    // The fonts load at the first picture.
+    rb::renderDecision(decision, ranges, 37, pictureSize, rb::PictureLanguage::Russian);
     Area area(state);
     int number = 0;
     for (auto _ : state) {
         number = number % 100 + 1; // a new number frames other bands
-        area.area.setPicture(rb::renderDecision(decision, ranges, number, pictureSize));
+        area.area.setPicture(rb::renderDecision(decision, ranges, number, pictureSize,
+                                                rb::PictureLanguage::Russian));
         area.paint();
     }
     state.SetLabel(areaLabel(state));

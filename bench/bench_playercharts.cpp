@@ -84,10 +84,11 @@ void compiledInLoadAndPaint(benchmark::State& state) {
 void drawnFromRangeAndPaint(benchmark::State& state) {
     const rb::RangeWeights range = *rb::ChartBook::builtIn().range(kChart);
     const QSize pictureSize = rb::chartPictureSize(kChart);
-    rb::renderHandGrid(range, pictureSize); // the fonts are loaded once, at the first picture
+    // The fonts are loaded once, at the first picture.
+    rb::renderHandGrid(range, rb::PictureLanguage::Russian, pictureSize);
     Area area(state);
     for (auto _ : state) {
-        area.area.setPicture(rb::renderHandGrid(range, pictureSize));
+        area.area.setPicture(rb::renderHandGrid(range, rb::PictureLanguage::Russian, pictureSize));
         area.paint();
     }
     state.SetLabel(areaLabel(area.size, state.range(2) != 0).toStdString());

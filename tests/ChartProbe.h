@@ -20,6 +20,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -223,6 +224,61 @@ inline QString checkStackTable(const QImage& picture, const rb::StackTable& tabl
         if (rgb.copy(inner.translated(cell.topLeft())) != alone.copy(inner))
             return QStringLiteral("the cell of %1 does not show '%2'")
                 .arg(rb::handName(index), table.cells[size_t(index)]);
+    }
+    return QString();
+}
+
+// Where a hand grid writes the words that change with the pictures'
+// language: the title and the weight label in the caption row (from the
+// cards icon to the weight box), the caption under the grid (left of the
+// share box, above its slider), and the words under the bar scale of a
+// chart that writes its percents in the cells (under "0-100%").
+struct HandGridWordAreas {
+    QRect captionRow;
+    QRect underGrid;
+    QRect underBarScale;
+};
+
+inline HandGridWordAreas handGridWordAreas(QSize size) {
+    const int gridRight = rb::kGridOrigin.x() + rb::kGridSide;
+    const int gridBottom = rb::kGridOrigin.y() + rb::kGridSide;
+    const int weightBoxLeft = size.width() - 5 - 46;
+    const int shareBoxLeft = size.width() - 5 - 62;
+    return {QRect(114, 0, weightBoxLeft - 114, rb::kGridOrigin.y() - 1),
+            QRect(0, gridBottom + 1, shareBoxLeft - 1, 17),
+            QRect(gridRight + 1, 265, size.width() - gridRight - 1, 40)};
+}
+
+// Two pictures of one chart in two languages: they differ only inside
+// `words`, and somewhere inside each of `changed`.
+inline QString checkDifferOnlyIn(const QImage& a, const QImage& b, const std::vector<QRect>& words,
+                                 const std::vector<QRect>& changed) {
+    if (a.size() != b.size())
+        return QStringLiteral("the sizes differ");
+    const QImage first = a.convertToFormat(QImage::Format_RGB32);
+    const QImage second = b.convertToFormat(QImage::Format_RGB32);
+    std::vector<bool> seen(changed.size(), false);
+    for (int y = 0; y < first.height(); ++y) {
+        const auto* rowA = reinterpret_cast<const QRgb*>(first.constScanLine(y));
+        const auto* rowB = reinterpret_cast<const QRgb*>(second.constScanLine(y));
+        for (int x = 0; x < first.width(); ++x) {
+            if (rowA[x] == rowB[x])
+                continue;
+            const QPoint at(x, y);
+            if (std::none_of(words.begin(), words.end(),
+                             [&](const QRect& r) { return r.contains(at); }))
+                return QStringLiteral("pixel (%1, %2) differs outside the words").arg(x).arg(y);
+            for (size_t i = 0; i < changed.size(); ++i)
+                seen[i] = seen[i] || changed[i].contains(at);
+        }
+    }
+    for (size_t i = 0; i < changed.size(); ++i) {
+        if (!seen[i])
+            return QStringLiteral("nothing differs in (%1, %2, %3 x %4)")
+                .arg(changed[i].x())
+                .arg(changed[i].y())
+                .arg(changed[i].width())
+                .arg(changed[i].height());
     }
     return QString();
 }

@@ -11,6 +11,7 @@
 #include "app/RadioGroup.h"
 #include "app/SituationTree.h"
 #include "app/uMain.h"
+#include "core/PictureLanguage.h"
 #include "core/Tables.h"
 
 #include <QCheckBox>
@@ -133,9 +134,16 @@ inline QImage pixelsOf(const QImage& picture) {
     return picture.convertToFormat(QImage::Format_ARGB32);
 }
 
-inline QImage chartPicture(const QString& name) {
+// The pictures a window shows with the notes of a language: English with
+// the English notes, Russian with the others.
+inline rb::PictureLanguage picturesWith(const QString& notesLanguage) {
+    return notesLanguage == kEnglish ? rb::PictureLanguage::English : rb::PictureLanguage::Russian;
+}
+
+// A compiled-in picture, as the window over notes of a language shows it.
+inline QImage chartPicture(const QString& name, const QString& notesLanguage = kEnglish) {
     QImage picture;
-    picture.load(QStringLiteral(":/charts/") + name, "PNG");
+    picture.load(rb::chartResourcePath(picturesWith(notesLanguage), name), "PNG");
     return pixelsOf(picture);
 }
 
@@ -149,8 +157,8 @@ inline QString expectedNote(int nodeId, const QString& language = kEnglish) {
     return noteText(language, QString::fromLatin1(rb::situationById(nodeId)->noteKey));
 }
 
-inline QImage expectedPicture(int nodeId) {
-    return chartPicture(QString::fromLatin1(rb::situationById(nodeId)->chart));
+inline QImage expectedPicture(int nodeId, const QString& notesLanguage = kEnglish) {
+    return chartPicture(QString::fromLatin1(rb::situationById(nodeId)->chart), notesLanguage);
 }
 
 // Shows a chart first, so that what a later action leaves alone can be seen.

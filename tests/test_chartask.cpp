@@ -157,6 +157,7 @@ private slots:
     void everywhereListFollowsItsHandField();
     void everywhereListKeepsItsWidth();
     void playersRangesAnswerInstead();
+    void allActionsDrawsTheDecisionAndAnswersOnIt_data();
     void allActionsDrawsTheDecisionAndAnswersOnIt();
     void playersCombinationsAnswer();
     void everywhereListAnswersByCombination();
@@ -502,7 +503,8 @@ void TestChartAsk::exactChartsAnswer() {
     w.EditPush->setText(typed);
     QTest::mouseClick(push ? w.ButtonPush : w.ButtonCallOnPush, Qt::LeftButton);
     const rb::RangeWeights weights = exactWeights(typed, ante, push);
-    QTRY_COMPARE(shownPicture(w), pixelsOf(rb::renderHandGrid(weights)));
+    QTRY_COMPARE(shownPicture(w),
+                 pixelsOf(rb::renderHandGrid(weights, rb::PictureLanguage::English)));
     const QString action = push ? QStringLiteral("Push") : QStringLiteral("Call");
     const rb::ChartCells grid = rb::ChartCells::handGrid();
     const auto inArea = [&](int h) {
@@ -674,20 +676,30 @@ void TestChartAsk::playersRangesAnswerInstead() {
 // Chart > All actions draws the decision the chart is part of in the
 // chart's place; its cells lie where the chart's do, so hovering answers
 // for the decision there, and turning it off brings the chart's own
-// picture back unchanged.
+// picture back unchanged. Its words are those of the notes' language, as
+// the compiled-in pictures' are.
+void TestChartAsk::allActionsDrawsTheDecisionAndAnswersOnIt_data() {
+    QTest::addColumn<QString>("notesLanguage");
+    QTest::newRow("English notes") << kEnglish;
+    QTest::newRow("Russian notes") << kRussian;
+}
+
 void TestChartAsk::allActionsDrawsTheDecisionAndAnswersOnIt() {
-    WindowFixture fixture;
+    QFETCH(QString, notesLanguage);
+    const rb::PictureLanguage language = picturesWith(notesLanguage);
+    WindowFixture fixture(notesLanguage);
     TFormMain& w = fixture.w();
     QVERIFY(fixture.show());
     showNode(w, "Cold Call > BU > BU vs CO");
     const QString chart = QStringLiteral("CH1_CC_BUVSCO");
     QCOMPARE(w.chartAsk()->shownChart(), chart);
     const QImage specified = w.cxImageChart->picture();
+    QCOMPARE(pixelsOf(specified), chartPicture(chart, notesLanguage));
     w.chartAsk()->mAllActions->trigger();
     QVERIFY(w.shownChart()->showsDecision());
     const int number = w.LabelRnd->text().toInt();
     const QImage decision = rb::renderDecision(rb::decisionForChart(chart), rb::builtInRanges(),
-                                               number, rb::chartPictureSize(chart));
+                                               number, rb::chartPictureSize(chart), language);
     QCOMPARE(w.cxImageChart->picture(), decision);
     const QRectF cell = cellInArea(w, chart, hand("QJs"));
     hover(w, cell.center().toPoint());
@@ -702,7 +714,7 @@ void TestChartAsk::allActionsDrawsTheDecisionAndAnswersOnIt() {
     const int next = w.LabelRnd->text().toInt();
     QCOMPARE(w.cxImageChart->picture(),
              rb::renderDecision(rb::decisionForChart(chart), rb::builtInRanges(), next,
-                                rb::chartPictureSize(chart)));
+                                rb::chartPictureSize(chart), language));
     typeHand(w, "QJs");
     QCOMPARE(w.chartAsk()->mark()->answer().last(),
              QStringLiteral("Number %1: %2").arg(next).arg(next <= 50 ? "3-bet" : "Call"));

@@ -1,5 +1,6 @@
 // The chart engine: situations and stack depths to chart and note, the
-// language read at start, and the random numbers.
+// language read at start (the notes' and the pictures'), and the random
+// numbers.
 
 #include "TestSupport.h"
 #include "core/Errors.h"
@@ -14,12 +15,31 @@
 
 using namespace rb;
 
+Q_DECLARE_METATYPE(rb::PictureLanguage)
+
 namespace {
 
 const QString kNoLanguage; // null: the notes file names no language
 
 QString russianNote(const QString& key) {
     return rbtest::noteText(rbtest::kRussian, key);
+}
+
+struct RecordingTarget : IPictureTarget {
+    QImage picture;
+    void setPicture(const QImage& p) override { picture = p; }
+};
+
+QImage compiledIn(PictureLanguage language, const QString& chart) {
+    QImage picture;
+    picture.load(chartResourcePath(language, chart), "PNG");
+    return picture.convertToFormat(QImage::Format_ARGB32);
+}
+
+QImage loaded(const TPockerObject& engine, const QString& chart) {
+    RecordingTarget target;
+    engine.LoadPngFromRes(target, chart);
+    return target.picture.convertToFormat(QImage::Format_ARGB32);
 }
 
 } // namespace
@@ -234,35 +254,53 @@ void TestEngine::integerReading() {
     }
 }
 
+// The pictures follow the notes: English with the English notes, Russian
+// (the pictures the program has always shown) with any other.
 void TestEngine::languageReadOnceAtStart_data() {
     QTest::addColumn<QString>("curLang"); // null: no such key
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("note"); // of "EP" under RFI, key C008
+    QTest::addColumn<PictureLanguage>("pictures");
     const QString russian = russianNote("C008");
     const QString english = rbtest::noteText(rbtest::kEnglish, "C008");
-    QTest::newRow("no key") << kNoLanguage << "RussianLang" << russian;
+    const PictureLanguage ru = PictureLanguage::Russian, en = PictureLanguage::English;
+    QTest::newRow("no key") << kNoLanguage << "RussianLang" << russian << ru;
     QTest::newRow("english") << "EnglishLng"
-                             << "EnglishLng" << english;
+                             << "EnglishLng" << english << en;
     QTest::newRow("russian") << "RussianLang"
-                             << "RussianLang" << russian;
+                             << "RussianLang" << russian << ru;
     QTest::newRow("other letter case") << "englishlng"
-                                       << "englishlng" << english;
+                                       << "englishlng" << english << en;
+    QTest::newRow("russian, other letter case") << "RUSSIANLANG"
+                                                << "RUSSIANLANG" << russian << ru;
     QTest::newRow("empty value") << ""
                                  << ""
-                                 << "";
+                                 << "" << ru;
     QTest::newRow("unknown section") << "German"
                                      << "German"
-                                     << "";
+                                     << "" << ru;
+    QTest::newRow("English, misspelt") << "EnglishLang"
+                                       << "EnglishLang"
+                                       << "" << ru;
 }
 
 void TestEngine::languageReadOnceAtStart() {
     QFETCH(QString, curLang);
+    QFETCH(PictureLanguage, pictures);
     rbtest::writeFile(notesPath(), rbtest::notesFileText(curLang));
     TPockerObject engine(dir_->path());
     QTEST(engine.Language(), "language");
     engine.SelectNode({"EP", 7});
     QCOMPARE(engine.pFileName(), QString("C1_RFI_EP"));
     QTEST(engine.pComment(), "note");
+    QCOMPARE(engine.pictureLanguage(), pictures);
+    QCOMPARE(TPockerObject::pictureLanguageFor(curLang), pictures);
+    // The picture of that language loads, by the chart's own name.
+    const QImage shown = loaded(engine, engine.pFileName());
+    QCOMPARE(shown, compiledIn(pictures, "C1_RFI_EP"));
+    const PictureLanguage other =
+        pictures == PictureLanguage::English ? PictureLanguage::Russian : PictureLanguage::English;
+    QVERIFY(shown != compiledIn(other, "C1_RFI_EP"));
 }
 
 void TestEngine::savingTheLanguageTakesEffectAtNextStart() {
@@ -273,10 +311,15 @@ void TestEngine::savingTheLanguageTakesEffectAtNextStart() {
     QVERIFY(engine.pComment().isEmpty());
     engine.SaveToIniFile("CurrentLang", "CurLang", "EnglishLng");
     QCOMPARE(engine.Language(), QString("RussianLang"));
+    QCOMPARE(engine.pictureLanguage(), PictureLanguage::Russian);
+    QCOMPARE(loaded(engine, "C1_RFI_EP"), compiledIn(PictureLanguage::Russian, "C1_RFI_EP"));
     QCOMPARE(engine.LoadFromIniFile("CurrentLang", "CurLang", "x"), QString("EnglishLng"));
     QCOMPARE(rbtest::readFile(notesPath()).trimmed(),
              QByteArray("[CurrentLang]\nCurLang=EnglishLng"));
-    QCOMPARE(TPockerObject(dir_->path()).Language(), QString("EnglishLng"));
+    const TPockerObject next(dir_->path());
+    QCOMPARE(next.Language(), QString("EnglishLng"));
+    QCOMPARE(next.pictureLanguage(), PictureLanguage::English);
+    QCOMPARE(loaded(next, "C1_RFI_EP"), compiledIn(PictureLanguage::English, "C1_RFI_EP"));
 }
 
 void TestEngine::missingNoteKeepsTheChart() {

@@ -35,8 +35,11 @@ rb::RangeWeights expectedWeights(int stack, Ante ante, PushFoldSide side) {
     return rb::poker::exactChart(solution, side).weights;
 }
 
-QImage expectedChart(int stack, Ante ante, PushFoldSide side) {
-    return pixelsOf(rb::renderHandGrid(expectedWeights(stack, ante, side)));
+// The exact chart as a window over notes of the language draws it.
+QImage expectedChart(int stack, Ante ante, PushFoldSide side,
+                     const QString& notesLanguage = kEnglish) {
+    return pixelsOf(
+        rb::renderHandGrid(expectedWeights(stack, ante, side), picturesWith(notesLanguage)));
 }
 
 // Ctrl+C on the picture, as the player copies the range shown.
@@ -130,6 +133,11 @@ void TestExactMode::pushAndCallShowTheExactChart_data() {
         << "35" << 350 << Ante::None << PushFoldSide::SmallBlindShove << kRussian
         << QString::fromUtf8("рук (chip EV, без ICM). На такой глубине играть только пуш или фолд "
                              "редко бывает правильно.");
+    // A section the notes file does not have: the pictures are the Russian
+    // ones, and the caption speaks with them.
+    QTest::newRow("notes of an unknown section")
+        << "7.5" << 75 << Ante::None << PushFoldSide::SmallBlindShove << "KlingonLang"
+        << QString::fromUtf8("Точный хедз-ап пуш/фолд при 7.5 bb, без анте: малый блайнд пушит");
 }
 
 void TestExactMode::pushAndCallShowTheExactChart() {
@@ -149,7 +157,8 @@ void TestExactMode::pushAndCallShowTheExactChart() {
     QPushButton* button = side == PushFoldSide::SmallBlindShove ? w.ButtonPush : w.ButtonCallOnPush;
     QTest::mouseClick(button, Qt::LeftButton);
     QVERIFY(numberDrawn(w));
-    const QImage expected = expectedChart(stack, ante, side);
+    // The picture's words follow the notes too.
+    const QImage expected = expectedChart(stack, ante, side, notesLanguage);
     QTRY_COMPARE(shownPicture(w), expected);
     QVERIFY2(w.MemoNote->toPlainText().contains(caption), qPrintable(w.MemoNote->toPlainText()));
     QVERIFY(fixture.boxes.boxes.empty());
@@ -261,7 +270,8 @@ void TestExactMode::copyTakesTheShownRange() {
                       Qt::LeftButton);
     const rb::RangeWeights exact =
         expectedWeights(rb::poker::parseStackDepth(typed), Ante::None, side);
-    QTRY_COMPARE(shownPicture(w), pixelsOf(rb::renderHandGrid(exact)));
+    QTRY_COMPARE(shownPicture(w),
+                 pixelsOf(rb::renderHandGrid(exact, rb::PictureLanguage::English)));
     QVERIFY(charts.mCopyRange->isEnabled());
     QVERIFY(!charts.mEditChart->isEnabled());
     QVERIFY(!charts.mPasteRange->isEnabled());

@@ -277,7 +277,8 @@ void TestExactPushFold::chartOfThreeMixes() {
         const ExactChart chart = exactChart(s, side);
         QCOMPARE(mixedLevels(chart.weights).size(), size_t(3));
         QVERIFY(std::abs(rb::comboCount(chart.weights) - chart.share * rb::kTotalCombos) < 1.0);
-        QCOMPARE(rb::renderHandGrid(chart.weights).size(), rb::kHandGridSize);
+        for (rb::PictureLanguage language : rb::kPictureLanguages)
+            QCOMPARE(rb::renderHandGrid(chart.weights, language).size(), rb::kHandGridSize);
     }
 }
 

@@ -34,16 +34,19 @@ const rb::RangeWeights& builtIn(const QString& chart) {
     return *rb::ChartBook::builtIn().range(chart);
 }
 
-QImage drawn(const QString& range, const QString& chart = kChart) {
-    return pixelsOf(rb::renderHandGrid(rb::parseRangeText(range), rb::chartPictureSize(chart)));
+// A player's range as the window over notes of the language draws it.
+QImage drawn(const QString& range, const QString& chart = kChart,
+             const QString& notesLanguage = kEnglish) {
+    return pixelsOf(rb::renderHandGrid(rb::parseRangeText(range), picturesWith(notesLanguage),
+                                       rb::chartPictureSize(chart)));
 }
 
 // The window over a program folder whose range files are written first.
 class RangesFixture {
 public:
-    explicit RangesFixture(std::initializer_list<std::pair<QString, QByteArray>> files = {}) {
-        writeFile(folder.filePath(QStringLiteral("Rangebok.ini")),
-                  notesFileText(QStringLiteral("EnglishLng")));
+    explicit RangesFixture(std::initializer_list<std::pair<QString, QByteArray>> files = {},
+                           const QString& notesLanguage = kEnglish) {
+        writeFile(folder.filePath(QStringLiteral("Rangebok.ini")), notesFileText(notesLanguage));
         QDir(folder.path()).mkdir(QStringLiteral("ranges"));
         for (const auto& [name, content] : files)
             writeFile(rangePath(name), content);
@@ -107,6 +110,8 @@ class TestPlayerCharts : public QObject {
     Q_OBJECT
 private slots:
     void rangeFileReplacesTheChartUntilItIsDeleted();
+    void playersPictureSpeaksTheNotesLanguage_data();
+    void playersPictureSpeaksTheNotesLanguage();
     void badFileIsToldOncePerChange();
     void chartMenuFollowsTheWindowsMenu();
     void commandsFollowTheShownChart();
@@ -144,6 +149,24 @@ void TestPlayerCharts::rangeFileReplacesTheChartUntilItIsDeleted() {
     QTRY_VERIFY(!fixture.charts().ranges().playerRange(kChart));
     fixture.choose(kNode);
     QCOMPARE(shownPicture(fixture.w()), chartPicture(kChart));
+    QVERIFY(fixture.boxes.boxes.empty());
+}
+
+// The player's picture beside the compiled-in ones, in their language: the
+// Russian words with the Russian notes, the English ones with the English.
+void TestPlayerCharts::playersPictureSpeaksTheNotesLanguage_data() {
+    QTest::addColumn<QString>("notesLanguage");
+    QTest::newRow("English notes") << kEnglish;
+    QTest::newRow("Russian notes") << kRussian;
+}
+
+void TestPlayerCharts::playersPictureSpeaksTheNotesLanguage() {
+    QFETCH(QString, notesLanguage);
+    RangesFixture fixture({{"mine.txt", "C1_RFI_CO = AA, KK:0.5\n"}}, notesLanguage);
+    fixture.choose(kOtherNode);
+    QCOMPARE(shownPicture(fixture.w()), chartPicture(QStringLiteral("C1_RFI_MP"), notesLanguage));
+    fixture.choose(kNode);
+    QCOMPARE(shownPicture(fixture.w()), drawn("AA, KK:0.5", kChart, notesLanguage));
     QVERIFY(fixture.boxes.boxes.empty());
 }
 
@@ -274,7 +297,8 @@ void TestPlayerCharts::editorPaintsUndoesAndSaves() {
     QVERIFY2(file.startsWith("# my opens\nC1_RFI_MP = 22+\n\nC1_RFI_CO = "), file.constData());
     QVERIFY(*fixture.charts().ranges().playerRange(kChart) == saved);
     QCOMPARE(shownPicture(fixture.w()),
-             pixelsOf(rb::renderHandGrid(saved, rb::chartPictureSize(kChart))));
+             pixelsOf(rb::renderHandGrid(saved, rb::PictureLanguage::English,
+                                         rb::chartPictureSize(kChart))));
     QVERIFY(editor->LabelSource->text().contains("ranges/RFI.txt, line 4"));
     editor->close();
     QTRY_VERIFY(!fixture.charts().editor());

@@ -32,7 +32,10 @@ private slots:
 
 void TestPngWriter::pngFormat_data() {
     QTest::addColumn<QImage>("picture");
-    QTest::newRow("hand grid") << renderHandGrid(parseRange("QQ+, AKs, AQs:0.5"));
+    QTest::newRow("hand grid, Russian")
+        << renderHandGrid(parseRange("QQ+, AKs, AQs:0.5"), PictureLanguage::Russian);
+    QTest::newRow("hand grid, English")
+        << renderHandGrid(parseRange("QQ+, AKs, AQs:0.5"), PictureLanguage::English);
     QTest::newRow("stack table") << renderStackTable(
         rb::pusherTable(parsePushFoldCsv(pushFoldCsv(kMarkedHands))), kPusherSize);
 }
@@ -81,7 +84,8 @@ QByteArray chunk(const QByteArray& type, const QByteArray& data) {
 void TestPngWriter::pngFormatCheck_data() {
     QTest::addColumn<QByteArray>("png");
     QTest::addColumn<QString>("fault");
-    const QByteArray good = encodeChartPng(renderHandGrid(parseRange("AA")));
+    const QByteArray good =
+        encodeChartPng(renderHandGrid(parseRange("AA"), PictureLanguage::Russian));
     const qsizetype afterPhys = 8 + 25 + 21; // signature, IHDR, pHYs
     QByteArray text = good;
     text.insert(afterPhys, chunk("tEXt", "Software\0Qt"));

@@ -33,7 +33,8 @@ constexpr int kSolveTimeoutMs = 600000;
 QImage headsUpChart(int stack, PushFoldSide side) {
     const rb::poker::StackSolution solution =
         rb::poker::solveStack(rb::poker::compiledEquityTable(), stack, Ante::None);
-    return pixelsOf(rb::renderHandGrid(rb::poker::exactChart(solution, side).weights));
+    return pixelsOf(rb::renderHandGrid(rb::poker::exactChart(solution, side).weights,
+                                       rb::PictureLanguage::English));
 }
 
 // Lighter than the window's own: the tests compare charts, they do not

@@ -131,11 +131,14 @@ void TestWindowTree::notesStayInTheLanguageReadAtStart() {
     QVERIFY(fixture.show());
     showRfiEp(w);
     QCOMPARE(w.MemoNote->toPlainText(), expectedNote(7, kRussian));
+    QCOMPARE(shownPicture(w), expectedPicture(7, kRussian));
     // The file changes under the running program; only a note's text is
-    // read anew, the language stays.
+    // read anew, the language stays, and so do the pictures' words.
     writeFile(fixture.notesPath(), notesFileText(kEnglish).replace("note C009", "new words"));
     clickNode(*w.TreeViewAction, nodeByPath(*w.TreeViewAction, "RFI > MP"));
     QCOMPARE(w.MemoNote->toPlainText(), expectedNote(8, kRussian));
+    QCOMPARE(shownPicture(w), expectedPicture(8, kRussian));
+    QVERIFY(shownPicture(w) != expectedPicture(8, kEnglish));
 }
 
 RB_WINDOW_TEST_MAIN(TestWindowTree)

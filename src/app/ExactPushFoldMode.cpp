@@ -309,7 +309,7 @@ void TExactPushFoldMode::onTableSolved(const rb::poker::TableAnswer& answer) {
                                                         : rb::poker::PushFoldSide::BigBlindCall;
     const int heroStack =
         static_cast<int>(std::lround(wanted.spot.stacks[size_t(wanted.seat)] * 10));
-    emit chartReady(rb::renderHandGrid(weights, rb::kHandGridSize), text,
+    emit chartReady(rb::renderHandGrid(weights, pictureLanguage_), text,
                     TExactChartShown{heroStack, wanted.ante, side, weights});
     // After the window has shown it: a picture shown replaces the last table.
     shown_ = shown;
@@ -329,7 +329,7 @@ void TExactPushFoldMode::onSolved(const rb::poker::StackSolution& solution) {
     wanted_.reset();
     shown_.reset();
     const rb::poker::ExactChart chart = rb::poker::exactChart(solution, side);
-    emit chartReady(rb::renderHandGrid(chart.weights, rb::kHandGridSize),
+    emit chartReady(rb::renderHandGrid(chart.weights, pictureLanguage_),
                     caption(solution, side, chart.share, language_),
                     TExactChartShown{solution.stack, solution.ante, side, chart.weights});
 }

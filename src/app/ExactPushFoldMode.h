@@ -14,6 +14,7 @@
 #include "app/NoteLanguage.h"
 #include "app/ShownChart.h"
 #include "app/uFormStorage.h"
+#include "core/PictureLanguage.h"
 #include "poker/Ante.h"
 #include "poker/ExactPushFold.h"
 #include "poker/TablePushFoldService.h"
@@ -41,6 +42,8 @@ public:
     rb::poker::Ante ante() const;
     void setAnte(rb::poker::Ante ante);
     void setCaptionLanguage(NoteLanguage language) { language_ = language; }
+    // The words on the exact charts' pictures (Russian until told).
+    void setPictureLanguage(rb::PictureLanguage language) { pictureLanguage_ = language; }
 
     // Reads the typed stack (a decimal, "7.5" or "7,5") and asks for its
     // chart. Throws EConvertError for a text that is no stack of 1.0 to
@@ -132,4 +135,5 @@ private:
     QTimer* progressDelay_ = nullptr;
     double progressDone_ = 0;
     NoteLanguage language_ = NoteLanguage::English;
+    rb::PictureLanguage pictureLanguage_ = rb::PictureLanguage::Russian;
 };

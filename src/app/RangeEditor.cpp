@@ -372,9 +372,9 @@ void TRangeEditor::applyRange(const EditedRange& range, bool fromText) {
         TextRange->setPlainText(rb::formatRangeText(range.combos, u", "));
         settingText_ = false;
     }
-    LabelCombos->setText(QStringLiteral("%1 of 1326 combinations (%2)")
-                             .arg(rb::comboCaption(range.weights).section(u' ', 0, 0),
-                                  rb::rangePercentText(range.weights)));
+    LabelCombos->setText(
+        QStringLiteral("%1 of 1326 combinations (%2)")
+            .arg(rb::comboCountText(range.weights), rb::rangePercentText(range.weights)));
     showStatus(QString(), false);
     updateModified();
 }

@@ -81,6 +81,14 @@ void TShownChart::setAllActions(bool on) {
     emit shown();
 }
 
+void TShownChart::setPictureLanguage(rb::PictureLanguage language) {
+    if (language == pictureLanguage_)
+        return;
+    pictureLanguage_ = language;
+    if (showsDecision())
+        drawDecision();
+}
+
 // The framed bands follow the number; the cells stay where they are, so
 // what was put over the picture stays too.
 void TShownChart::setRandomNumber(int number) {
@@ -99,5 +107,5 @@ bool TShownChart::showsDecision() const {
 // chart's hand grid has them.
 void TShownChart::drawDecision() {
     target_->setPicture(rb::renderDecision(rb::decisionForChart(bookChart_), ranges_, randomNumber_,
-                                           rb::chartPictureSize(bookChart_)));
+                                           rb::chartPictureSize(bookChart_), pictureLanguage_));
 }

@@ -8,6 +8,7 @@
 // The window tells it each showing; the additions follow shown().
 
 #include "charts/HandQuery.h"
+#include "core/PictureLanguage.h"
 #include "engine/PictureTarget.h"
 #include "hands/HandRange.h"
 #include "poker/Ante.h"
@@ -62,6 +63,8 @@ public:
                           std::function<void(const QString& chart)> drawSpecified);
     void setAllActions(bool on);
     bool allActions() const { return allActions_; }
+    // The language of the decision picture's words (Russian until told).
+    void setPictureLanguage(rb::PictureLanguage language);
     void setRandomNumber(int number);
     // The whole decision is on the screen.
     bool showsDecision() const;
@@ -81,6 +84,7 @@ private:
     std::function<void(const QString&)> drawSpecified_;
     bool allActions_ = false;
     int randomNumber_ = 0;
+    rb::PictureLanguage pictureLanguage_ = rb::PictureLanguage::Russian;
 
     void drawDecision();
 };

@@ -342,8 +342,12 @@ void TFormMain::createChartCommands() {
     exactPushFold_ = new TExactPushFoldMode(*MainMenu1, this);
     chartWindow_->keepInStorage(exactPushFold_->storedPart());
     connectExactCharts();
-    exactPushFold_->setCaptionLanguage(PockerObject->notesInRussian() ? NoteLanguage::Russian
-                                                                      : NoteLanguage::English);
+    // What the window draws speaks the language of the compiled-in pictures.
+    const rb::PictureLanguage pictures = PockerObject->pictureLanguage();
+    shownChart_->setPictureLanguage(pictures);
+    ranges.setPictureLanguage(pictures);
+    exactPushFold_->setPictureLanguage(pictures);
+    exactPushFold_->setCaptionLanguage(pictures);
     chartAsk_->setOtherPictureAnswer([this](int hand) { return exactPushFold_->marginText(hand); });
     drillMode_ = new TDrillMode(*chartWindow_, playerCharts_->ranges());
 }

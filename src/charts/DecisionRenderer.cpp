@@ -1,11 +1,15 @@
 #include "charts/DecisionRenderer.h"
 
 #include "charts/ChartPainting.h"
+#include "charts/ChartWords.h"
 #include "charts/HandGridRenderer.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -100,20 +104,36 @@ void drawCell(QPainter& p, int hand, const HandShares& shares, int randomNumber)
     }
 }
 
-void drawTitle(QPainter& p, int width, int randomNumber) {
+void drawTitle(QPainter& p, int width, int randomNumber, const ChartWords& words) {
     p.setFont(chartFont(12, true));
     p.setPen(kTextDark);
-    const QString number = randomNumber >= 1 && randomNumber <= 100
-                               ? QStringLiteral("   number %1 framed").arg(randomNumber)
-                               : QString();
+    const QString number =
+        randomNumber >= 1 && randomNumber <= 100 ? words.numberFramed.arg(randomNumber) : QString();
     p.drawText(QRect(kGridOrigin.x(), 0, width - kGridOrigin.x(), kGridOrigin.y()),
-               Qt::AlignVCenter | Qt::AlignLeft,
-               QStringLiteral("All actions: numbers 1–100 left to right") + number);
+               Qt::AlignVCenter | Qt::AlignLeft, words.allActions + number);
+}
+
+// An action's name in the legend, one line per part ("Fold/" over
+// "overlimp"), in the largest bold face up to 9 pixels that fits its width:
+// the longest Russian names are a pixel wider than the narrowest legend.
+QFont legendNameFont(const QString& name, int width) {
+    constexpr int kLargest = 9, kSmallest = 7;
+    for (int size = kLargest; size > kSmallest; --size) {
+        const QFontMetrics metrics(chartFont(size, true));
+        const QStringList lines = name.split(u'\n');
+        const bool fits = std::all_of(lines.begin(), lines.end(), [&](const QString& line) {
+            return metrics.horizontalAdvance(line) <= width;
+        });
+        if (fits)
+            return chartFont(size, true);
+    }
+    return chartFont(kSmallest, true);
 }
 
 // The legend beside the grid: each action's colour, name and share of all
 // combos.
-void drawLegend(QPainter& p, const Decision& d, const std::array<double, 3>& shares, int width) {
+void drawLegend(QPainter& p, const Decision& d, const std::array<double, 3>& shares, int width,
+                PictureLanguage language) {
     const Pick picks[] = {Pick::Aggressive, Pick::Passive, Pick::Rest};
     const int left = kGridRight + 4;
     const int side = width - left - 2;
@@ -123,9 +143,9 @@ void drawLegend(QPainter& p, const Decision& d, const std::array<double, 3>& sha
             continue;
         p.fillRect(QRect(left, top, side, 10), decisionColour(picks[i]));
         p.setPen(kTextDark);
-        p.setFont(chartFont(9, true));
-        QString name = d.actionName(picks[i]);
+        QString name = actionWord(d.actionName(picks[i]), language);
         name.replace(u'/', QStringLiteral("/\n"));
+        p.setFont(legendNameFont(name, side + 4));
         const int lines = int(name.count(u'\n')) + 1;
         p.drawText(QRect(left - 2, top + 11, side + 4, 11 * lines), Qt::AlignHCenter | Qt::AlignTop,
                    name);
@@ -137,13 +157,11 @@ void drawLegend(QPainter& p, const Decision& d, const std::array<double, 3>& sha
     }
 }
 
-void drawFootnote(QPainter& p, int width) {
+void drawFootnote(QPainter& p, int width, const ChartWords& words) {
     p.setFont(chartFont(10));
     p.setPen(kTextGrey);
     p.drawText(QRect(kGridOrigin.x(), kGridBottom + 3, width - 2 * kGridOrigin.x(), 30),
-               Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-               QStringLiteral("Each cell: the numbers that pick each action, its share "
-                              "below; the framed band is the current number's pick."));
+               Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, words.allActionsFootnote);
 }
 
 } // namespace
@@ -174,7 +192,7 @@ std::array<double, 3> decisionComboShares(const Decision& decision, const RangeS
 }
 
 QImage renderDecision(const Decision& decision, const RangeSource& ranges, int randomNumber,
-                      QSize size) {
+                      QSize size, PictureLanguage language) {
     QImage image = whiteCanvas(size);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
@@ -188,11 +206,12 @@ QImage renderDecision(const Decision& decision, const RangeSource& ranges, int r
                     (size.height() - scale * layout.height()) / 2.0);
         p.scale(scale, scale);
     }
-    drawTitle(p, layout.width(), randomNumber);
+    const ChartWords& words = chartWords(language);
+    drawTitle(p, layout.width(), randomNumber, words);
     for (int hand = 0; hand < kHandClassCount; ++hand)
         drawCell(p, hand, sharesOf(decision, hand, ranges), randomNumber);
-    drawLegend(p, decision, decisionComboShares(decision, ranges), layout.width());
-    drawFootnote(p, layout.width());
+    drawLegend(p, decision, decisionComboShares(decision, ranges), layout.width(), language);
+    drawFootnote(p, layout.width(), words);
     return image;
 }
 

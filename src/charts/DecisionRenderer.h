@@ -13,6 +13,7 @@
 // work on it unchanged; at any other size the same picture is scaled.
 
 #include "charts/Decision.h"
+#include "core/PictureLanguage.h"
 #include "hands/HandRange.h"
 
 #include <QColor>
@@ -33,8 +34,9 @@ QColor decisionColour(Pick pick);
 std::array<double, 3> decisionComboShares(const Decision& decision, const RangeSource& ranges);
 
 // randomNumber: 1..100 to frame its band in every mixed cell; anything else
-// frames none.
+// frames none. The title, the actions' names and the line under the grid
+// are in the pictures' language.
 QImage renderDecision(const Decision& decision, const RangeSource& ranges, int randomNumber,
-                      QSize size);
+                      QSize size, PictureLanguage language);
 
 } // namespace rb

@@ -17,6 +17,10 @@ bool isMixed(double frequency) {
     return frequency > kFrequencyTolerance && frequency < 1.0 - kFrequencyTolerance;
 }
 
+bool anyMixed(const RangeWeights& range) {
+    return std::any_of(range.begin(), range.end(), isMixed);
+}
+
 // ---- hand grid parts -------------------------------------------------------
 
 constexpr int kCellRadius = 4;
@@ -108,19 +112,22 @@ void drawCardsIcon(QPainter& p, const QRect& icon) {
     p.drawText(icon.adjusted(0, -1, 0, 0), Qt::AlignCenter, QString(QChar(0x2660)));
 }
 
-void drawCaptionRow(QPainter& p, int width) {
+void drawCaptionRow(QPainter& p, int width, const ChartWords& words) {
     drawDropDown(p, QRect(5, 3, 84, 20), QStringLiteral("No limit"));
     drawCardsIcon(p, QRect(97, 5, 16, 16));
     p.setFont(chartFont(12, true));
     p.setPen(kTextDark);
-    p.drawText(QRect(119, 0, 220, 26), Qt::AlignVCenter | Qt::AlignLeft,
-               QStringLiteral("СТАРТОВЫЕ РУКИ"));
+    p.drawText(QRect(119, 0, 220, 26), Qt::AlignVCenter | Qt::AlignLeft, words.startingHands);
     const QRect weightBox(width - 5 - 46, 3, 46, 20);
     drawBox(p, weightBox, QStringLiteral("100%"), chartFont(11, true));
-    p.setFont(chartFont(11, true));
+    const QFont labelFont = chartFont(11, true);
+    p.setFont(labelFont);
     p.setPen(kTextGrey);
-    p.drawText(QRect(weightBox.left() - 52, 0, 46, 26), Qt::AlignVCenter | Qt::AlignRight,
-               QStringLiteral("ВЕС:"));
+    // Right-aligned 6 pixels before the box; a longer word grows to the left.
+    const int labelWidth =
+        std::max(46, QFontMetrics(labelFont).horizontalAdvance(words.weight) + 2);
+    p.drawText(QRect(weightBox.left() - 6 - labelWidth, 0, labelWidth, 26),
+               Qt::AlignVCenter | Qt::AlignRight, words.weight);
 }
 
 void drawSliderKnob(QPainter& p, const QRectF& knob) {
@@ -158,7 +165,7 @@ void drawLegendEntries(QPainter& p, int left, int width, const std::vector<doubl
 
 // The frequencies stand in the cells; the legend shows how to read the
 // bar: empty at 0 %, full at 100 %.
-void drawBarScale(QPainter& p, int left, int width) {
+void drawBarScale(QPainter& p, int left, int width, const ChartWords& words) {
     const int barLeft = left + (width - kMixedBarFullLength) / 2;
     const QRect track(barLeft, kLegendTop, kMixedBarFullLength, 6);
     p.fillRect(track, kSliderPale);
@@ -170,21 +177,22 @@ void drawBarScale(QPainter& p, int left, int width) {
                QStringLiteral("0–100%"));
     p.setFont(chartFont(9));
     p.drawText(QRect(left, track.bottom() + 15, width, 24), Qt::AlignHCenter | Qt::AlignTop,
-               QStringLiteral("частота\nв клетке"));
+               words.frequencyInCell);
 }
 
-void drawLegend(QPainter& p, int left, int width, const std::vector<double>& mixed) {
+void drawLegend(QPainter& p, int left, int width, const std::vector<double>& mixed,
+                const ChartWords& words) {
     if (percentInCells(mixed))
-        drawBarScale(p, left, width);
+        drawBarScale(p, left, width, words);
     else
         drawLegendEntries(p, left, width, mixed);
 }
 
-void drawRangeShare(QPainter& p, int width, const RangeWeights& range) {
+void drawRangeShare(QPainter& p, int width, const RangeWeights& range, PictureLanguage language) {
     p.setFont(chartFont(11));
     p.setPen(kCaptionGrey);
     p.drawText(QRect(7, kGridBottom + 2, width - 90, 16), Qt::AlignVCenter | Qt::AlignLeft,
-               comboCaption(range));
+               comboCaption(range, language));
     const QRect box(width - 5 - 62, kGridBottom + 4, 62, 26);
     drawBox(p, box, rangePercentText(range), chartFont(12, true));
     const QRect track(7, kGridBottom + 22, box.left() - 14 - 7, 5);
@@ -278,24 +286,12 @@ void drawHandCell(QPainter& p, int index, double frequency, const std::vector<do
         drawMixedBar(p, index, frequency, mixedBarColour(entry), handCellColour(kind, true));
 }
 
-QString comboCaption(double combos, bool fractional) {
-    if (fractional) // a count with decimals takes the genitive singular
-        return QString::number(combos, 'f', 2) + QStringLiteral(" комбинации в префлоп-спектре");
-    const long whole = std::lround(combos);
-    const long lastTwo = whole % 100, last = whole % 10;
-    const bool teens = lastTwo >= 11 && lastTwo <= 14;
-    const char* noun = "комбинаций";
-    if (last == 1 && !teens)
-        noun = "комбинация";
-    else if (last >= 2 && last <= 4 && !teens)
-        noun = "комбинации";
-    return QString::number(whole) + u' ' + QString::fromUtf8(noun) +
-           QStringLiteral(" в префлоп-спектре");
+QString comboCountText(const RangeWeights& range) {
+    return comboCountText(comboCount(range), anyMixed(range));
 }
 
-QString comboCaption(const RangeWeights& range) {
-    const bool anyMixed = std::any_of(range.begin(), range.end(), isMixed);
-    return comboCaption(comboCount(range), anyMixed);
+QString comboCaption(const RangeWeights& range, PictureLanguage language) {
+    return comboCaption(comboCount(range), anyMixed(range), language);
 }
 
 QString threeSignificantDigits(double value) {
@@ -318,19 +314,20 @@ QString frequencyText(double frequency) {
     return QString::number(percent, 'f', whole ? 0 : 1) + u'%';
 }
 
-QImage renderHandGrid(const RangeWeights& range, QSize size) {
+QImage renderHandGrid(const RangeWeights& range, PictureLanguage language, QSize size) {
     const std::vector<double> mixed = mixedFrequencies(range);
     QImage image = whiteCanvas(size);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
-    drawCaptionRow(p, size.width());
+    const ChartWords& words = chartWords(language);
+    drawCaptionRow(p, size.width(), words);
     for (int index = 0; index < kHandClassCount; ++index)
         drawHandCell(p, index, range[size_t(index)], mixed);
     const int sideWidth = size.width() - kGridRight;
     drawWeightSlider(p, kGridRight + sideWidth / 2);
-    drawLegend(p, kGridRight, sideWidth, mixed);
-    drawRangeShare(p, size.width(), range);
+    drawLegend(p, kGridRight, sideWidth, mixed, words);
+    drawRangeShare(p, size.width(), range, language);
     return image;
 }
 

@@ -4,6 +4,8 @@
 // all 1326 combos underneath.
 
 #include "charts/ChartPainting.h"
+#include "charts/ChartWords.h"
+#include "core/PictureLanguage.h"
 #include "hands/HandRange.h"
 
 #include <QColor>
@@ -53,18 +55,18 @@ int barColourEntry(const std::vector<double>& mixed, double frequency);
 // One hand's cell: body, label, and for a mixed hand its bar (and its
 // percent when the chart writes them in the cells).
 void drawHandCell(QPainter& p, int index, double frequency, const std::vector<double>& mixed);
-// "171.50 комбинации в префлоп-спектре"; whole when no hand is mixed.
-QString comboCaption(const RangeWeights& range);
-// The caption of a count, whole ("1 комбинация", "482 комбинации",
-// "380 комбинаций": the noun agrees with the number) or with two decimals
-// ("25.50 комбинации").
-QString comboCaption(double combos, bool fractional);
+// The range's count of combinations, "171.50"; whole when no hand is mixed.
+QString comboCountText(const RangeWeights& range);
+// "171.50 комбинации в префлоп-спектре", "6 combinations in the preflop
+// range" (charts/ChartWords.h).
+QString comboCaption(const RangeWeights& range, PictureLanguage language);
 // The range's share of all 1326 combos to three significant digits: "12.9%".
 QString rangePercentText(const RangeWeights& range);
 QString threeSignificantDigits(double value);
 // A legend entry or a cell's percent: "33%", "12.5%".
 QString frequencyText(double frequency);
 
-QImage renderHandGrid(const RangeWeights& range, QSize size = kHandGridSize);
+QImage renderHandGrid(const RangeWeights& range, PictureLanguage language,
+                      QSize size = kHandGridSize);
 
 } // namespace rb

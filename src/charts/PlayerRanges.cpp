@@ -541,8 +541,14 @@ QImage PlayerRanges::picture(const QString& chart) {
         return {};
     QImage& drawn = pictures_[chart];
     if (drawn.isNull())
-        drawn = renderHandGrid(*own, chartPictureSize(chart));
+        drawn = renderHandGrid(*own, pictureLanguage_, chartPictureSize(chart));
     return drawn;
+}
+
+void PlayerRanges::setPictureLanguage(PictureLanguage language) {
+    if (language != pictureLanguage_)
+        pictures_.clear();
+    pictureLanguage_ = language;
 }
 
 // ---- writing ----

@@ -22,6 +22,7 @@
 // CR; a write keeps the file's encoding and line ends.
 
 #include "core/Errors.h"
+#include "core/PictureLanguage.h"
 #include "hands/Combos.h"
 #include "hands/HandRange.h"
 
@@ -120,9 +121,13 @@ public:
     QString entryText(const QString& chart) const;
 
     // The picture of a chart whose player range differs from the built-in
-    // one, drawn at the chart's picture size; a null image when the
-    // compiled-in picture shows the same. Drawn once per reading.
+    // one, drawn at the chart's picture size in the pictures' language; a
+    // null image when the compiled-in picture shows the same. Drawn once
+    // per reading.
     QImage picture(const QString& chart);
+    // The language the pictures are drawn in (Russian until told): that of
+    // the compiled-in pictures the program shows beside them.
+    void setPictureLanguage(PictureLanguage language);
 
     // The problems of the last reading, in the order of the files.
     const std::vector<RangeProblem>& problems() const;
@@ -193,6 +198,7 @@ private:
 
     std::shared_ptr<const Reading> reading_;
     std::map<QString, QImage> pictures_;
+    PictureLanguage pictureLanguage_ = PictureLanguage::Russian;
     QSet<QString> reportedKeys_;
 
     // One reading at a time off the window's thread; each has a number, and

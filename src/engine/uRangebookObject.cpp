@@ -40,6 +40,12 @@ TPockerObject::TPockerObject(const QString& programFolder)
     : ProgramPath(withTrailingDelimiter(programFolder)) {
     MyIni = std::make_unique<TIniFile>(ProgramPath + kNotesFileName);
     CurLang = MyIni->ReadString(kLangSection, kLangKey, kDefaultLang);
+    pictureLanguage_ = pictureLanguageFor(CurLang);
+}
+
+PictureLanguage TPockerObject::pictureLanguageFor(const QString& notesSection) {
+    return notesSection.compare(kEnglishLang, Qt::CaseInsensitive) == 0 ? PictureLanguage::English
+                                                                        : PictureLanguage::Russian;
 }
 
 TPockerObject::~TPockerObject() = default;
@@ -82,7 +88,7 @@ void TPockerObject::LoadPngFromRes(IPictureTarget& Img, const QString& ResName) 
         return;
     if (!isChartName(ResName))
         throw EPNGCouldNotLoadResource();
-    QFile resource(kChartResourceFolder + ResName);
+    QFile resource(chartResourcePath(pictureLanguage_, ResName));
     if (!resource.open(QIODevice::ReadOnly))
         throw EPNGCouldNotLoadResource();
     const QImage picture = decodePng(resource.readAll());

@@ -4,6 +4,7 @@
 // writes the language choice and draws the random numbers for mixing.
 
 #include "core/IniFile.h"
+#include "core/PictureLanguage.h"
 #include "engine/PictureTarget.h"
 
 #include <QString>
@@ -34,8 +35,15 @@ public:
     static inline const QString kRussianLang = QStringLiteral("RussianLang");
     static inline const QString kEnglishLang = QStringLiteral("EnglishLng");
     static inline const QString kDefaultLang = kRussianLang;
-    // Chart pictures are compiled in under this resource folder, by name.
-    static inline const QString kChartResourceFolder = QStringLiteral(":/charts/");
+    // The Russian chart pictures are compiled in under this resource folder,
+    // by name; the English ones under their own (core/PictureLanguage.h).
+    static inline const QString kChartResourceFolder =
+        chartResourcePath(PictureLanguage::Russian, QString());
+
+    // The language of the pictures for the notes read from a section: the
+    // English notes show the English pictures, any other notes (the
+    // Russian ones, a section the player added, none) the Russian pictures.
+    static PictureLanguage pictureLanguageFor(const QString& notesSection);
 
     // Uses the folder of the running executable (a QCoreApplication must exist).
     TPockerObject();
@@ -50,9 +58,9 @@ public:
     void SaveToIniFile(const QString& Section, const QString& Parameter, const QString& Value);
     void Push(const QString& Str);
     void CallOnPush(const QString& Str);
-    // Decodes the chart picture compiled in under ResName and gives it to Img.
-    // An empty name does nothing. An unknown name or a payload that is not a
-    // PNG throws EPNGCouldNotLoadResource and leaves Img as it was.
+    // Decodes the chart picture compiled in under ResName, in the pictures'
+    // language, and gives it to Img. An empty name does nothing. An unknown name or a payload that
+    // is not a PNG throws EPNGCouldNotLoadResource and leaves Img as it was.
     void LoadPngFromRes(IPictureTarget& Img, const QString& ResName) const;
     QString LoadFromIniFile(const QString& Section, const QString& Parameter,
                             const QString& DefaulValue) const;
@@ -63,7 +71,10 @@ public:
     const QString& AppPath() const { return ProgramPath; }
     const QString& Language() const { return CurLang; }
     // The notes are read in Russian (section names ignore letter case).
-    bool notesInRussian() const { return CurLang.compare(kRussianLang, Qt::CaseInsensitive) == 0; }
+    // The language every chart picture is shown and drawn in, fixed with the
+    // notes' language at start: a language chosen later shows at the next
+    // start, its pictures with its notes.
+    PictureLanguage pictureLanguage() const { return pictureLanguage_; }
 
 private:
     enum class DepthAction { Push, Call };
@@ -74,6 +85,7 @@ private:
     QString ProgramPath;
     TNodeRecord NodeRecord;
     QString CurLang;
+    PictureLanguage pictureLanguage_ = PictureLanguage::Russian;
     unsigned lastDraw_ = 0;
 };
 

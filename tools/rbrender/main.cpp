@@ -1,7 +1,9 @@
-// rbrender: draws every chart picture from the chart data and writes it as
-// NAME.png into the output folder, and with --qrc a Qt resource file listing
-// the pictures drawn, each under its chart name. Run by the build, which so
-// learns the charts from the data and the program's tables; see charts/.
+// rbrender: draws every chart picture from the chart data in each language
+// of the pictures and writes it as NAME.png, the Russian set into the output
+// folder and the English set into its subfolder "en", and with --qrc a Qt
+// resource file listing the pictures drawn, each set under its own prefix
+// by the chart's name. Run by the build, which so learns the charts from the
+// data and the program's tables; see charts/.
 //
 //   rbrender --out DIR [--qrc FILE] [--pushfold pushfold.csv]
 //            [--depths pushfold_depths.csv] [--fonts DIR] RANGE_FILE...
@@ -10,6 +12,7 @@
 #include "charts/HandGridRenderer.h"
 #include "charts/PngWriter.h"
 #include "charts/StackTableRenderer.h"
+#include "core/PictureLanguage.h"
 #include "core/Tables.h"
 #include "hands/HandRange.h"
 #include "hands/PushFoldData.h"
@@ -24,6 +27,7 @@
 #include <QSaveFile>
 #include <QSet>
 
+#include <array>
 #include <cstdio>
 
 namespace {
@@ -40,8 +44,10 @@ public:
     void rangeFile(const QString& path) {
         for (const ChartRangeEntry& entry : parseRangeFile(readText(path))) {
             try {
-                write(entry.name,
-                      renderHandGrid(parseRange(entry.range), chartPictureSize(entry.name)));
+                const RangeWeights range = parseRange(entry.range);
+                for (PictureLanguage language : kPictureLanguages)
+                    write(entry.name, language,
+                          renderHandGrid(range, language, chartPictureSize(entry.name)));
             } catch (const Error& e) {
                 throw Error(
                     QStringLiteral("line %1: %2: %3").arg(entry.line).arg(entry.name, e.message()));
@@ -49,36 +55,53 @@ public:
         }
     }
 
+    // The stack tables' words are English in every set (charts/ChartWords.h).
     void pushFoldFile(const QString& path) {
         const PushFoldTable table = parsePushFoldCsv(readText(path));
-        write(pusherChartName(),
-              renderStackTable(pusherTable(table), chartPictureSize(pusherChartName())));
-        write(callerChartName(),
-              renderStackTable(callerTable(table), chartPictureSize(callerChartName())));
+        const QImage pusher =
+            renderStackTable(pusherTable(table), chartPictureSize(pusherChartName()));
+        const QImage caller =
+            renderStackTable(callerTable(table), chartPictureSize(callerChartName()));
+        for (PictureLanguage language : kPictureLanguages) {
+            write(pusherChartName(), language, pusher);
+            write(callerChartName(), language, caller);
+        }
     }
 
     void depthFile(const QString& path) {
         const QMap<QString, RangeWeights> columns = parseDepthCsv(readText(path));
-        for (const DepthGridChart& chart : depthGridCharts())
-            write(chart.name, renderHandGrid(depthGridWeights(columns.value(chart.column)),
-                                             chartPictureSize(chart.name)));
+        for (const DepthGridChart& chart : depthGridCharts()) {
+            const RangeWeights range = depthGridWeights(columns.value(chart.column));
+            for (PictureLanguage language : kPictureLanguages)
+                write(chart.name, language,
+                      renderHandGrid(range, language, chartPictureSize(chart.name)));
+        }
     }
 
-    int pictures() const { return int(written_.size()); }
+    // Pictures of one language: every set has the same charts.
+    int pictures() const { return int(written_.front().size()); }
     qint64 bytes() const { return bytes_; }
 
-    // The pictures drawn as resources ":/charts/NAME".
+    // Each set of pictures as resources ":/charts/NAME", ":/charts_en/NAME".
     void resourceFile(const QString& path) const {
-        QStringList names(written_.cbegin(), written_.cend());
-        names.sort();
         const QDir qrcDir = QFileInfo(path).absoluteDir();
-        QByteArray qrc = "<RCC>\n  <qresource prefix=\"/charts\">\n";
-        for (const QString& name : names) {
-            const QString picture =
-                qrcDir.relativeFilePath(out_.absoluteFilePath(name + QStringLiteral(".png")));
-            qrc += QStringLiteral("    <file alias=\"%1\">%2</file>\n").arg(name, picture).toUtf8();
+        QByteArray qrc = "<RCC>\n";
+        for (PictureLanguage language : kPictureLanguages) {
+            const QSet<QString>& written = written_[size_t(language)];
+            QStringList names(written.cbegin(), written.cend());
+            names.sort();
+            qrc += QStringLiteral("  <qresource prefix=\"%1\">\n")
+                       .arg(chartResourcePrefix(language))
+                       .toUtf8();
+            for (const QString& name : names) {
+                const QString picture = qrcDir.relativeFilePath(pictureFile(name, language));
+                qrc += QStringLiteral("    <file alias=\"%1\">%2</file>\n")
+                           .arg(name, picture)
+                           .toUtf8();
+            }
+            qrc += "  </qresource>\n";
         }
-        qrc += "  </qresource>\n</RCC>\n";
+        qrc += "</RCC>\n";
         saveFile(path, qrc);
     }
 
@@ -90,14 +113,27 @@ private:
         return QString::fromUtf8(file.readAll());
     }
 
-    void write(const QString& name, const QImage& picture) {
+    // The Russian set in the output folder, where the build has always
+    // had its pictures; the English one in "en" beside them.
+    QString pictureFile(const QString& name, PictureLanguage language) const {
+        const QString file = name + QStringLiteral(".png");
+        return language == PictureLanguage::English
+                   ? out_.absoluteFilePath(QStringLiteral("en/") + file)
+                   : out_.absoluteFilePath(file);
+    }
+
+    void write(const QString& name, PictureLanguage language, const QImage& picture) {
         if (!known_.contains(name))
             throw Error(QStringLiteral("%1 is not the name of a chart").arg(name));
-        if (written_.contains(name))
+        QSet<QString>& written = written_[size_t(language)];
+        if (written.contains(name))
             throw Error(QStringLiteral("%1 is drawn twice").arg(name));
         const QByteArray png = encodeChartPng(picture);
-        saveFile(out_.filePath(name + QStringLiteral(".png")), png);
-        written_.insert(name);
+        const QString file = pictureFile(name, language);
+        if (!QDir().mkpath(QFileInfo(file).absolutePath()))
+            throw Error(QStringLiteral("cannot make the folder of %1").arg(file));
+        saveFile(file, png);
+        written.insert(name);
         bytes_ += png.size();
     }
 
@@ -110,7 +146,7 @@ private:
 
     QDir out_;
     QSet<QString> known_;
-    QSet<QString> written_;
+    std::array<QSet<QString>, kPictureLanguages.size()> written_; // by language
     qint64 bytes_ = 0;
 };
 
@@ -166,7 +202,7 @@ int main(int argc, char* argv[]) {
         fail(current, e.message());
         return 1;
     }
-    std::printf("rbrender: %d pictures, %lld bytes\n", renderer.pictures(),
-                static_cast<long long>(renderer.bytes()));
+    std::printf("rbrender: %d pictures in each of %d languages, %lld bytes\n", renderer.pictures(),
+                int(kPictureLanguages.size()), static_cast<long long>(renderer.bytes()));
     return 0;
 }
