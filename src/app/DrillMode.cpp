@@ -3,6 +3,7 @@
 #include "app/AnchoredArea.h"
 #include "app/DrillView.h"
 #include "app/ErrorDisplay.h"
+#include "app/ExactPushFoldMode.h"
 #include "app/PlayerCharts.h"
 #include "app/uFormStorage.h"
 #include "app/uMain.h"
@@ -69,6 +70,16 @@ TDrillView* TDrillMode::createView() {
             target.setPicture(own);
     };
     sources.noteOf = noteOfNode;
+    // The exact spots are solved at the table the Push/Fold menu sets, read
+    // at each hand so that a change there counts from the next one.
+    const TExactPushFoldMode* exact = window_.exactPushFold();
+    sources.exactTable = [exact] {
+        return rb::drill::ExactTable{exact->tableSetup(), exact->ante()};
+    };
+    sources.noteLanguage = [] {
+        return PockerObject && PockerObject->notesInRussian() ? NoteLanguage::Russian
+                                                              : NoteLanguage::English;
+    };
     const QString storage = window_.JvFormStorageMain->FileName();
     sources.scoreFile =
         QFileInfo(storage).absolutePath() + QStringLiteral("/") + rb::drill::kScoreFileName;
