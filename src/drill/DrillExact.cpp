@@ -7,6 +7,8 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace rb::drill {
 namespace {
 
@@ -240,6 +242,15 @@ std::optional<ExactTarget> exactTargetByName(const QString& name) {
     // would be counted apart from it.
     if (exactSpotName(target.table, *target.decision, stack) != name)
         return std::nullopt;
+    // And a decision the table has there (the big blind never opens; a seat
+    // all in by posting decides nothing).
+    try {
+        const std::vector<ExactDecision> decisions = exactDecisions(target.table, stack);
+        if (std::find(decisions.begin(), decisions.end(), *target.decision) == decisions.end())
+            return std::nullopt;
+    } catch (const Error&) {
+        return std::nullopt;
+    }
     return target;
 }
 
