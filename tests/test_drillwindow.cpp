@@ -525,7 +525,7 @@ void TestDrillWindow::exactTableFollowsThePushFoldMenu() {
     QTRY_VERIFY_WITH_TIMEOUT(!view.isWaiting() && view.question().spot, kSolveTimeoutMs);
     QVERIFY2(view.question().spot->name.endsWith(QStringLiteral(" › 10.0 bb")),
              qPrintable(view.question().spot->name));
-    QVERIFY2(view.tableLabel()->text().contains(QStringLiteral("No ante")),
+    QVERIFY2(view.tableLabel()->text().endsWith(QStringLiteral(", no ante (Push/Fold menu)")),
              qPrintable(view.tableLabel()->text()));
 }
 

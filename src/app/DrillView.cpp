@@ -4,7 +4,6 @@
 #include "app/DrillExactCharts.h"
 #include "app/ErrorDisplay.h"
 #include "app/HandMark.h"
-#include "app/TableDialog.h"
 #include "charts/ChartCells.h"
 #include "charts/HandGridRenderer.h"
 #include "core/StackDepth.h"
@@ -207,8 +206,8 @@ void TDrillView::build() {
     auto* handRow = new QHBoxLayout;
     handRow->addWidget(hand_);
     handRow->addStretch(1);
-    auto* numberCaption = new QLabel(QStringLiteral("Number"), this);
-    handRow->addWidget(numberCaption, 0, Qt::AlignBottom);
+    numberCaption_ = new QLabel(QStringLiteral("Number"), this);
+    handRow->addWidget(numberCaption_, 0, Qt::AlignBottom);
     handRow->addWidget(number_);
     auto* left = new QVBoxLayout;
     left->addLayout(top);
@@ -328,8 +327,8 @@ void TDrillView::followTheMenu() {
     if (!exactGroup_)
         return;
     const ExactTable table = exactTable();
-    table_->setText(QStringLiteral("%1 · %2 (Push/Fold menu)")
-                        .arg(exactTableName(table), TTableDialog::anteText(table.ante))
+    table_->setText(QStringLiteral("%1, %2 (Push/Fold menu)")
+                        .arg(exactTableName(table), anteWords(table.ante))
                         .toHtmlEscaped());
     const std::vector<ExactTarget>& targets = dealer_.exactTargets();
     if (targets.size() == 1 && targets.front().table == table &&
@@ -464,6 +463,7 @@ void TDrillView::waitFor(const Draw& draw) {
     seats_->hide();
     hand_->clear();
     number_->clear();
+    numberCaption_->hide();
     verdict_->setText(QStringLiteral("Wait a moment…"));
     verdict_->setStyleSheet(QString());
     explain_->clear();
@@ -486,6 +486,7 @@ void TDrillView::showQuestion() {
                    cardHtml(cards.rank2, cards.suit2));
     hand_->setToolTip(cards.text());
     number_->setText(QString::number(question_.number));
+    numberCaption_->show();
     verdict_->setText(QStringLiteral("Your answer?"));
     verdict_->setStyleSheet(QString());
     explain_->clear();

@@ -167,6 +167,7 @@ private:
     QLabel* seats_;
     QLabel* hand_;
     QLabel* number_;
+    QLabel* numberCaption_;
     QWidget* buttonRow_;
     std::vector<QPushButton*> buttons_;
     QLabel* verdict_;

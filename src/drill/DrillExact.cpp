@@ -141,15 +141,8 @@ QString conditionsText(const ExactTable& table, int stack) {
                              .arg(poker::stackDepthText(stack));
     if (const QStringList own = ownStacks(table); !own.isEmpty())
         text += QStringLiteral(" (%1)").arg(own.join(QStringLiteral(", ")));
-    switch (table.ante) {
-    case poker::Ante::None:
-        break;
-    case poker::Ante::BigBlindAnte:
-        text += QStringLiteral(", big-blind ante");
-        break;
-    default:
-        text += QStringLiteral(", ante ") + poker::anteName(table.ante);
-    }
+    if (table.ante != poker::Ante::None)
+        text += QStringLiteral(", ") + anteWords(table.ante);
     if (const QString payouts = payoutsOf(table); !payouts.isEmpty())
         text += QStringLiteral(", ICM ") + payouts;
     return text;
@@ -268,6 +261,19 @@ QString exactWords(const ExactTable& table, const ExactDecision& decision, int s
         return QStringLiteral("%1: folded to you on the %2. Push or fold?").arg(conditions, hero);
     return QStringLiteral("%1: %2 pushes, folded to you on the %3. Call or fold?")
         .arg(conditions, seatText(table, decision.shover), hero);
+}
+
+QString anteWords(poker::Ante ante) {
+    switch (ante) {
+    case poker::Ante::None:
+        return QStringLiteral("no ante");
+    case poker::Ante::BigBlindAnte:
+        return QStringLiteral("big-blind ante");
+    case poker::Ante::TenPercent:
+    case poker::Ante::TwelveAndHalfPercent:
+        break;
+    }
+    return QStringLiteral("ante ") + poker::anteName(ante);
 }
 
 int exactWindowSeat(const ExactTable& table, int seat) {

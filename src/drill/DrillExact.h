@@ -104,6 +104,8 @@ struct ExactCharts {
 // Push or fold?", "6 players at 8.0 bb (BU 12 bb), ante 12.5%: CO pushes,
 // folded to you on the BB. Call or fold?".
 QString exactWords(const ExactTable& table, const ExactDecision& decision, int stack);
+// "no ante", "ante 10%", "ante 12.5%", "big-blind ante".
+QString anteWords(poker::Ante ante);
 // The window's seats (0 EP .. 5 BB) of a table's seat.
 int exactWindowSeat(const ExactTable& table, int seat);
 
