@@ -4,7 +4,8 @@
 // its size, or grows to the size the player last gave it while drilling,
 // which "storage.cfg" keeps ("DrillSize" under "FormMain"). The drill reads
 // the charts the window shows (the player's ranges where they replace the
-// built-in ones) and the notes; it changes neither.
+// built-in ones) and the notes, and its exact push/fold spots are solved at
+// the table the Push/Fold menu sets; it changes none of them.
 
 #include <QObject>
 #include <QSize>
