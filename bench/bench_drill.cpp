@@ -6,6 +6,13 @@
 // answer: a key answers; the verdict, the chart of the spot (compiled in)
 // with the hand ringed, the explanation and the score are painted, and the
 // answer is written to the score file (temporary file, synced, renamed).
+// next_exact_hand: as next_hand, in the exact push/fold group (heads-up,
+// stacks 5-15 bb): the stack drawn was solved off the window's thread while
+// the answer was on the screen, as when a player reads it; the counter
+// "waited" counts the hands that still had to wait for their solve (0 when
+// every timed hand was painted at once).
+// exact_answer: as answer, in the exact group: the picture is drawn from the
+// solved chart's frequencies at the answer.
 // Goal: under one frame, 16 ms.
 //
 //   QT_QPA_PLATFORM=offscreen build-bench/bin/bench_drill
@@ -24,7 +31,7 @@
 
 namespace {
 
-enum class Step { NextHand, Answer };
+enum class Step { NextHand, Answer, NextExactHand, ExactAnswer };
 
 // Answers with the rest action every spot has (fold, or check in the big blind).
 void answer(TDrillView& view) {
@@ -33,6 +40,11 @@ void answer(TDrillView& view) {
 
 void waitForPaint(const rbbench::PaintCounter& paints, int before) {
     while (paints.count == before)
+        QCoreApplication::processEvents();
+}
+
+template <typename Condition> void waitUntil(Condition done) {
+    while (!done())
         QCoreApplication::processEvents();
 }
 
@@ -46,25 +58,36 @@ void drillStep(benchmark::State& state, Step step) {
         window.resize(int(state.range(0)), int(state.range(1)));
     window.drillMode()->setOn(true);
     TDrillView& view = *window.drillMode()->view();
+    const bool exact = step == Step::NextExactHand || step == Step::ExactAnswer;
+    const bool answering = step == Step::Answer || step == Step::ExactAnswer;
+    if (exact)
+        view.setStackRange({50, 150});
     QCoreApplication::processEvents();
     rbbench::PaintCounter paints;
     view.installEventFilter(&paints);
+    int waited = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        if (step == Step::NextHand && !view.isAnswered())
+        waitUntil([&] { return !view.isWaiting(); });
+        if (!answering && !view.isAnswered())
             answer(view);
-        if (step == Step::Answer && view.isAnswered())
+        if (answering && view.isAnswered())
             QTest::keyClick(&view, Qt::Key_Space);
+        waitUntil([&] { return !view.isWaiting(); });
+        if (exact)
+            waitUntil([&] { return view.exactChartsIdle(); });
         QCoreApplication::processEvents();
         const int painted = paints.count;
         state.ResumeTiming();
-        if (step == Step::NextHand)
-            QTest::keyClick(&view, Qt::Key_Space);
-        else
+        if (answering)
             answer(view);
+        else
+            QTest::keyClick(&view, Qt::Key_Space);
         waitForPaint(paints, painted);
+        waited += view.isWaiting() ? 1 : 0;
     }
     state.counters["answers"] = view.runScore().answers;
+    state.counters["waited"] = waited;
 }
 
 } // namespace
@@ -74,7 +97,17 @@ BENCHMARK_CAPTURE(drillStep, next_hand, Step::NextHand)
     ->Args({800, 600})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(drillStep, next_exact_hand, Step::NextExactHand)
+    ->Args({0, 0})
+    ->Args({800, 600})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(drillStep, answer, Step::Answer)
+    ->Args({0, 0})
+    ->Args({800, 600})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(drillStep, exact_answer, Step::ExactAnswer)
     ->Args({0, 0})
     ->Args({800, 600})
     ->UseRealTime()

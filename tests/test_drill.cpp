@@ -2,10 +2,13 @@
 // them, the hands it deals (the ones players get wrong more often, every
 // one possible), judging an answer by the number rule, and the score file
 // (written whole and read back, a damaged one kept aside, a failed write
-// leaving the old file).
+// leaving the old file); the exact push/fold spots: the stacks they are
+// dealt from, their answers judged by the solved chart, their names in the
+// score file and back.
 
 #include "TestSupport.h"
 #include "drill/DrillDeal.h"
+#include "drill/DrillExact.h"
 #include "drill/DrillScores.h"
 #include "drill/DrillSpot.h"
 
@@ -13,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <climits>
 #include <map>
 #include <set>
 
@@ -21,6 +25,9 @@ using namespace rb::drill;
 
 Q_DECLARE_METATYPE(rb::Pick)
 Q_DECLARE_METATYPE(rb::drill::Verdict)
+Q_DECLARE_METATYPE(rb::drill::StackRange)
+Q_DECLARE_METATYPE(rb::drill::ExactTable)
+Q_DECLARE_METATYPE(rb::drill::ExactDecision)
 
 namespace {
 
@@ -55,6 +62,32 @@ QStringList filesIn(const QTemporaryDir& dir) {
     return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
 }
 
+ExactTable table(int players, poker::Ante ante = poker::Ante::None, const QString& payouts = {},
+                 int ownSeat = -1, const QString& ownStack = {}) {
+    ExactTable t;
+    t.setup.players = players;
+    t.setup.payouts = payouts;
+    if (ownSeat >= 0)
+        t.setup.stacks[size_t(ownSeat)] = ownStack;
+    t.ante = ante;
+    return t;
+}
+
+// A heads-up table solved at 7.5 bb, as made by hand: the shove pushes AA
+// always, K9o 37% of the time and 72o never; the call calls AA, Q2s half the
+// time and 72o never.
+ExactCharts handMadeCharts() {
+    ExactCharts charts{table(2), 75, {}};
+    ExactChart shove{{0, -1}, {}, QStringLiteral("the shove's caption")};
+    shove.weights[size_t(handIndexByName(u"AA"))] = 1.0;
+    shove.weights[size_t(handIndexByName(u"K9o"))] = 0.37;
+    ExactChart call{{1, 0}, {}, QStringLiteral("the call's caption")};
+    call.weights[size_t(handIndexByName(u"AA"))] = 1.0;
+    call.weights[size_t(handIndexByName(u"Q2s"))] = 0.5;
+    charts.charts = {shove, call};
+    return charts;
+}
+
 } // namespace
 
 class TestDrill : public QObject {
@@ -75,6 +108,17 @@ private slots:
     void damagedScoreFileKeptAside();
     void failedWriteLeavesTheOldFile();
     void weakSpotsRankRecentMistakes();
+    void bandsStopWhereTheTablesGiveNoAnswer();
+    void stackRangeReading_data();
+    void stackRangeReading();
+    void exactStacksDealtWithinTheRange();
+    void exactHandsDealtByTheSolvedChart();
+    void exactJudgement_data();
+    void exactJudgement();
+    void exactNamesRoundTrip_data();
+    void exactNamesRoundTrip();
+    void foreignExactNamesRefused_data();
+    void foreignExactNamesRefused();
 };
 
 void TestDrill::spotsCoverEveryHandGridDecision() {
@@ -444,6 +488,272 @@ void TestDrill::weakSpotsRankRecentMistakes() {
     QCOMPARE(ranked[3].totalRight, 20);
     QCOMPARE(ranked[2].recentMistakes, 2);
     QCOMPARE(ranked[2].recent, 10);
+}
+
+void TestDrill::bandsStopWhereTheTablesGiveNoAnswer() {
+    // Every band with a hand grid is drilled, push and call; deeper than the
+    // last one the book shows the two stack tables, which stop at 20 bb and
+    // answer nothing there: no spot of the drill is theirs.
+    const std::vector<const Spot*> bands = spotsOf(Group::PushFold);
+    std::set<int> drilled;
+    for (const Spot* spot : bands)
+        drilled.insert(spot->aggressiveNode);
+    int bounded = 0;
+    for (const DepthBand& band : depthBands()) {
+        const bool hasAnAnswer = band.high != INT_MAX;
+        bounded += hasAnAnswer ? 1 : 0;
+        QCOMPARE(drilled.count(band.pushId), size_t(hasAnAnswer));
+        QCOMPARE(drilled.count(band.callId), size_t(hasAnAnswer));
+        QCOMPARE(bool(builtInRanges()(QString::fromLatin1(pushSituation(band).chart))),
+                 hasAnAnswer);
+    }
+    QCOMPARE(int(bands.size()), 2 * bounded);
+    QVERIFY(!spotByName(QStringLiteral("Push › General › Push")));
+    QVERIFY2(groupName(Group::PushFold).contains(QStringLiteral("25 bb")),
+             qPrintable(groupName(Group::PushFold)));
+    QCOMPARE(spotNamed(QStringLiteral("Push › 25bb › Push")).words,
+             QStringLiteral("Folded to you with 21 to 25 bb: push or fold?"));
+}
+
+void TestDrill::stackRangeReading_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<StackRange>("range"); // low > high: refused
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("whole numbers") << "5-15" << StackRange{50, 150} << "";
+    QTest::newRow("decimals, comma and blanks") << " 7.5 - 12,5 " << StackRange{75, 125} << "";
+    QTest::newRow("dash, unit") << "5–15 bb" << StackRange{50, 150} << "";
+    QTest::newRow("words") << "5 to 15" << StackRange{50, 150} << "";
+    QTest::newRow("one stack") << "10" << StackRange{100, 100} << "";
+    QTest::newRow("the whole span") << "1-100" << StackRange{10, 1000} << "";
+    QTest::newRow("backwards") << "15-5" << StackRange{1, 0} << "ends below its start";
+    QTest::newRow("below a big blind")
+        << "0.5-3" << StackRange{1, 0} << "'0.5' is not a stack from 1.0 to 100.0 bb";
+    QTest::newRow("too deep") << "5-100.1" << StackRange{1, 0} << "'100.1' is not a stack";
+    QTest::newRow("off the grid") << "5-7.55" << StackRange{1, 0} << "'7.55' is not a stack";
+    QTest::newRow("no number") << "deep" << StackRange{1, 0} << "'deep' is not a range of stacks";
+    QTest::newRow("empty") << "" << StackRange{1, 0} << "is not a range of stacks";
+}
+
+void TestDrill::stackRangeReading() {
+    QFETCH(QString, text);
+    QFETCH(StackRange, range);
+    QFETCH(QString, fault);
+    QString told;
+    const std::optional<StackRange> read = readStackRange(text, &told);
+    if (range.low > range.high) {
+        QVERIFY(!read);
+        QVERIFY2(told.contains(fault), qPrintable(told));
+        return;
+    }
+    QVERIFY2(read, qPrintable(told));
+    QCOMPARE(*read, range);
+    // Written as it is read back.
+    QCOMPARE(readStackRange(stackRangeText(*read)), read);
+}
+
+void TestDrill::exactStacksDealtWithinTheRange() {
+    Dealer dealer(builtInRanges(), 99);
+    const ExactTarget target{table(2), StackRange{50, 150}, std::nullopt};
+    dealer.setExactTargets({target});
+    std::map<int, int> dealt;
+    for (int i = 0; i < 5000; ++i) {
+        const Draw draw = dealer.draw();
+        QVERIFY(draw.isExact());
+        QCOMPARE(draw.exact->table, target.table);
+        ++dealt[draw.stack];
+    }
+    // Every stack of the range in tenths, both ends included, none outside,
+    // about evenly (50 each on average).
+    QCOMPARE(int(dealt.size()), target.stacks.size());
+    QCOMPARE(dealt.begin()->first, 50);
+    QCOMPARE(dealt.rbegin()->first, 150);
+    for (const auto& [stack, count] : dealt)
+        QVERIFY2(count > 20 && count < 90, qPrintable(QString::number(stack)));
+
+    // Beside a spot of the book, each is drawn.
+    const Spot& rfi = spotNamed(QStringLiteral("RFI › CO"));
+    dealer.setSpots({&rfi});
+    dealer.setExactTargets({ExactTarget{table(2), StackRange{75, 75}, std::nullopt}});
+    int exact = 0;
+    for (int i = 0; i < 1000; ++i) {
+        const Draw draw = dealer.draw();
+        if (draw.isExact())
+            QCOMPARE(draw.stack, 75);
+        else
+            QCOMPARE(draw.spot, &rfi);
+        exact += draw.isExact() ? 1 : 0;
+    }
+    QVERIFY2(exact > 400 && exact < 600, qPrintable(QString::number(exact)));
+    // A solved stack stands in for one still being solved.
+    QCOMPARE(dealer.pickStack({120}), 120);
+}
+
+void TestDrill::exactHandsDealtByTheSolvedChart() {
+    Dealer dealer(builtInRanges(), 5);
+    const ExactCharts charts = handMadeCharts();
+    std::set<QString> names;
+    std::map<int, int> dealt;
+    for (int i = 0; i < 20000; ++i) {
+        const std::optional<Question> q = dealer.dealExact(charts);
+        QVERIFY(q);
+        QVERIFY(q->spot->exact);
+        const ExactChart& chart =
+            q->spot->exact->decision.opens() ? charts.charts[0] : charts.charts[1];
+        // The hand's share is the chart's frequency, nothing else.
+        QCOMPARE(q->shares.aggressive, chart.weights[size_t(q->hand)]);
+        QCOMPARE(q->shares.passive, 0.0);
+        QCOMPARE(q->spot->exact->caption, chart.caption);
+        QCOMPARE(q->spot->exact->stack, 75);
+        names.insert(q->spot->name);
+        if (q->spot->exact->decision.opens())
+            ++dealt[q->hand];
+    }
+    QCOMPARE(names, (std::set<QString>{"Push/Fold exact › Heads-up › SB shove › 7.5 bb",
+                                       "Push/Fold exact › Heads-up › BB call SB › 7.5 bb"}));
+    // The mixed K9o comes up far more often per combination than the pure
+    // fold 72o, which comes up all the same.
+    const int mixed = dealt[handIndexByName(u"K9o")];
+    const int folded = dealt[handIndexByName(u"72o")];
+    QVERIFY(folded > 0);
+    QVERIFY2(mixed > 10 * folded, qPrintable(QStringLiteral("%1, %2").arg(mixed).arg(folded)));
+    // One decision only, when a weak spot names it.
+    for (int i = 0; i < 50; ++i)
+        QVERIFY(!dealer.dealExact(charts, ExactDecision{1, 0})->spot->exact->decision.opens());
+    QVERIFY(!dealer.dealExact(charts, ExactDecision{1, -1}));
+}
+
+void TestDrill::exactJudgement_data() {
+    QTest::addColumn<bool>("shove");
+    QTest::addColumn<QString>("hand");
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QChar>("key");
+    QTest::addColumn<Verdict>("verdict");
+    QTest::addColumn<QString>("pick");
+    QTest::newRow("AA pushed") << true << "AA" << 100 << QChar(u'A') << Verdict::Right << "Push";
+    QTest::newRow("AA folded") << true << "AA" << 1 << QChar(u'F') << Verdict::Wrong << "Push";
+    // K9o pushes 37% of the time: numbers 1-37.
+    QTest::newRow("K9o pushed at 37")
+        << true << "K9o" << 37 << QChar(u'A') << Verdict::Right << "Push";
+    QTest::newRow("K9o pushed at 38")
+        << true << "K9o" << 38 << QChar(u'A') << Verdict::RightActionWrongNumber << "Fold";
+    QTest::newRow("K9o folded at 38")
+        << true << "K9o" << 38 << QChar(u'F') << Verdict::Right << "Fold";
+    QTest::newRow("K9o folded at 1")
+        << true << "K9o" << 1 << QChar(u'F') << Verdict::RightActionWrongNumber << "Push";
+    QTest::newRow("72o pushed") << true << "72o" << 1 << QChar(u'A') << Verdict::Wrong << "Fold";
+    QTest::newRow("72o folded") << true << "72o" << 1 << QChar(u'F') << Verdict::Right << "Fold";
+    // The call: Q2s calls half the time, 1-50.
+    QTest::newRow("Q2s called at 50")
+        << false << "Q2s" << 50 << QChar(u'C') << Verdict::Right << "Call";
+    QTest::newRow("Q2s called at 51")
+        << false << "Q2s" << 51 << QChar(u'C') << Verdict::RightActionWrongNumber << "Fold";
+    QTest::newRow("K9o called") << false << "K9o" << 20 << QChar(u'C') << Verdict::Wrong << "Fold";
+}
+
+void TestDrill::exactJudgement() {
+    QFETCH(bool, shove);
+    QFETCH(QString, hand);
+    QFETCH(int, number);
+    QFETCH(QChar, key);
+    QFETCH(Verdict, verdict);
+    QFETCH(QString, pick);
+    const ExactCharts charts = handMadeCharts();
+    const Spot spot = exactSpot(charts, charts.charts[shove ? 0 : 1]);
+    // The spot's answers and their keys: push or call, and fold.
+    QCOMPARE(keysOf(spot), shove ? QStringLiteral("AF") : QStringLiteral("CF"));
+    const int h = handIndexByName(hand);
+    const HandShares shares = sharesOf(spot.decision, h, exactRanges(spot));
+    const std::vector<Answer> answers = answersOf(spot);
+    const auto given =
+        std::find_if(answers.begin(), answers.end(), [&](const Answer& a) { return a.key == key; });
+    QVERIFY(given != answers.end());
+    QCOMPARE(judge(shares, number, given->pick), verdict);
+    QCOMPARE(spot.decision.actionName(pickAt(shares, number)), pick);
+}
+
+void TestDrill::exactNamesRoundTrip_data() {
+    using poker::Ante;
+    QTest::addColumn<ExactTable>("table");
+    QTest::addColumn<ExactDecision>("decision");
+    QTest::addColumn<int>("stack");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("heads-up shove") << table(2) << ExactDecision{0, -1} << 75
+                                    << "Push/Fold exact › Heads-up › SB shove › 7.5 bb";
+    QTest::newRow("heads-up call, ante")
+        << table(2, Ante::TwelveAndHalfPercent) << ExactDecision{1, 0} << 120
+        << "Push/Fold exact › Heads-up › BB call SB › 12.0 bb, ante 12.5%";
+    QTest::newRow("three players, a call")
+        << table(3, Ante::TenPercent) << ExactDecision{2, 0} << 100
+        << "Push/Fold exact › 3 players › BB call BU › 10.0 bb, ante 10%";
+    // The window's seat 3 is the BU; payouts typed with commas.
+    QTest::newRow("six players, ICM, a stack of its own")
+        << table(6, Ante::BigBlindAnte, QStringLiteral("50, 30,20"), 3, QStringLiteral("12,5"))
+        << ExactDecision{2, -1} << 80
+        << "Push/Fold exact › 6 players, ICM 50/30/20%, BU 12.5 bb › CO shove › 8.0 bb, ante bb";
+    QTest::newRow("two players for prizes")
+        << table(2, Ante::None, QStringLiteral("65 35")) << ExactDecision{0, -1} << 30
+        << "Push/Fold exact › 2 players, ICM 65/35% › SB shove › 3.0 bb";
+}
+
+void TestDrill::exactNamesRoundTrip() {
+    QFETCH(ExactTable, table);
+    QFETCH(ExactDecision, decision);
+    QFETCH(int, stack);
+    QFETCH(QString, name);
+    QCOMPARE(exactSpotName(table, decision, stack), name);
+    // Read back: the same table, decision and stack, and so the same name.
+    const std::optional<ExactTarget> target = exactTargetByName(name);
+    QVERIFY(target);
+    QCOMPARE(target->decision, std::optional<ExactDecision>(decision));
+    QCOMPARE(target->stacks, (StackRange{stack, stack}));
+    QCOMPARE(target->table.ante, table.ante);
+    QCOMPARE(target->table.setup.players, table.setup.players);
+    QCOMPARE(exactSpotName(target->table, decision, stack), name);
+    QCOMPARE(exactDecisions(target->table, stack), exactDecisions(table, stack));
+
+    // Through the score file, as today's reader reads it, and ranked among
+    // the weak spots by the name.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(kScoreFileName);
+    ScoreFile scores(path);
+    scores.open();
+    ScoreRow row = answerRow(name, verdictText(Verdict::RightActionWrongNumber));
+    row.answer = QStringLiteral("Push");
+    row.pick = QStringLiteral("Fold");
+    QCOMPARE(scores.add(row), QString());
+    QCOMPARE(scores.add(answerRow(QStringLiteral("RFI › CO"), verdictText(Verdict::Right))),
+             QString());
+    QVERIFY(rbtest::readFile(path).startsWith(kScoreHeader + '\n'));
+    ScoreFile again(path);
+    QCOMPARE(again.open(), QString());
+    QCOMPARE(int(again.rows().size()), 2);
+    QCOMPARE(again.rows()[0].spot, name);
+    const std::vector<SpotRecord> weak = weakSpots(again.rows());
+    QCOMPARE(weak.front().spot, name);
+    QCOMPARE(weak.front().recentMistakes, 1);
+    QVERIFY(exactTargetByName(weak.front().spot));
+}
+
+void TestDrill::foreignExactNamesRefused_data() {
+    QTest::addColumn<QString>("name");
+    const QString p = exactNamePrefix();
+    QTest::newRow("a spot of the book") << "RFI › CO";
+    QTest::newRow("the big blind opens") << p + "Heads-up › BB shove › 7.5 bb";
+    QTest::newRow("a call of a later seat") << p + "3 players › BU call SB › 7.5 bb";
+    QTest::newRow("off the grid") << p + "Heads-up › SB shove › 7.55 bb";
+    QTest::newRow("below a big blind") << p + "Heads-up › SB shove › 0.5 bb";
+    QTest::newRow("no ante spelled out") << p + "Heads-up › SB shove › 7.5 bb, ante none";
+    QTest::newRow("an ante unknown") << p + "Heads-up › SB shove › 7.5 bb, ante 20%";
+    QTest::newRow("heads-up by another name") << p + "2 players › SB shove › 7.5 bb";
+    QTest::newRow("more players than seats") << p + "7 players › SB shove › 7.5 bb";
+    QTest::newRow("a seat not at the table") << p + "3 players › CO shove › 7.5 bb";
+    QTest::newRow("payouts that do not add up") << p + "3 players, ICM 50/30% › BU shove › 7.5 bb";
+    QTest::newRow("a part missing") << p + "Heads-up › 7.5 bb";
+}
+
+void TestDrill::foreignExactNamesRefused() {
+    QFETCH(QString, name);
+    QVERIFY(!exactTargetByName(name));
 }
 
 QTEST_GUILESS_MAIN(TestDrill)

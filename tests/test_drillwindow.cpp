@@ -3,29 +3,42 @@
 // the hand ringed; the answers go to the score file beside "storage.cfg";
 // a damaged score file is kept aside and the drill goes on; the window grows
 // to the drill's size kept in "storage.cfg"; the player's own ranges are
-// drilled where they replace a chart, and nothing of the player's changes.
+// drilled where they replace a chart, and nothing of the player's changes;
+// the exact push/fold spots are dealt at stacks of the range typed, asked
+// once solved, judged by the solved chart and follow the Push/Fold menu.
 
 #include "WindowTestSupport.h"
 #include "app/AnchoredArea.h"
 #include "app/DrillMode.h"
 #include "app/DrillView.h"
+#include "app/ExactPushFoldMode.h"
 #include "app/HandMark.h"
 #include "app/PlayerCharts.h"
 #include "app/ShownChart.h"
 #include "app/uFormStorage.h"
+#include "charts/HandGridRenderer.h"
 #include "charts/PlayerRanges.h"
 #include "drill/DrillScores.h"
+#include "hands/PushFoldData.h"
+#include "poker/ExactPushFold.h"
+#include "poker/TablePushFoldService.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QDir>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QTimer>
 
+#include <algorithm>
+#include <set>
+
 using namespace rbtest;
 using rb::drill::Group;
+
+Q_DECLARE_METATYPE(NoteLanguage)
 
 namespace {
 
@@ -45,6 +58,60 @@ int scoreRows(const QString& path) {
     return file.open().isEmpty() ? int(file.rows().size()) : -1;
 }
 
+std::vector<rb::drill::ScoreRow> scoreRowsOf(const QString& path) {
+    rb::drill::ScoreFile file(path);
+    file.open();
+    return file.rows();
+}
+
+// A table's solve shares the machine's cores with the other tests.
+constexpr int kSolveTimeoutMs = 120000;
+
+// Opens the weak spots (W), waits until its list has the focus, lists its
+// lines and drills the ticked ones by Enter.
+QStringList drillTheTickedWeakSpots(TDrillView& view) {
+    QStringList listed;
+    // The list is a modal box: looked for until it shows, then answered.
+    QTimer look;
+    QDeadlineTimer deadline(10000);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        auto* box = view.findChild<QDialog*>();
+        auto* shownList = box ? box->findChild<QListWidget*>() : nullptr;
+        // Enter is the player's key once the box has the focus in its list.
+        const bool ready = box && box->isVisible() && shownList && shownList->hasFocus();
+        if (!ready && !deadline.hasExpired())
+            return;
+        look.stop();
+        if (!box)
+            return;
+        auto* list = box->findChild<QListWidget*>();
+        for (int i = 0; list && i < list->count(); ++i)
+            listed << list->item(i)->text();
+        // Enter in the list, where the focus is: drills the ticked.
+        QTest::keyClick(list ? static_cast<QWidget*>(list) : box, Qt::Key_Return);
+        if (box->isVisible())
+            box->reject(); // never left open, whatever the key did
+    });
+    look.start(10);
+    QTest::keyClick(&view, 'W');
+    return listed;
+}
+
+// The verdict the number rule gives an answer of the aggressive action.
+QString verdictStart(double aggressive, int number) {
+    const rb::drill::Verdict verdict =
+        rb::drill::judge(rb::HandShares{aggressive, 0.0}, number, rb::Pick::Aggressive);
+    switch (verdict) {
+    case rb::drill::Verdict::Right:
+        return QStringLiteral("Right:");
+    case rb::drill::Verdict::RightActionWrongNumber:
+        return QStringLiteral("Right action, wrong number");
+    case rb::drill::Verdict::Wrong:
+        break;
+    }
+    return QStringLiteral("Wrong");
+}
+
 } // namespace
 
 class TestDrillWindow : public QObject {
@@ -58,6 +125,11 @@ private slots:
     void weakSpotsStartADrillOnTheTicked();
     void windowGrowsToTheKeptDrillSize();
     void playersRangesAreDrilledAndKept();
+    void exactSpotsAreTheSolvedChartsAtTheStacksTyped_data();
+    void exactSpotsAreTheSolvedChartsAtTheStacksTyped();
+    void stackFieldRefusesAndEscKeepsTheRange();
+    void exactTableFollowsThePushFoldMenu();
+    void weakExactSpotIsDealtAgain();
 };
 
 void TestDrillWindow::f6DrillsAndEscLeaves() {
@@ -225,30 +297,7 @@ void TestDrillWindow::weakSpotsStartADrillOnTheTicked() {
     QVERIFY(f.show());
     f.w().drillMode()->setOn(true);
     TDrillView& view = *f.w().drillMode()->view();
-    QStringList listed;
-    // The list is a modal box: looked for until it shows, then answered.
-    QTimer look;
-    QDeadlineTimer deadline(10000);
-    connect(&look, &QTimer::timeout, [&] {
-        auto* box = view.findChild<QDialog*>();
-        auto* shownList = box ? box->findChild<QListWidget*>() : nullptr;
-        // Enter is the player's key once the box has the focus in its list.
-        const bool ready = box && box->isVisible() && shownList && shownList->hasFocus();
-        if (!ready && !deadline.hasExpired())
-            return;
-        look.stop();
-        if (!box)
-            return;
-        auto* list = box->findChild<QListWidget*>();
-        for (int i = 0; list && i < list->count(); ++i)
-            listed << list->item(i)->text();
-        // Enter in the list, where the focus is: drills the ticked, the CO.
-        QTest::keyClick(list ? static_cast<QWidget*>(list) : box, Qt::Key_Return);
-        if (box->isVisible())
-            box->reject(); // never left open, whatever the key did
-    });
-    look.start(10);
-    QTest::keyClick(&view, 'W');
+    const QStringList listed = drillTheTickedWeakSpots(view);
     QCOMPARE(listed.size(), 2);
     QVERIFY2(listed[0].startsWith(QStringLiteral("RFI › CO — wrong 2 of the last 2")),
              qPrintable(listed[0]));
@@ -320,6 +369,187 @@ void TestDrillWindow::playersRangesAreDrilledAndKept() {
     QCOMPARE(view.chartImage()->picture(),
              f.w().playerCharts()->ranges().picture(QStringLiteral("C1_RFI_CO")));
     QCOMPARE(readFile(rangeFile), mine);
+}
+
+void TestDrillWindow::exactSpotsAreTheSolvedChartsAtTheStacksTyped_data() {
+    QTest::addColumn<QString>("notes");
+    QTest::addColumn<NoteLanguage>("captions");
+    QTest::newRow("English notes") << kEnglish << NoteLanguage::English;
+    QTest::newRow("Russian notes") << kRussian << NoteLanguage::Russian;
+}
+
+void TestDrillWindow::exactSpotsAreTheSolvedChartsAtTheStacksTyped() {
+    QFETCH(QString, notes);
+    QFETCH(NoteLanguage, captions);
+    WindowFixture f(notes);
+    QVERIFY(f.show());
+    f.w().drillMode()->setOn(true);
+    TDrillView& view = *f.w().drillMode()->view();
+    // S, the range, Enter: the digits 3 and 4 go into the field, they
+    // answer nothing.
+    QTest::keyClick(&view, 'S');
+    QVERIFY(view.stacksField()->hasFocus());
+    view.stacksField()->clear();
+    QTest::keyClicks(view.stacksField(), QStringLiteral("3-4.5"));
+    QCOMPARE(view.runScore().answers, 0);
+    QTest::keyClick(view.stacksField(), Qt::Key_Return);
+    QCOMPARE(view.stackRange(), (rb::drill::StackRange{30, 45}));
+    QCOMPARE(view.stacksField()->text(), QStringLiteral("3.0-4.5"));
+    // Nothing is solved yet: the drill waits, and no key answers.
+    QVERIFY(view.isWaiting());
+    QVERIFY2(view.spotLabel()->text().startsWith(QStringLiteral("Solving the exact charts")),
+             qPrintable(view.spotLabel()->text()));
+    QTest::keyClick(&view, 'A');
+    QTest::keyClick(&view, 'F');
+    QCOMPARE(view.runScore().answers, 0);
+    for (int i = 0; i < 4; ++i) {
+        QTRY_VERIFY_WITH_TIMEOUT(!view.isWaiting() && view.question().spot, kSolveTimeoutMs);
+        const rb::drill::Question q = view.question();
+        QVERIFY(q.spot->exact);
+        const rb::drill::ExactSpot& exact = *q.spot->exact;
+        QVERIFY2(view.stackRange().contains(exact.stack), qPrintable(q.spot->name));
+        QVERIFY(exact.table.headsUp());
+        // The shares are those of the exact chart of that stack, solved here
+        // again; so are the picture after the answer and the caption.
+        const rb::poker::StackSolution solution =
+            rb::poker::solveStack(rb::poker::compiledEquityTable(), exact.stack, exact.table.ante);
+        const rb::poker::PushFoldSide side = exact.decision.opens()
+                                                 ? rb::poker::PushFoldSide::SmallBlindShove
+                                                 : rb::poker::PushFoldSide::BigBlindCall;
+        const rb::poker::ExactChart chart = rb::poker::exactChart(solution, side);
+        QCOMPARE(q.shares.aggressive, chart.weights[size_t(q.hand)]);
+        QCOMPARE(exact.caption, TExactPushFoldMode::caption(solution, side, chart.share, captions));
+        const char key = exact.decision.opens() ? 'A' : 'C';
+        QTest::keyClick(&view, key);
+        QVERIFY(view.isAnswered());
+        const QString said = view.verdictLabel()->text();
+        QVERIFY2(said.startsWith(verdictStart(chart.weights[size_t(q.hand)], q.number)),
+                 qPrintable(said));
+        QCOMPARE(pixelsOf(view.chartImage()->picture()),
+                 pixelsOf(rb::renderHandGrid(chart.weights, picturesWith(notes))));
+        QVERIFY(view.handMark()->isMarked());
+        QTest::keyClick(&view, Qt::Key_Space);
+    }
+    // Kept under names that give the spot back, at stacks of the range.
+    view.waitForScoreFile();
+    const std::vector<rb::drill::ScoreRow> rows = scoreRowsOf(scorePath(f));
+    QCOMPARE(int(rows.size()), 4);
+    for (const rb::drill::ScoreRow& row : rows) {
+        const std::optional<rb::drill::ExactTarget> target = rb::drill::exactTargetByName(row.spot);
+        QVERIFY2(target, qPrintable(row.spot));
+        QVERIFY2(view.stackRange().contains(target->stacks.low), qPrintable(row.spot));
+        QVERIFY(row.answer == QLatin1StringView("Push") || row.answer == QLatin1StringView("Call"));
+    }
+}
+
+void TestDrillWindow::stackFieldRefusesAndEscKeepsTheRange() {
+    WindowFixture f;
+    QVERIFY(f.show());
+    f.w().drillMode()->setOn(true);
+    TDrillView& view = *f.w().drillMode()->view();
+    const rb::drill::StackRange before = view.stackRange();
+    QTest::keyClick(&view, 'S');
+    view.stacksField()->clear();
+    QTest::keyClicks(view.stacksField(), QStringLiteral("15-5"));
+    QTest::keyClick(view.stacksField(), Qt::Key_Return);
+    // Told, and left to mend.
+    QVERIFY(view.noticeLabel()->isVisible());
+    QVERIFY2(view.noticeLabel()->text().contains(QStringLiteral("ends below its start")),
+             qPrintable(view.noticeLabel()->text()));
+    QVERIFY(view.stacksField()->hasFocus());
+    QCOMPARE(view.stackRange(), before);
+    // Esc gives the old range back and stays in the drill.
+    QTest::keyClick(view.stacksField(), Qt::Key_Escape);
+    QVERIFY(f.w().drillMode()->isOn());
+    QCOMPARE(view.stacksField()->text(), rb::drill::stackRangeText(before));
+    QVERIFY(view.hasFocus());
+    // The group was not the exact one: its stack field goes again.
+    QVERIFY(!view.stacksField()->isVisible());
+    QVERIFY(!view.question().spot->exact);
+}
+
+void TestDrillWindow::exactTableFollowsThePushFoldMenu() {
+    WindowFixture f;
+    QVERIFY(f.show());
+    TExactPushFoldMode& menu = *f.w().exactPushFold();
+    rb::poker::TableSetup setup;
+    setup.players = 3;
+    setup.payouts = QStringLiteral("50,30,20");
+    menu.setTableSetup(setup);
+    menu.setAnte(rb::poker::Ante::TenPercent);
+    f.w().drillMode()->setOn(true);
+    TDrillView& view = *f.w().drillMode()->view();
+    view.setStackRange({100, 100});
+    QVERIFY2(view.tableLabel()->text().startsWith(QStringLiteral("3 players, ICM 50/30/20%")),
+             qPrintable(view.tableLabel()->text()));
+    // The same table solved beside the drill, for its frequencies.
+    rb::poker::TablePushFoldService service;
+    const rb::poker::TableSpot spot =
+        rb::poker::tableSpot(setup, 10.0, rb::poker::Ante::TenPercent);
+    service.request(spot);
+    QTRY_VERIFY_WITH_TIMEOUT(service.idle(), kSolveTimeoutMs);
+    const std::optional<rb::poker::TableAnswer> answer = service.cached(spot);
+    QVERIFY(answer);
+    const rb::poker::TableGame game(spot);
+    std::set<QString> asked;
+    for (int i = 0; i < 12; ++i) {
+        QTRY_VERIFY_WITH_TIMEOUT(!view.isWaiting() && view.question().spot, kSolveTimeoutMs);
+        const rb::drill::Question q = view.question();
+        const rb::drill::ExactSpot& exact = *q.spot->exact;
+        QVERIFY2(q.spot->name.startsWith(
+                     QStringLiteral("Push/Fold exact › 3 players, ICM 50/30/20% › ")),
+                 qPrintable(q.spot->name));
+        QVERIFY2(q.spot->name.endsWith(QStringLiteral(" › 10.0 bb, ante 10%")),
+                 qPrintable(q.spot->name));
+        const int node = game.nodeIndex(exact.decision.seat, exact.decision.shover, 0);
+        QVERIFY(node >= 0);
+        const rb::RangeWeights weights =
+            rb::depthGridWeights(answer->solution.strategies[size_t(node)]);
+        QCOMPARE(q.shares.aggressive, weights[size_t(q.hand)]);
+        asked.insert(rb::drill::exactDecisionName(exact.table, exact.decision));
+        QTest::keyClick(&view, 'F');
+        QVERIFY(view.isAnswered());
+        QTest::keyClick(&view, Qt::Key_Space);
+    }
+    // Opens and calls alike.
+    QVERIFY2(asked.count(QStringLiteral("BU shove")) || asked.count(QStringLiteral("SB shove")),
+             qPrintable(QStringList(asked.begin(), asked.end()).join(u',')));
+    QVERIFY2(std::any_of(asked.begin(), asked.end(),
+                         [](const QString& d) { return d.contains(QStringLiteral(" call ")); }),
+             qPrintable(QStringList(asked.begin(), asked.end()).join(u',')));
+    // The menu changes: the next hand is of the new table.
+    QTRY_VERIFY_WITH_TIMEOUT(!view.isWaiting() && view.question().spot, kSolveTimeoutMs);
+    menu.setAnte(rb::poker::Ante::None);
+    QTest::keyClick(&view, 'F');
+    QTest::keyClick(&view, Qt::Key_Space);
+    QTRY_VERIFY_WITH_TIMEOUT(!view.isWaiting() && view.question().spot, kSolveTimeoutMs);
+    QVERIFY2(view.question().spot->name.endsWith(QStringLiteral(" › 10.0 bb")),
+             qPrintable(view.question().spot->name));
+    QVERIFY2(view.tableLabel()->text().endsWith(QStringLiteral(", no ante (Push/Fold menu)")),
+             qPrintable(view.tableLabel()->text()));
+}
+
+void TestDrillWindow::weakExactSpotIsDealtAgain() {
+    WindowFixture f;
+    const QString weak = QStringLiteral("Push/Fold exact › Heads-up › BB call SB › 7.5 bb");
+    QByteArray scores = rb::drill::kScoreHeader + '\n';
+    for (const QString& line : {QStringLiteral("RFI › BU,AhKd,5,Raise,Raise,1.0,right"),
+                                weak + QStringLiteral(",Kd7c,60,Fold,Call,1.0,wrong"),
+                                weak + QStringLiteral(",Jc4c,10,Call,Fold,1.0,wrong")})
+        scores += "2026-12-01T10:00:00Z," + line.toUtf8() + '\n';
+    writeFile(scorePath(f), scores);
+    QVERIFY(f.show());
+    f.w().drillMode()->setOn(true);
+    TDrillView& view = *f.w().drillMode()->view();
+    const QStringList listed = drillTheTickedWeakSpots(view);
+    QCOMPARE(listed.size(), 2);
+    QVERIFY2(listed[0].startsWith(weak + QStringLiteral(" — wrong 2 of the last 2")),
+             qPrintable(listed[0]));
+    for (int i = 0; i < 10; ++i) {
+        QTRY_VERIFY_WITH_TIMEOUT(!view.isWaiting() && view.question().spot, kSolveTimeoutMs);
+        QCOMPARE(view.question().spot->name, weak);
+        view.deal();
+    }
 }
 
 RB_WINDOW_TEST_MAIN(TestDrillWindow)

@@ -4,6 +4,7 @@
 #include "app/ChartWindow.h"
 #include "app/DrillView.h"
 #include "app/ErrorDisplay.h"
+#include "app/ExactPushFoldMode.h"
 #include "charts/ChartPainting.h"
 #include "charts/PlayerRanges.h"
 #include "core/Tables.h"
@@ -25,8 +26,9 @@ QString noteOfNode(const rb::TPockerObject* engine, int nodeId) {
 
 } // namespace
 
-TDrillMode::TDrillMode(TChartWindow& window, rb::PlayerRanges& ranges)
-    : QObject(&window), window_(window), ranges_(ranges) {
+TDrillMode::TDrillMode(TChartWindow& window, rb::PlayerRanges& ranges,
+                       const TExactPushFoldMode& exactPushFold)
+    : QObject(&window), window_(window), ranges_(ranges), exactPushFold_(exactPushFold) {
     command_ = window.chartMenu().addAction(QStringLiteral("Drill"));
     command_->setObjectName(QStringLiteral("mDrill"));
     command_->setShortcut(QKeySequence(Qt::Key_F6));
@@ -74,6 +76,16 @@ TDrillView* TDrillMode::createView() {
             target.setPicture(own);
     };
     sources.noteOf = [&window](int nodeId) { return noteOfNode(window.engine(), nodeId); };
+    // The exact spots are solved at the table the Push/Fold menu sets, read
+    // at each hand so that a change there counts from the next one.
+    const TExactPushFoldMode* exact = &exactPushFold_;
+    sources.exactTable = [exact] {
+        return rb::drill::ExactTable{exact->tableSetup(), exact->ante()};
+    };
+    sources.noteLanguage = [&window] {
+        const rb::TPockerObject* engine = window.engine();
+        return engine ? engine->pictureLanguage() : NoteLanguage::Russian;
+    };
     sources.scoreFile = window.storageFolder() + QStringLiteral("/") + rb::drill::kScoreFileName;
     auto* view = new TDrillView(std::move(sources), &window.clientArea());
     window.clientArea().place(view, QRect(QPoint(0, 0), rb::kDesignClientSize),

@@ -4,7 +4,8 @@
 // its size, or grows to the size the player last gave it while drilling,
 // which "storage.cfg" keeps ("DrillSize" under "FormMain"). The drill reads
 // the charts the window shows (the player's ranges where they replace the
-// built-in ones) and the notes; it changes neither.
+// built-in ones) and the notes, and its exact push/fold spots are solved at
+// the table the Push/Fold menu sets; it changes none of them.
 
 #include <QObject>
 #include <QSize>
@@ -12,6 +13,7 @@
 class QAction;
 class TDrillView;
 class TChartWindow;
+class TExactPushFoldMode;
 
 namespace rb {
 class PlayerRanges;
@@ -20,8 +22,10 @@ class PlayerRanges;
 class TDrillMode : public QObject {
     Q_OBJECT
 public:
-    // The drill reads the player's ranges where they replace built-in charts.
-    TDrillMode(TChartWindow& window, rb::PlayerRanges& ranges);
+    // The drill reads the player's ranges where they replace built-in charts,
+    // and solves its exact spots at the table the Push/Fold menu sets.
+    TDrillMode(TChartWindow& window, rb::PlayerRanges& ranges,
+               const TExactPushFoldMode& exactPushFold);
 
     QAction* command() const { return command_; }
     bool isOn() const;
@@ -40,6 +44,7 @@ private:
 
     TChartWindow& window_;
     rb::PlayerRanges& ranges_;
+    const TExactPushFoldMode& exactPushFold_;
     QAction* command_;
     TDrillView* view_ = nullptr;
     QSize sizeBefore_;

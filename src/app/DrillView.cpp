@@ -1,9 +1,12 @@
 #include "app/DrillView.h"
 
 #include "app/ChartImage.h"
+#include "app/DrillExactCharts.h"
 #include "app/ErrorDisplay.h"
 #include "app/HandMark.h"
 #include "charts/ChartCells.h"
+#include "charts/HandGridRenderer.h"
+#include "core/StackDepth.h"
 #include "core/Tables.h"
 
 #include <QComboBox>
@@ -13,6 +16,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QShortcut>
@@ -74,16 +78,42 @@ QLabel* wrappedLabel(QWidget* parent) {
 
 constexpr char kActionKeys[] = "R34CLAFK";
 
+// A table with no decision to ask at the stack drawn is drawn again; a pool
+// where that keeps happening is told rather than drawn for ever.
+constexpr int kDrawTries = 20;
+
+QString solvingText(const ExactTable& table, int stack) {
+    return QStringLiteral("Solving the exact charts: %1 at %2 bb…")
+        .arg(rb::drill::exactTableName(table), rb::poker::stackDepthText(stack));
+}
+
 } // namespace
 
 TDrillView::TDrillView(TDrillSources sources, QWidget* parent)
-    : QWidget(parent), sources_(std::move(sources)), dealer_(sources_.ranges) {
+    : QWidget(parent), sources_(std::move(sources)), dealer_(sources_.ranges),
+      exact_(new TDrillExactCharts(this)) {
     setObjectName(QStringLiteral("DrillView"));
     writer_.setMaxThreadCount(1);
     setAutoFillBackground(true);
     setFocusPolicy(Qt::StrongFocus);
     build();
     addKeys();
+    connect(exact_, &TDrillExactCharts::ready, this, [this] {
+        if (waiting_)
+            rbapp::runGuarded([&] { deal(); });
+    });
+    connect(exact_, &TDrillExactCharts::progress, this, [this](const QString& text) {
+        if (waiting_)
+            verdict_->setText(text.toHtmlEscaped());
+    });
+    connect(exact_, &TDrillExactCharts::failed, this, [this](const QString& message) {
+        // The next hand draws again; the player changes the table or the stacks.
+        next_.reset();
+        if (waiting_)
+            verdict_->setText(QStringLiteral("No chart: %1.").arg(message.toHtmlEscaped()));
+        waiting_ = false;
+        tell(message);
+    });
 }
 
 TDrillView::~TDrillView() {
@@ -112,12 +142,12 @@ void TDrillView::keep(ScoreRow row) {
 void TDrillView::build() {
     group_ = new QComboBox(this);
     group_->setObjectName(QStringLiteral("DrillGroup"));
-    for (Group group : kGroups)
+    for (Group group : kDrillGroups)
         group_->addItem(groupName(group));
     group_->addItem(QStringLiteral("Weak spots chosen"));
     connect(group_, &QComboBox::activated, this, [this](int index) {
-        if (index < int(std::size(kGroups)))
-            rbapp::runGuarded([&] { drillGroup(kGroups[index]); });
+        if (index < int(std::size(kDrillGroups)))
+            rbapp::runGuarded([&] { drillGroup(kDrillGroups[index]); });
         setFocus();
     });
     weak_ = new QPushButton(QStringLiteral("Weak spots (W)"), this);
@@ -176,11 +206,12 @@ void TDrillView::build() {
     auto* handRow = new QHBoxLayout;
     handRow->addWidget(hand_);
     handRow->addStretch(1);
-    auto* numberCaption = new QLabel(QStringLiteral("Number"), this);
-    handRow->addWidget(numberCaption, 0, Qt::AlignBottom);
+    numberCaption_ = new QLabel(QStringLiteral("Number"), this);
+    handRow->addWidget(numberCaption_, 0, Qt::AlignBottom);
     handRow->addWidget(number_);
     auto* left = new QVBoxLayout;
     left->addLayout(top);
+    left->addWidget(buildStacksRow());
     left->addWidget(spot_);
     left->addWidget(seats_);
     left->addLayout(handRow);
@@ -195,6 +226,31 @@ void TDrillView::build() {
     columns->addWidget(chart_, 6);
 }
 
+QWidget* TDrillView::buildStacksRow() {
+    stacksRow_ = new QWidget(this);
+    stacksRow_->setObjectName(QStringLiteral("DrillStacksRow"));
+    auto* row = new QHBoxLayout(stacksRow_);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* caption = new QLabel(QStringLiteral("Stacks (S):"), stacksRow_);
+    stacks_ = new QLineEdit(stackRangeText(stackRange_), stacksRow_);
+    stacks_->setObjectName(QStringLiteral("DrillStacks"));
+    stacks_->setToolTip(QStringLiteral("The stacks the exact spots are dealt from, in bb: 5-15, "
+                                       "7.5-12 or one stack, 10. Enter takes them."));
+    stacks_->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("000.0-000.0")) + 12);
+    caption->setBuddy(stacks_);
+    auto* unit = new QLabel(QStringLiteral("bb"), stacksRow_);
+    table_ = wrappedLabel(stacksRow_);
+    table_->setObjectName(QStringLiteral("DrillTable"));
+    table_->setToolTip(QStringLiteral("The table, the ante and the payouts are the Push/Fold "
+                                      "menu's"));
+    row->addWidget(caption);
+    row->addWidget(stacks_);
+    row->addWidget(unit);
+    row->addWidget(table_, 1);
+    stacksRow_->hide();
+    return stacksRow_;
+}
+
 void TDrillView::addKeys() {
     const auto onKey = [this](const QKeySequence& sequence, auto handler) {
         auto* shortcut = new QShortcut(sequence, this);
@@ -205,18 +261,81 @@ void TDrillView::addKeys() {
         const QChar c = QLatin1Char(*key);
         onKey(QKeySequence(QString(c)), [this, c] { answer(c); });
     }
-    for (int key : {int(Qt::Key_Space), int(Qt::Key_Return), int(Qt::Key_Enter)}) {
-        onKey(QKeySequence(key), [this] {
-            if (answered_)
-                deal();
-        });
-    }
-    onKey(QKeySequence(Qt::Key_Escape), [this] { emit leaveRequested(); });
+    onKey(QKeySequence(Qt::Key_Space), [this] {
+        if (answered_)
+            deal();
+    });
+    // The stack field takes the letters, digits and Space it is typed; Enter
+    // and Esc reach these keys.
+    for (int key : {int(Qt::Key_Return), int(Qt::Key_Enter)})
+        onKey(QKeySequence(key), [this] { onEnter(); });
+    onKey(QKeySequence(Qt::Key_Escape), [this] { onEscape(); });
+    onKey(QKeySequence(Qt::Key_S), [this] {
+        stacksRow_->show();
+        stacks_->setFocus();
+        stacks_->selectAll();
+    });
     onKey(QKeySequence(Qt::Key_W), [this] { showWeakSpots(); });
     onKey(QKeySequence(Qt::Key_G), [this] {
         group_->setFocus();
         group_->showPopup();
     });
+}
+
+void TDrillView::onEnter() {
+    if (stacks_->hasFocus())
+        return takeStacks();
+    if (answered_)
+        deal();
+}
+
+void TDrillView::onEscape() {
+    if (!stacks_->hasFocus())
+        return emit leaveRequested();
+    stacks_->setText(stackRangeText(stackRange_));
+    stacksRow_->setVisible(exactGroup_);
+    setFocus();
+}
+
+void TDrillView::takeStacks() {
+    QString fault;
+    const std::optional<StackRange> range = readStackRange(stacks_->text(), &fault);
+    if (!range) {
+        tell(fault + u'.');
+        return;
+    }
+    notice_->hide();
+    setFocus();
+    setStackRange(*range);
+}
+
+void TDrillView::setStackRange(StackRange range) {
+    stackRange_ = range;
+    stacks_->setText(stackRangeText(range));
+    drillGroup(Group::ExactPushFold);
+}
+
+bool TDrillView::exactChartsIdle() const {
+    return exact_->idle();
+}
+
+ExactTable TDrillView::exactTable() const {
+    return sources_.exactTable ? sources_.exactTable() : ExactTable{};
+}
+
+void TDrillView::followTheMenu() {
+    if (!exactGroup_)
+        return;
+    const ExactTable table = exactTable();
+    table_->setText(QStringLiteral("%1, %2 (Push/Fold menu)")
+                        .arg(exactTableName(table), anteWords(table.ante))
+                        .toHtmlEscaped());
+    const std::vector<ExactTarget>& targets = dealer_.exactTargets();
+    if (targets.size() == 1 && targets.front().table == table &&
+        targets.front().stacks == stackRange_)
+        return;
+    dealer_.setExactTargets({ExactTarget{table, stackRange_, std::nullopt}});
+    next_.reset();
 }
 
 bool TDrillView::eventFilter(QObject* watched, QEvent* event) {
@@ -226,13 +345,17 @@ bool TDrillView::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-bool TDrillView::focusNextPrevChild(bool) {
-    // Tab goes between the drill and its group list only: the window's
-    // controls lie under the drill.
-    if (group_->hasFocus())
-        setFocus(Qt::TabFocusReason);
-    else
-        group_->setFocus(Qt::TabFocusReason);
+bool TDrillView::focusNextPrevChild(bool next) {
+    // Tab goes round the drill, its group list and its stack field only:
+    // the window's controls lie under the drill.
+    std::vector<QWidget*> ring{this, group_};
+    if (stacksRow_->isVisible())
+        ring.push_back(stacks_);
+    const auto at =
+        std::find_if(ring.begin(), ring.end(), [](QWidget* w) { return w->hasFocus(); });
+    const size_t here = at == ring.end() ? 0 : size_t(at - ring.begin());
+    const size_t step = next ? 1 : ring.size() - 1;
+    ring[(here + step) % ring.size()]->setFocus(Qt::TabFocusReason);
     return true;
 }
 
@@ -252,27 +375,102 @@ void TDrillView::setRanges(rb::RangeSource ranges) {
     dealer_.setRanges(std::move(ranges));
 }
 
-void TDrillView::drillSpots(std::vector<const Spot*> spots) {
+void TDrillView::drillSpots(std::vector<const Spot*> spots, std::vector<ExactTarget> exact) {
+    exactGroup_ = false;
+    stacksRow_->hide();
     dealer_.setSpots(std::move(spots));
+    dealer_.setExactTargets(std::move(exact));
+    next_.reset();
     group_->setCurrentIndex(group_->count() - 1);
     deal();
 }
 
 void TDrillView::drillGroup(Group group) {
-    dealer_.setSpots(group == Group::All ? std::vector<const Spot*>{} : spotsOf(group));
-    for (size_t i = 0; i < std::size(kGroups); ++i) {
-        if (kGroups[i] == group)
+    exactGroup_ = group == Group::ExactPushFold;
+    stacksRow_->setVisible(exactGroup_);
+    const bool everySpot = group == Group::All || exactGroup_;
+    dealer_.setSpots(everySpot ? std::vector<const Spot*>{} : spotsOf(group));
+    // The exact group's table is the menu's when each hand is dealt.
+    dealer_.setExactTargets({});
+    next_.reset();
+    for (size_t i = 0; i < std::size(kDrillGroups); ++i) {
+        if (kDrillGroups[i] == group)
             group_->setCurrentIndex(int(i));
     }
     deal();
 }
 
+std::optional<Question> TDrillView::exactQuestion(const Draw& draw, int stack) {
+    const ExactCharts* charts = exact_->charts(draw.exact->table, stack);
+    return charts ? dealer_.dealExact(*charts, draw.exact->decision) : std::nullopt;
+}
+
 void TDrillView::deal() {
-    question_ = dealer_.next();
+    waiting_ = false;
+    if (sources_.noteLanguage)
+        exact_->setLanguage(sources_.noteLanguage());
+    followTheMenu();
+    for (int tries = 0; tries < kDrawTries; ++tries) {
+        if (!next_)
+            next_ = dealer_.draw();
+        const Draw draw = *next_;
+        if (!draw.isExact()) {
+            next_.reset();
+            return ask(dealer_.deal(*draw.spot));
+        }
+        if (exact_->charts(draw.exact->table, draw.stack)) {
+            next_.reset();
+            if (const std::optional<Question> q = exactQuestion(draw, draw.stack))
+                return ask(*q);
+            continue; // no such decision at this stack
+        }
+        // Not solved yet: a stack of the range solved before is asked
+        // meanwhile, and the one drawn is kept for a later hand.
+        const std::vector<int> solved = exact_->solvedStacks(draw.exact->table, draw.exact->stacks);
+        if (!solved.empty()) {
+            if (const std::optional<Question> q = exactQuestion(draw, dealer_.pickStack(solved)))
+                return ask(*q);
+        }
+        return waitFor(draw);
+    }
+    next_.reset();
+    tell(QStringLiteral("No spot to ask: the table has no decision to make at these stacks."));
+}
+
+void TDrillView::ask(const Question& question) {
+    question_ = question;
     answers_ = answersOf(*question_.spot);
     answered_ = false;
     showQuestion();
     clock_.start();
+    prepareNext();
+}
+
+void TDrillView::prepareNext() {
+    if (!next_)
+        next_ = dealer_.draw();
+    if (next_->isExact() && !exact_->charts(next_->exact->table, next_->stack))
+        exact_->ask(next_->exact->table, next_->stack);
+}
+
+void TDrillView::waitFor(const Draw& draw) {
+    waiting_ = true;
+    question_ = Question{};
+    answers_.clear();
+    answered_ = false;
+    spot_->setText(solvingText(draw.exact->table, draw.stack).toHtmlEscaped());
+    spot_->setToolTip(QString());
+    seats_->hide();
+    hand_->clear();
+    number_->clear();
+    numberCaption_->hide();
+    verdict_->setText(QStringLiteral("Wait a moment…"));
+    verdict_->setStyleSheet(QString());
+    explain_->clear();
+    mark_->clearMark();
+    chart_->setPicture(QImage());
+    updateButtons();
+    exact_->ask(draw.exact->table, draw.stack);
 }
 
 void TDrillView::showQuestion() {
@@ -282,11 +480,13 @@ void TDrillView::showQuestion() {
     seats_->setText(spot.group == Group::PushFold ? QString()
                                                   : seatsHtml(spot.hero, spot.villains));
     seats_->setVisible(spot.group != Group::PushFold);
+    stacksRow_->setVisible(exactGroup_ || stacks_->hasFocus());
     const DealtCards& cards = question_.cards;
     hand_->setText(cardHtml(cards.rank1, cards.suit1) + QStringLiteral("&nbsp;") +
                    cardHtml(cards.rank2, cards.suit2));
     hand_->setToolTip(cards.text());
     number_->setText(QString::number(question_.number));
+    numberCaption_->show();
     verdict_->setText(QStringLiteral("Your answer?"));
     verdict_->setStyleSheet(QString());
     explain_->clear();
@@ -412,16 +612,21 @@ QString TDrillView::explanation() const {
     if (parts.size() > 1)
         text += QStringLiteral(" The low numbers take the aggressive action, the high ones the "
                                "passive one, the rest what lies between.");
-    if (sources_.noteOf) {
-        const QString note = sources_.noteOf(question_.spot->aggressiveNode);
-        if (!note.isEmpty())
-            text += QStringLiteral("<br><i>%1</i>").arg(note.toHtmlEscaped());
-    }
+    // An exact chart's caption stands in its note's place, as in the window.
+    const QString note = question_.spot->exact ? question_.spot->exact->caption
+                         : sources_.noteOf     ? sources_.noteOf(question_.spot->aggressiveNode)
+                                               : QString();
+    if (!note.isEmpty())
+        text += QStringLiteral("<br><i>%1</i>").arg(note.toHtmlEscaped());
     return text;
 }
 
 void TDrillView::showChart(const QString& chart, const QStringList& lines) {
-    if (sources_.loadPicture)
+    if (const std::optional<ExactSpot>& exact = question_.spot->exact)
+        chart_->setPicture(rb::renderHandGrid(exact->weights, sources_.noteLanguage
+                                                                  ? sources_.noteLanguage()
+                                                                  : rb::PictureLanguage::Russian));
+    else if (sources_.loadPicture)
         sources_.loadPicture(*chart_, chart);
     const rb::ChartCells cells = rb::ChartCells::handGrid();
     mark_->setGeometry(chart_->rect());
@@ -464,7 +669,7 @@ void TDrillView::showWeakSpots() {
     list->setObjectName(QStringLiteral("WeakSpotList"));
     int ticked = 0;
     for (const SpotRecord& r : records) {
-        if (!spotByName(r.spot))
+        if (!spotByName(r.spot) && !exactTargetByName(r.spot))
             continue; // a spot of another version of the book
         auto* item = new QListWidgetItem(
             QStringLiteral("%1 — wrong %2 of the last %3; right %4 of %5 in all")
@@ -495,11 +700,17 @@ void TDrillView::showWeakSpots() {
     if (box.exec() != QDialog::Accepted)
         return;
     std::vector<const Spot*> chosen;
+    std::vector<ExactTarget> exact;
     for (int i = 0; i < list->count(); ++i) {
         const QListWidgetItem* item = list->item(i);
-        if (item->checkState() == Qt::Checked)
-            chosen.push_back(spotByName(item->data(Qt::UserRole).toString()));
+        if (item->checkState() != Qt::Checked)
+            continue;
+        const QString name = item->data(Qt::UserRole).toString();
+        if (const Spot* spot = spotByName(name))
+            chosen.push_back(spot);
+        else if (std::optional<ExactTarget> target = exactTargetByName(name))
+            exact.push_back(std::move(*target));
     }
-    if (!chosen.empty())
-        drillSpots(std::move(chosen));
+    if (!chosen.empty() || !exact.empty())
+        drillSpots(std::move(chosen), std::move(exact));
 }

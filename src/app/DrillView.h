@@ -8,8 +8,13 @@
 //                                   call, limp, all in, fold, check)
 //   Space, Enter                    the next hand, once answered
 //   G  the group of spots;  W  the weak spots;  Esc  leave the drill
-// It reads the charts and notes only; it changes neither.
+//   S  the stacks the exact push/fold spots are dealt from ("5-15"),
+//      Enter to take them, Esc to keep the old ones
+// It reads the charts and notes only; it changes neither. An exact spot is
+// asked once its chart is solved (off the window's thread); the next one is
+// solved while the player answers this one.
 
+#include "app/ExactPushFoldMode.h"
 #include "charts/HandQuery.h"
 #include "drill/DrillDeal.h"
 #include "drill/DrillScores.h"
@@ -21,12 +26,15 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class TChartImage;
+class TDrillExactCharts;
 class THandMark;
 
 // What the drill reads from the program, set by whoever shows it.
@@ -35,6 +43,11 @@ struct TDrillSources {
     std::function<void(rb::IPictureTarget&, const QString& chart)> loadPicture;
     std::function<QString(int nodeId)> noteOf; // the chart's note, in the notes' language
     QString scoreFile;                         // "drill-scores.csv" beside "storage.cfg"
+    // The table the exact push/fold spots are solved at, as the Push/Fold
+    // menu sets it; heads-up without ante when not given.
+    std::function<rb::drill::ExactTable()> exactTable;
+    // The language of the exact charts' captions and pictures: the notes'.
+    std::function<NoteLanguage()> noteLanguage;
 };
 
 class TDrillView : public QWidget {
@@ -57,14 +70,23 @@ public:
     void start();
     void setRanges(rb::RangeSource ranges);
     // Drills these spots only (the weak spots chosen), or a group.
-    void drillSpots(std::vector<const rb::drill::Spot*> spots);
+    void drillSpots(std::vector<const rb::drill::Spot*> spots,
+                    std::vector<rb::drill::ExactTarget> exact = {});
     void drillGroup(rb::drill::Group group);
+    // The stacks the exact push/fold group deals from.
+    void setStackRange(rb::drill::StackRange range);
+    rb::drill::StackRange stackRange() const { return stackRange_; }
 
-    // The next hand; Space and Enter once answered.
+    // The next hand; Space and Enter once answered. An exact spot not
+    // solved yet is waited for (isWaiting), unless another stack of its
+    // range is solved already.
     void deal();
     // Answers by an action's key; false when the key answers nothing now.
     bool answer(QChar key);
     bool isAnswered() const { return answered_; }
+    bool isWaiting() const { return waiting_; }
+    // Nothing of the exact charts asked is still to come.
+    bool exactChartsIdle() const;
     const rb::drill::Question& question() const { return question_; }
     const RunScore& runScore() const { return score_; }
     const rb::drill::ScoreFile* scoreFile() const { return scores_.get(); }
@@ -79,6 +101,8 @@ public:
     QLabel* verdictLabel() const { return verdict_; }
     QLabel* scoreLabel() const { return scoreLine_; }
     QLabel* noticeLabel() const { return notice_; }
+    QLineEdit* stacksField() const { return stacks_; }
+    QLabel* tableLabel() const { return table_; }
     TChartImage* chartImage() const { return chart_; }
     THandMark* handMark() const { return mark_; }
     const std::vector<QPushButton*>& answerButtons() const { return buttons_; }
@@ -94,7 +118,17 @@ protected:
 
 private:
     void build();
+    QWidget* buildStacksRow();
     void addKeys();
+    void onEnter();
+    void onEscape();
+    void takeStacks();
+    rb::drill::ExactTable exactTable() const;
+    void followTheMenu();
+    std::optional<rb::drill::Question> exactQuestion(const rb::drill::Draw& draw, int stack);
+    void ask(const rb::drill::Question& question);
+    void prepareNext();
+    void waitFor(const rb::drill::Draw& draw);
     void showQuestion();
     void showAnswer(const rb::drill::Answer& given, rb::drill::Verdict verdict);
     void showChart(const QString& chart, const QStringList& lines);
@@ -107,6 +141,14 @@ private:
 
     TDrillSources sources_;
     rb::drill::Dealer dealer_;
+    TDrillExactCharts* exact_;
+    // The next question, drawn when this one is asked so that an exact
+    // spot's chart is solved while the player answers.
+    std::optional<rb::drill::Draw> next_;
+    bool waiting_ = false;
+    rb::drill::StackRange stackRange_ = rb::drill::kDefaultStackRange;
+    // The exact group follows the Push/Fold menu's table from hand to hand.
+    bool exactGroup_ = false;
     std::unique_ptr<rb::drill::ScoreFile> scores_;
     rb::drill::Question question_;
     std::vector<rb::drill::Answer> answers_;
@@ -125,12 +167,16 @@ private:
     QLabel* seats_;
     QLabel* hand_;
     QLabel* number_;
+    QLabel* numberCaption_;
     QWidget* buttonRow_;
     std::vector<QPushButton*> buttons_;
     QLabel* verdict_;
     QLabel* explain_;
     QLabel* scoreLine_;
     QLabel* notice_;
+    QWidget* stacksRow_;
+    QLineEdit* stacks_;
+    QLabel* table_;
     TChartImage* chart_;
     THandMark* mark_;
 };

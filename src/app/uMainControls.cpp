@@ -349,7 +349,7 @@ void TFormMain::createChartCommands() {
     exactPushFold_->setPictureLanguage(pictures);
     exactPushFold_->setCaptionLanguage(pictures);
     chartAsk_->setOtherPictureAnswer([this](int hand) { return exactPushFold_->marginText(hand); });
-    drillMode_ = new TDrillMode(*chartWindow_, playerCharts_->ranges());
+    drillMode_ = new TDrillMode(*chartWindow_, playerCharts_->ranges(), *exactPushFold_);
 }
 
 // After the window's own handlers, so that the keys and the spot's words

@@ -122,19 +122,69 @@ const std::array<double, kHandClassCount>& Dealer::weightsOf(const Spot& spot) {
     return weights_.back().second;
 }
 
-Question Dealer::next() {
+void Dealer::setExactTargets(std::vector<ExactTarget> targets) {
+    targets_ = std::move(targets);
+}
+
+Draw Dealer::draw() {
     std::vector<const Spot*> pool = spots_;
-    if (pool.empty())
+    if (pool.empty() && targets_.empty())
         pool = spotsOf(Group::All);
+    const size_t pick =
+        std::uniform_int_distribution<size_t>(0, pool.size() + targets_.size() - 1)(random_);
+    Draw d;
+    if (pick < pool.size()) {
+        d.spot = pool[pick];
+        return d;
+    }
+    d.exact = targets_[pick - pool.size()];
+    d.stack =
+        std::uniform_int_distribution<int>(d.exact->stacks.low, d.exact->stacks.high)(random_);
+    return d;
+}
+
+Question Dealer::dealHand(const Spot& spot, const std::array<double, kHandClassCount>& weights,
+                          const RangeSource& ranges) {
     Question q;
-    q.spot = pool[std::uniform_int_distribution<size_t>(0, pool.size() - 1)(random_)];
-    const auto& weights = weightsOf(*q.spot);
+    q.spot = &spot;
     q.hand = int(std::discrete_distribution<int>(weights.begin(), weights.end())(random_));
     q.cards =
         comboOf(q.hand, std::uniform_int_distribution<int>(0, handCombos(q.hand) - 1)(random_));
     q.number = std::uniform_int_distribution<int>(1, 100)(random_);
-    q.shares = sharesOf(q.spot->decision, q.hand, ranges_);
+    q.shares = sharesOf(spot.decision, q.hand, ranges);
     return q;
+}
+
+Question Dealer::deal(const Spot& spot) {
+    return dealHand(spot, weightsOf(spot), ranges_);
+}
+
+std::optional<Question> Dealer::dealExact(const ExactCharts& charts,
+                                          const std::optional<ExactDecision>& only) {
+    std::vector<const ExactChart*> asked;
+    for (const ExactChart& chart : charts.charts) {
+        if (!only || chart.decision == *only)
+            asked.push_back(&chart);
+    }
+    if (asked.empty())
+        return std::nullopt;
+    const ExactChart& chart =
+        *asked[std::uniform_int_distribution<size_t>(0, asked.size() - 1)(random_)];
+    Spot made = exactSpot(charts, chart);
+    Spot& spot = exactSpots_.insert_or_assign(made.name, std::move(made)).first->second;
+    const RangeSource ranges = exactRanges(spot);
+    return dealHand(spot, handWeights(spot, ranges), ranges);
+}
+
+int Dealer::pickStack(const std::vector<int>& stacks) {
+    return stacks[std::uniform_int_distribution<size_t>(0, stacks.size() - 1)(random_)];
+}
+
+Question Dealer::next() {
+    std::vector<const Spot*> pool = spots_;
+    if (pool.empty())
+        pool = spotsOf(Group::All);
+    return deal(*pool[std::uniform_int_distribution<size_t>(0, pool.size() - 1)(random_)]);
 }
 
 } // namespace rb::drill

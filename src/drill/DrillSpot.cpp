@@ -134,6 +134,10 @@ QString wordsOf(const Spot& spot) {
                 .arg(stackText(spot.aggressiveNode));
         return QStringLiteral("A player pushes; you have %1: call or fold?")
             .arg(stackText(spot.aggressiveNode));
+    case Group::ExactPushFold:
+        if (spot.exact)
+            return exactWords(spot.exact->table, spot.exact->decision, spot.exact->stack);
+        break;
     case Group::All:
         break;
     }
@@ -180,7 +184,9 @@ QString groupName(Group group) {
     case Group::Limpers:
         return QStringLiteral("Limpers");
     case Group::PushFold:
-        return QStringLiteral("Push/fold bands");
+        return QStringLiteral("Push/fold bands, 1 to 25 bb");
+    case Group::ExactPushFold:
+        return QStringLiteral("Push/fold exact, stacks you choose");
     }
     return {};
 }
@@ -213,6 +219,29 @@ const Spot* spotByName(const QString& name) {
             return &spot;
     }
     return nullptr;
+}
+
+Spot exactSpot(const ExactCharts& charts, const ExactChart& chart) {
+    Spot spot;
+    spot.row = -1;
+    spot.group = Group::ExactPushFold;
+    spot.name = exactSpotName(charts.table, chart.decision, charts.stack);
+    spot.hero = exactWindowSeat(charts.table, chart.decision.seat);
+    if (!chart.decision.opens())
+        spot.villains = {exactWindowSeat(charts.table, chart.decision.shover)};
+    spot.decision = singleActionDecision(chart.decision.opens() ? QStringLiteral("Push")
+                                                                : QStringLiteral("Call"));
+    spot.decision.aggressiveChart = spot.name;
+    spot.exact =
+        ExactSpot{charts.table, chart.decision, charts.stack, chart.weights, chart.caption};
+    spot.words = wordsOf(spot);
+    return spot;
+}
+
+RangeSource exactRanges(const Spot& spot) {
+    return [&spot](const QString& chart) -> const RangeWeights* {
+        return spot.exact && chart == spot.name ? &spot.exact->weights : nullptr;
+    };
 }
 
 QChar keyOfAction(const QString& action) {

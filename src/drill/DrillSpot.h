@@ -7,6 +7,7 @@
 
 #include "charts/Decision.h"
 #include "charts/HandQuery.h"
+#include "drill/DrillExact.h"
 
 #include <QChar>
 #include <QString>
@@ -16,13 +17,27 @@
 
 namespace rb::drill {
 
-// The groups of spots a player may drill alone, named after the tree's
-// groups that hold their first chart.
-enum class Group { All, RFI, FacingOpen, FacingThreeBet, Limpers, PushFold };
+// The groups of the book's spots a player may drill alone, named after the
+// tree's groups that hold their first chart, and the exact push/fold spots,
+// solved for a stack dealt from a range (DrillExact.h).
+enum class Group { All, RFI, FacingOpen, FacingThreeBet, Limpers, PushFold, ExactPushFold };
 inline constexpr Group kGroups[] = {Group::All,        Group::RFI,
                                     Group::FacingOpen, Group::FacingThreeBet,
                                     Group::Limpers,    Group::PushFold};
+// In the order the drill lists them.
+inline constexpr Group kDrillGroups[] = {
+    Group::All,     Group::RFI,      Group::FacingOpen,   Group::FacingThreeBet,
+    Group::Limpers, Group::PushFold, Group::ExactPushFold};
 QString groupName(Group group); // "All spots", "Raise first in", ...
+
+// What an exact spot was solved for, and its chart.
+struct ExactSpot {
+    ExactTable table;
+    ExactDecision decision;
+    int stack = 0;          // tenths of a big blind
+    RangeWeights weights{}; // the chart's frequencies, as drawn
+    QString caption;        // what the note box says of the chart
+};
 
 struct Spot {
     int row = 0;            // index into decisionRows()
@@ -37,6 +52,8 @@ struct Spot {
     QString name;
     // What the player is told: "CO opens. You are on the BU."
     QString words;
+    // An exact push/fold spot; the book's spots have none.
+    std::optional<ExactSpot> exact;
 };
 
 // Every spot of the book a drill can deal, in the program's table order.
@@ -45,6 +62,11 @@ struct Spot {
 const std::vector<Spot>& allSpots();
 std::vector<const Spot*> spotsOf(Group group);
 const Spot* spotByName(const QString& name);
+// The spot of one decision of a solved table: its decision reads its chart
+// by the spot's name (exactRanges).
+Spot exactSpot(const ExactCharts& charts, const ExactChart& chart);
+// Where an exact spot's decision reads its chart.
+RangeSource exactRanges(const Spot& spot);
 
 // The answers a spot allows, in button order: the aggressive action, the
 // passive one, the rest.

@@ -744,9 +744,28 @@ drill_row() {
         xdotool key --clearmodifiers space
     done
     import -window root "$out/rangebook-e2e-drill.png"
-    close_and_wait
     scores_are 3 || fail "drill: $(cat "$drill/drill-scores.csv")"
     row_passed "drill: F6, three hands answered by key, three answers in drill-scores.csv"
+
+    # The exact group by its keys: S, the stacks, Enter. The first hand
+    # waits for its solve, and F answers nothing until it is dealt.
+    xdotool key --clearmodifiers s
+    xdotool type --delay 30 "5-15"
+    xdotool key --clearmodifiers Return
+    fold_exact() {
+        xdotool key --clearmodifiers f
+        scores_are 4
+    }
+    wait_for 30 fold_exact || fail "drill: no exact hand answered: $(tail -n1 "$drill/drill-scores.csv")"
+    local spot stack
+    spot=$(tail -n1 "$drill/drill-scores.csv" | cut -d, -f2)
+    [[ "$spot" =~ ^Push/Fold\ exact\ ›\ Heads-up\ ›\ (SB\ shove|BB\ call\ SB)\ ›\ ([0-9]+)\.([0-9])\ bb$ ]] ||
+        fail "drill: the exact answer was kept as \"$spot\""
+    stack=$((BASH_REMATCH[2] * 10 + BASH_REMATCH[3]))
+    ((stack >= 50 && stack <= 150)) || fail "drill: $spot is not a stack of 5-15 bb"
+    import -window root "$out/rangebook-e2e-drill-exact.png"
+    close_and_wait
+    row_passed "drill, exact push/fold: S, 5-15, Enter, a heads-up hand at $((stack / 10)).$((stack % 10)) bb answered by F and kept under its name"
 }
 drill_row
 
