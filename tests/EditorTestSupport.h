@@ -1,5 +1,6 @@
 #pragma once
-// What the editors' tests share: answering the questions an editor asks.
+// What the editors' tests share: answering the questions an editor asks,
+// and a termination signal that comes while an editor is open.
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -7,6 +8,8 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <csignal>
+#include <functional>
 #include <initializer_list>
 
 namespace rbtest {
@@ -52,5 +55,35 @@ private:
     QList<QMessageBox::StandardButton> buttons_;
     QObject guard_; // no answer after the check is over
 };
+
+// Raises the signal while the editor is open: with questionUp, once the
+// editor, asked to close, shows its question whether to save; else at once.
+// Runs the event loop until the program ends (99 when it never does).
+struct SignalOutcome {
+    int status = 0;
+    bool questionSeen = false; // a question was on the screen at the signal
+};
+inline SignalOutcome raiseWhileEditing(int signalNumber, bool questionUp, QWidget& editor) {
+    SignalOutcome outcome;
+    QObject guard;
+    std::function<void()> signalWhenReady = [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (questionUp && !(box && box->isVisible())) {
+            QTimer::singleShot(5, &guard, signalWhenReady);
+            return;
+        }
+        outcome.questionSeen = box != nullptr;
+        std::raise(signalNumber);
+    };
+    QTimer::singleShot(0, &guard, [&] {
+        if (questionUp)
+            QTimer::singleShot(0, &editor, [&editor] { editor.close(); });
+        signalWhenReady();
+    });
+    // The deadline of a program that never ends.
+    QTimer::singleShot(30000, &guard, [] { QCoreApplication::exit(99); });
+    outcome.status = QApplication::exec();
+    return outcome;
+}
 
 } // namespace rbtest

@@ -396,26 +396,9 @@ void TestDecisionEditor::signalKeepsEachChangedActionsText() {
     TTerminationSignals terminationSignals;
     connect(&terminationSignals, &TTerminationSignals::received, &window,
             [&window] { endProgramAtOnce(window); });
-    bool questionSeen = false;
-    QObject guard;
-    std::function<void()> signalWhenReady = [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (questionUp && !(box && box->isVisible())) {
-            QTimer::singleShot(5, &guard, signalWhenReady);
-            return;
-        }
-        questionSeen = box != nullptr;
-        std::raise(signalNumber);
-    };
-    QTimer::singleShot(0, &guard, [&] {
-        if (questionUp)
-            QTimer::singleShot(0, &e, [&e] { e.close(); });
-        signalWhenReady();
-    });
-    // The deadline of a program that never ends.
-    QTimer::singleShot(30000, &guard, [] { QCoreApplication::exit(99); });
-    QCOMPARE(QApplication::exec(), 0);
-    QCOMPARE(questionSeen, questionUp);
+    const SignalOutcome outcome = raiseWhileEditing(signalNumber, questionUp, e);
+    QCOMPARE(outcome.status, 0);
+    QCOMPARE(outcome.questionSeen, questionUp);
     QVERIFY(!e.isVisible());
     QVERIFY(!QApplication::activeModalWidget());
     QCOMPARE(QFile::exists(raiseFile), raiseKept);

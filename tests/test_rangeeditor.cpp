@@ -494,28 +494,10 @@ void TestRangeEditor::signalEndsTheProgramAtOnce() {
     TTerminationSignals terminationSignals;
     connect(&terminationSignals, &TTerminationSignals::received, fixture.window.get(),
             [&fixture] { endProgramAtOnce(*fixture.window); });
-    bool questionSeen = false;
-    QObject guard;
-    std::function<void()> signalWhenReady = [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (questionUp && !(box && box->isVisible())) {
-            QTimer::singleShot(5, &guard, signalWhenReady);
-            return;
-        }
-        questionSeen = box != nullptr;
-        std::raise(signalNumber);
-    };
-    QTimer::singleShot(0, &guard, [&] {
-        if (questionUp)
-            QTimer::singleShot(0, editor, [editor] { editor->close(); });
-        signalWhenReady();
-    });
-    // The deadline of a program that never ends.
-    QTimer::singleShot(30000, &guard, [] { QCoreApplication::exit(99); });
-    const int status = QApplication::exec();
+    const SignalOutcome outcome = raiseWhileEditing(signalNumber, questionUp, *editor);
 
-    QCOMPARE(status, 0);
-    QCOMPARE(questionSeen, questionUp);
+    QCOMPARE(outcome.status, 0);
+    QCOMPARE(outcome.questionSeen, questionUp);
     QVERIFY(!fixture.window->isVisible());
     QVERIFY(!QApplication::activeModalWidget());
     // The window writes its state as the program's last step.
