@@ -52,11 +52,14 @@ std::uint64_t cardBits(const HoleCards& h) {
 // cumulative weights mispredicted a branch at every step.
 struct RangeSampler {
     std::vector<HoleCards> combos;       // the combinations the range plays
+    std::vector<double> worth;           // per combination: the weight of its deal
     std::vector<std::uint32_t> keep;     // chance of keeping combos[i], in 2^-32
     std::vector<std::uint32_t> fallback; // what a draw of i takes otherwise
     double total = 0;                    // weighted combinations out of 1326
 
-    RangeSampler(const ClassWeights& weights, const ClassCombos& table) {
+    // Draws from `weights`; a deal of a combination weighs the range's
+    // weight over the drawing one (1 when they are the same).
+    RangeSampler(const ClassWeights& weights, const ClassWeights& range, const ClassCombos& table) {
         std::vector<double> weight;
         for (int c = 0; c < kHandClassCount; ++c) {
             if (weights[c] <= 0)
@@ -65,14 +68,16 @@ struct RangeSampler {
             for (const HoleCards& h : table.combos[c]) {
                 combos.push_back(h);
                 weight.push_back(weights[c]);
+                worth.push_back(range[c] / weights[c]);
             }
         }
         buildAlias(weight);
     }
-    HoleCards draw(Random& random) const {
+    // The index of a combination in `combos`.
+    std::size_t draw(Random& random) const {
         const std::uint64_t r = random.next();
         const std::size_t i = (r >> 32) * combos.size() >> 32;
-        return static_cast<std::uint32_t>(r) < keep[i] ? combos[i] : combos[fallback[i]];
+        return static_cast<std::uint32_t>(r) < keep[i] ? i : fallback[i];
     }
 
 private:
@@ -129,17 +134,24 @@ std::uint64_t orderKey(const std::vector<int>& strengths) {
 class Showdowns {
 public:
     explicit Showdowns(const ShowdownRequest& request) : request_(request) {
-        for (const ClassWeights& range : request.ranges) {
-            RangeSampler sampler(range, classTable());
-            realTotals_.push_back(sampler.total);
-            if (sampler.total <= 0) // values for when someone does arrive, for later
-                sampler = RangeSampler(everyHand(), classTable());
+        for (std::size_t q = 0; q < request.ranges.size(); ++q) {
+            const ClassWeights& range = request.ranges[q];
+            const bool drawn = q < request.drawnFrom.size();
+            RangeSampler sampler(drawn ? request.drawnFrom[q] : range, range, classTable());
+            if (std::all_of(range.begin(), range.end(), [](double w) { return w <= 0; })) {
+                // values for when someone does arrive, for later
+                sampler = RangeSampler(everyHand(), everyHand(), classTable());
+                drawnTotals_.push_back(0);
+            } else {
+                drawnTotals_.push_back(sampler.total);
+            }
             samplers_.push_back(std::move(sampler));
         }
     }
 
     // Player `p` holding class `hand`: its mean result and removal ratio;
-    // adds the mean of every seat's results to `seatSums` when given.
+    // adds the mean of every seat's results to `seatSums` when given. Each
+    // deal weighs the product of its hands' weights.
     void sample(int p, int hand, int samples, double& ratio, double& payoff, double& variance,
                 SeatPayoffs* seatSums) {
         const ClassCombos& table = classTable();
@@ -151,39 +163,165 @@ public:
         std::vector<HoleCards> hands(k);
         std::vector<int> strengths(k);
         std::uint64_t attempts = 0;
-        double sum = 0, squares = 0;
+        // Sums of w, w x, w x x, w w, w w x, w w x x over the deals.
+        double weights = 0, sum = 0, squares = 0, weights2 = 0, sum2 = 0, squares2 = 0;
         const int seat = request_.seats[p];
+        SeatPayoffs seatTotals(seatSums ? seatSums->size() : 0, 0.0);
         for (int s = 0; s < samples; ++s) {
-            const std::uint64_t used = dealOthers(p, own[s % own.size()], hands, random, attempts);
+            double w = 1;
+            const std::uint64_t used =
+                dealOthers(p, own[s % own.size()], hands, w, random, attempts);
             const Hand board = dealRandomBoard(used, random);
+            if (w <= 0)
+                continue;
             for (int q = 0; q < k; ++q)
                 strengths[q] = eval.evaluate(board + hands[q].first + hands[q].second);
             const SeatPayoffs& result = payoffsFor(strengths);
-            sum += result[seat];
-            squares += result[seat] * result[seat];
-            if (seatSums) {
-                for (std::size_t i = 0; i < result.size(); ++i)
-                    (*seatSums)[i] += result[i] / samples;
+            const double x = result[seat];
+            weights += w, sum += w * x, squares += w * x * x;
+            weights2 += w * w, sum2 += w * w * x, squares2 += w * w * x * x;
+            for (std::size_t i = 0; i < seatTotals.size(); ++i)
+                seatTotals[i] += w * result[i];
+        }
+        payoff = weights > 0 ? sum / weights : 0.0;
+        // The spread of the weighed mean: sum of w w (x - mean)^2 over the
+        // squared sum of the weights.
+        variance = weights > 0 ? std::max(0.0, squares2 - 2 * payoff * sum2 +
+                                                   payoff * payoff * weights2) /
+                                     (weights * weights)
+                               : 0.0;
+        for (std::size_t i = 0; i < seatTotals.size() && weights > 0; ++i)
+            (*seatSums)[i] += seatTotals[i] / weights;
+        ratio = removalRatio(p, hand, weights, attempts);
+    }
+
+    // Player `p`: for every class with deals wanted, its mean result, the
+    // spread of that mean, its removal ratio and (when `seatSums` is given)
+    // the mean of every seat's results. One stream of deals of the others'
+    // hands and a board serves all of p's classes: each deal is valued for
+    // every combination of a class that shares no card with it, up to the
+    // class's count of deals, so that classes are compared on the same
+    // cards and a deal costs one evaluation per combination.
+    void sampleShared(int p, const std::array<int, kHandClassCount>& counts, ShowdownValues& out,
+                      ClassWeights& ratios, std::vector<SeatPayoffs>* seatSums) {
+        const ClassCombos& table = classTable();
+        const HandEvaluator& eval = HandEvaluator::instance();
+        const int k = static_cast<int>(samplers_.size());
+        const int seat = request_.seats[p];
+        struct Wanted {
+            int hand;
+            int deals;
+            double weights = 0, sum = 0, spread = 0, met = 0;
+            double dealWeight = 0, dealSum = 0; // of the present deal
+        };
+        std::vector<Wanted> wanted;
+        int deals = 0;
+        for (int hand = 0; hand < kHandClassCount; ++hand) {
+            if (counts[hand] > 0)
+                wanted.push_back({hand, counts[hand]});
+            deals = std::max(deals, counts[hand]);
+        }
+        const std::size_t seats = seatSums ? (*seatSums)[0].size() : 0;
+        std::vector<SeatPayoffs> seatTotals(wanted.size(), SeatPayoffs(seats, 0.0));
+        Random random(request_.seed * 0x100000001b3ull + static_cast<std::uint64_t>(p) * 1000 +
+                      kHandClassCount);
+        std::vector<HoleCards> hands(k);
+        std::vector<int> strengths(k);
+        std::uint64_t attempts = 0;
+        std::vector<std::uint64_t> attemptsBy(deals); // the attempts up to each deal
+        for (int d = 0; d < deals; ++d) {
+            double w = 1;
+            const std::uint64_t used = dealOthers(p, hands, w, random, attempts);
+            // A board from the cards the others leave; a combination it
+            // clashes with sits the deal out, which leaves the boards the
+            // combination meets evenly spread.
+            std::uint64_t boardCards = 0;
+            const Hand board = dealRandomBoard(used, random, boardCards);
+            attemptsBy[d] = attempts;
+            for (int q = 0; q < k; ++q) {
+                if (q != p)
+                    strengths[q] = eval.evaluate(board + hands[q].first + hands[q].second);
+            }
+            for (std::size_t i = 0; i < wanted.size(); ++i) {
+                Wanted& c = wanted[i];
+                if (d >= c.deals || w <= 0)
+                    continue;
+                c.dealWeight = c.dealSum = 0;
+                for (const HoleCards& own : table.combos[c.hand]) {
+                    const std::uint64_t bits = cardBits(own);
+                    if (bits & used)
+                        continue;
+                    c.met += w;
+                    if (bits & boardCards)
+                        continue;
+                    strengths[p] = eval.evaluate(board + own.first + own.second);
+                    const SeatPayoffs& result = payoffsFor(strengths);
+                    c.dealWeight += w;
+                    c.dealSum += w * result[seat];
+                    for (std::size_t j = 0; j < seats; ++j)
+                        seatTotals[i][j] += w * result[j];
+                }
+                c.weights += c.dealWeight;
+                c.sum += c.dealSum;
+                // For the spread: this deal's part around the mean so far.
+                const double mean = c.weights > 0 ? c.sum / c.weights : 0.0;
+                c.spread += (c.dealSum - mean * c.dealWeight) * (c.dealSum - mean * c.dealWeight);
             }
         }
-        payoff = sum / samples;
-        variance = std::max(0.0, squares / samples - payoff * payoff) / samples;
-        ratio = removalRatio(p, hand, samples, attempts);
+        for (std::size_t i = 0; i < wanted.size(); ++i) {
+            const Wanted& c = wanted[i];
+            const double mean = c.weights > 0 ? c.sum / c.weights : 0.0;
+            out.meanPayoff[p][c.hand] = mean;
+            out.meanVariance[p][c.hand] = c.weights > 0 ? c.spread / (c.weights * c.weights) : 0.0;
+            ratios[c.hand] =
+                removalRatio(p, c.hand, c.met / handCombos(c.hand), attemptsBy[c.deals - 1]);
+            if (seatSums && c.weights > 0) {
+                for (std::size_t j = 0; j < seats; ++j)
+                    (*seatSums)[c.hand][j] = seatTotals[i][j] / c.weights;
+            }
+        }
     }
 
 private:
-    // Deals the others until no card clashes; returns the cards in use.
-    std::uint64_t dealOthers(int p, HoleCards own, std::vector<HoleCards>& hands, Random& random,
+    // Deals the others (all but p) until no card clashes; returns their
+    // cards and the deal's weight in `weight`.
+    std::uint64_t dealOthers(int p, std::vector<HoleCards>& hands, double& weight, Random& random,
                              std::uint64_t& attempts) const {
+        for (;;) {
+            ++attempts;
+            std::uint64_t used = 0;
+            bool clash = false;
+            weight = 1;
+            for (int q = 0; q < static_cast<int>(hands.size()) && !clash; ++q) {
+                if (q == p)
+                    continue;
+                const std::size_t i = samplers_[q].draw(random);
+                hands[q] = samplers_[q].combos[i];
+                weight *= samplers_[q].worth[i];
+                clash = (used & cardBits(hands[q])) != 0;
+                used |= cardBits(hands[q]);
+            }
+            if (!clash)
+                return used;
+        }
+    }
+
+    // Deals the others until no card clashes; returns the cards in use and
+    // the deal's weight in `weight`.
+    std::uint64_t dealOthers(int p, HoleCards own, std::vector<HoleCards>& hands, double& weight,
+                             Random& random, std::uint64_t& attempts) const {
         for (;;) {
             ++attempts;
             hands[p] = own;
             std::uint64_t used = cardBits(own);
             bool clash = false;
+            weight = 1;
             for (int q = 0; q < static_cast<int>(hands.size()) && !clash; ++q) {
                 if (q == p)
                     continue;
-                hands[q] = samplers_[q].draw(random);
+                const std::size_t i = samplers_[q].draw(random);
+                hands[q] = samplers_[q].combos[i];
+                weight *= samplers_[q].worth[i];
                 clash = (used & cardBits(hands[q])) != 0;
                 used |= cardBits(hands[q]);
             }
@@ -201,27 +339,27 @@ private:
     }
 
     // The chance of the others holding hands of their ranges, from the
-    // share of deals without a clash and their weighted combinations over
-    // the two-card hands left for each; over the product of the chances of
-    // meeting each of them alone.
-    double removalRatio(int p, int hand, int samples, std::uint64_t attempts) const {
+    // weight of the deals without a clash per attempt and the drawing
+    // ranges' weighted combinations over the two-card hands left for each;
+    // over the product of the chances of meeting each of them alone.
+    double removalRatio(int p, int hand, double weights, std::uint64_t attempts) const {
         double joint = 1, alone = 1, left = kDeckSize - 2;
         for (int q = 0; q < static_cast<int>(samplers_.size()); ++q) {
             if (q == p)
                 continue;
-            if (realTotals_[q] <= 0)
+            if (drawnTotals_[q] <= 0)
                 return 1.0;
-            joint *= realTotals_[q] / (left * (left - 1) / 2);
+            joint *= drawnTotals_[q] / (left * (left - 1) / 2);
             left -= 2;
             alone *= meetProbability(hand, request_.ranges[q]);
         }
-        joint *= static_cast<double>(samples) / static_cast<double>(attempts);
+        joint *= weights / static_cast<double>(attempts);
         return alone > 0 ? joint / alone : 1.0;
     }
 
     const ShowdownRequest& request_;
     std::vector<RangeSampler> samplers_;
-    std::vector<double> realTotals_;
+    std::vector<double> drawnTotals_;
     std::unordered_map<std::uint64_t, SeatPayoffs> memo_;
 };
 
@@ -262,22 +400,19 @@ ShowdownValues sampleShowdowns(const ShowdownRequest& request) {
     for (int p = 0; p < k; ++p) {
         values.meanPayoff[p].fill(0.0);
         values.meanVariance[p].fill(0.0);
-        for (int hand = 0; hand < kHandClassCount; ++hand) {
-            const int samples = request.samples[p][hand];
-            if (samples <= 0)
+        const bool seatMeans = request.seatMeans && p == widest;
+        std::vector<SeatPayoffs> means(seatMeans ? kHandClassCount : 1, SeatPayoffs(seats, 0.0));
+        ClassWeights ratios{};
+        showdowns.sampleShared(p, request.samples[p], values, ratios,
+                               seatMeans ? &means : nullptr);
+        for (int hand = 0; hand < kHandClassCount && seatMeans; ++hand) {
+            if (request.samples[p][hand] <= 0)
                 continue;
-            const bool seatMeans = request.seatMeans && p == widest;
-            SeatPayoffs means(seats, 0.0);
-            double ratio = 1;
-            showdowns.sample(p, hand, samples, ratio, values.meanPayoff[p][hand],
-                             values.meanVariance[p][hand], seatMeans ? &means : nullptr);
-            if (!seatMeans)
-                continue;
-            double reach = handCombos(hand) * ranges[p][hand] * ratio;
+            double reach = handCombos(hand) * ranges[p][hand] * ratios[hand];
             for (int q = 0; q < k; ++q)
                 reach *= q == p ? 1.0 : meetProbability(hand, ranges[q]);
             for (std::size_t i = 0; i < seats; ++i)
-                values.meanSeatPayoffs[i] += reach * means[i];
+                values.meanSeatPayoffs[i] += reach * means[hand][i];
             firstWeight += reach;
         }
     }

@@ -21,6 +21,12 @@ using ClassWeights = std::array<double, kHandClassCount>;
 struct ShowdownRequest {
     std::vector<int> seats;           // the seats in the pot
     std::vector<ClassWeights> ranges; // one per seat in the pot, 0..1 per class
+    // When given (one per seat), the ranges the hands are drawn from, each
+    // deal weighed by its hands' weights in `ranges` over these: deals
+    // drawn once for ranges near the present ones then change only by their
+    // weights as the ranges move, not by a new draw. A class of `ranges`
+    // must be played in these too.
+    std::vector<ClassWeights> drawnFrom;
     // Showdowns dealt per class of each player in the pot; 0 for a class
     // whose results are not wanted.
     std::vector<std::array<int, kHandClassCount>> samples;

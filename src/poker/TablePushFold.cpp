@@ -7,6 +7,8 @@
 #include <cmath>
 #include <mutex>
 #include <thread>
+#include <cstdio>
+#include <cstdlib>
 
 namespace rb::poker {
 namespace {
@@ -22,7 +24,21 @@ constexpr int kInitialShare = 64;    // before the first iteration, a sixty-four
 constexpr double kOften = 0.01;      // decisions reached less often get fewer deals
 constexpr double kRoughGaps = 4;     // pots of three are rough until this near the target
 constexpr double kUnplayed = 1e-4;   // hands played less often left out of pots of three
+// Kept deals draw this share of their hands from all hands, so that a hand a
+// range takes up later is dealt too.
+constexpr double kEveryHandShare = 0.03;
+// Kept deals are drawn again for a pot whose range plays a class this many
+// times as often as they were drawn for.
+constexpr double kFarFromDeals = 2.0;
+// The solve goes on past its target until no strategy's share of hands
+// moves by more than this from one check to the next.
+constexpr double kSettledShare = 0.0005;
 constexpr double kDoubt = 4.0;       // standard errors within which a decision is in doubt
+constexpr double kDoubtShare = 0.1;  // a pot dealt again gives at least this share of the doubt
+constexpr int kDeepest = 16;         // deals per class, at most, in samples per class
+constexpr int kBaseSamples = 1024;   // the samples per class the tolerances below are for
+constexpr double kCloseEnoughChips = 0.05;  // bb
+constexpr double kCloseEnoughPrize = 0.001; // share of the pool
 // A class whose action gains or loses more than this (bb, or share of the
 // pool) per deal reaching the decision plays it always or never.
 constexpr double kClearChips = 0.05;
@@ -120,7 +136,10 @@ public:
     const TableGame& game() const { return game_; }
 
     // Every node's counterfactual values under `sigma`.
-    Values evaluate(const std::vector<Strategy>& sigma) const;
+    // With `parts`: per terminal, per player in its pot, per class, its
+    // share of `noise`.
+    Values evaluate(const std::vector<Strategy>& sigma,
+                    std::vector<std::vector<Vec>>* parts = nullptr) const;
     // Each seat's gain from its best response.
     std::vector<double> seatGains(const std::vector<Strategy>& sigma, const Values& v) const;
     // Samples the multiway showdowns against the ranges of `sigma`: every
@@ -136,6 +155,18 @@ public:
     std::vector<Vec> classReach(const std::vector<Strategy>& sigma) const;
     bool hasMultiway() const;
     std::vector<double> nodeReach(const std::vector<Strategy>& sigma) const;
+    // From now on the larger pots' hands are drawn from the ranges of
+    // `sigma` (with a little of every hand), each deal weighed to the
+    // ranges asked: the same deals for every later refresh, so that the
+    // values move with the ranges and not with a new draw.
+    void keepDeals(const std::vector<Strategy>& sigma);
+    // Deals again, twice as many each time, for every class whose decision
+    // the larger pots' deals leave in doubt, up to kDeepest times `samples`.
+    void deepen(const std::vector<Strategy>& sigma, int samples);
+    bool keepsDeals() const { return !drawnFrom_.empty(); }
+    // Whether a range of the terminal plays a class far more than its kept
+    // deals were drawn for.
+    bool farFromDeals(std::size_t index, const std::vector<Strategy>& sigma) const;
 
 private:
     // A seat that acted before a decision: where it decided and whether it
@@ -177,6 +208,10 @@ private:
     std::vector<TerminalValues> values_;
     std::vector<std::vector<EarlierAction>> earlier_;
     std::vector<Strategy> threeWaySigma_; // the strategies the pots of three were last valued for
+    std::vector<std::vector<ClassWeights>> drawnFrom_; // per terminal, once deals are kept
+    // Per terminal, per player in its pot, per class: the deals of the
+    // latest refresh.
+    std::vector<std::vector<std::array<int, K>>> deals_;
 };
 
 void Solver::fixTerminal(std::size_t index) {
@@ -196,7 +231,8 @@ void Solver::fixTerminal(std::size_t index) {
     }
 }
 
-Values Solver::evaluate(const std::vector<Strategy>& sigma) const {
+Values Solver::evaluate(const std::vector<Strategy>& sigma,
+                        std::vector<std::vector<Vec>>* parts) const {
     const int n = game_.players();
     const std::size_t nodes = sigma.size();
     std::vector<Vec> meets(nodes);
@@ -209,6 +245,11 @@ Values Solver::evaluate(const std::vector<Strategy>& sigma) const {
         bool made = false;
     };
     std::vector<Against> against(nodes);
+    if (parts) {
+        parts->assign(game_.terminals().size(), {});
+        for (std::size_t index = 0; index < parts->size(); ++index)
+            (*parts)[index].assign(game_.terminals()[index].inPot.size(), Vec{});
+    }
     for (std::size_t index = 0; index < game_.terminals().size(); ++index) {
         const TableTerminal& t = game_.terminals()[index];
         const TerminalValues& tv = values_[index];
@@ -315,6 +356,8 @@ Values Solver::evaluate(const std::vector<Strategy>& sigma) const {
                     const double scale = reach[a];
                     act[a] += scale * mean[a];
                     out.noise[node][a] += scale * scale * variance[a];
+                    if (parts)
+                        (*parts)[index][p][a] = scale * scale * variance[a];
                 }
             }
         }
@@ -369,6 +412,8 @@ ShowdownRequest Solver::requestFor(const TableTerminal& t,
                                    const std::vector<Strategy>& sigma) const {
     ShowdownRequest request;
     request.seats = t.inPot;
+    if (!drawnFrom_.empty())
+        request.drawnFrom = drawnFrom_[static_cast<std::size_t>(&t - game_.terminals().data())];
     for (int seat : t.inPot) {
         const Vec w = weightsOf(t, seat, sigma);
         ClassWeights range;
@@ -572,52 +617,134 @@ void Solver::refresh(const std::vector<Strategy>& sigma, int samples, bool full,
             counts.fill(weight > 0 ? count(first, std::sqrt(weight)) : 0);
             request.samples.push_back(counts);
         }
+        deals_[index] = request.samples;
         // The seat means come from the seat with the most deals.
         if (std::all_of(request.samples.begin(), request.samples.end(),
                         [](const std::array<int, K>& c) { return c[0] == 0; }))
             request.samples.back().fill(first);
         return request;
     };
+    deals_.resize(game_.terminals().size());
     sampleAll(multiway, prepare, [&](std::size_t index, ShowdownValues&& v) {
         values_[index].multiway = std::move(v);
     });
     if (!full)
         return;
-    const Values v = evaluate(sigma);
-    // A decision seldom reached weighs little in any player's gain.
-    const std::vector<double> reached = nodeReach(sigma);
-    auto seldom = [&](int node) { return std::min(1.0, std::sqrt(reached[node] / kOften)); };
-    auto inDoubt = [&](int node, int a) {
-        return std::abs(v.act[node][a] - v.fold[node][a]) < kDoubt * std::sqrt(v.noise[node][a]);
-    };
-    auto deepen = [&](std::size_t index) {
-        const TableTerminal& t = game_.terminals()[index];
-        ShowdownRequest request = requestFor(t, sigma);
-        request.seed = options_.seed + index;
-        request.seatMeans = false;
-        const std::vector<double> weights = potWeights(t, sigma);
-        for (std::size_t p = 0; p < t.inPot.size(); ++p) {
-            std::array<int, K> counts{};
-            const int node = t.nodeOf[t.inPot[p]];
-            for (int a = 0; a < K && weights[p] > 0; ++a)
-                counts[a] = inDoubt(node, a) ? count(samples, weights[p] * seldom(node)) : 0;
-            request.samples.push_back(counts);
-        }
-        return request;
-    };
-    sampleAll(multiway, deepen, [&](std::size_t index, ShowdownValues&& deeper) {
-        ShowdownValues& kept = values_[index].multiway;
-        const TableTerminal& t = game_.terminals()[index];
-        for (std::size_t p = 0; p < t.inPot.size(); ++p) {
-            const int node = t.nodeOf[t.inPot[p]];
-            for (int a = 0; a < K && node >= 0; ++a) {
-                if (!inDoubt(node, a))
-                    continue;
-                kept.meanPayoff[p][a] = deeper.meanPayoff[p][a];
-                kept.meanVariance[p][a] = deeper.meanVariance[p][a];
+    deepen(sigma, samples);
+}
+
+void Solver::deepen(const std::vector<Strategy>& sigma, int samples) {
+    std::vector<std::size_t> multiway;
+    for (std::size_t i = 0; i < game_.terminals().size(); ++i) {
+        if (game_.terminals()[i].inPot.size() > 3)
+            multiway.push_back(i);
+    }
+    const int most = samples * kDeepest;
+    // Closer than this the deals need not tell a margin from zero (per deal
+    // reaching the decision); twice the deals, a tolerance smaller by the
+    // square root of two.
+    const double close = (game_.icm() ? kCloseEnoughPrize : kCloseEnoughChips) *
+                         std::sqrt(double(kBaseSamples) / samples);
+    const std::vector<Vec> reach = classReach(sigma);
+    std::vector<std::vector<std::array<int, K>>> wanted(game_.terminals().size());
+    for (;;) {
+        std::vector<std::vector<Vec>> parts;
+        const Values v = evaluate(sigma, &parts);
+        std::vector<std::size_t> deeper;
+        for (std::size_t index : multiway) {
+            const TableTerminal& t = game_.terminals()[index];
+            std::vector<std::array<int, K>>& dealt = deals_[index];
+            wanted[index].assign(t.inPot.size(), std::array<int, K>{});
+            bool more = false;
+            for (std::size_t p = 0; p < t.inPot.size(); ++p) {
+                const int node = t.nodeOf[t.inPot[p]];
+                for (int a = 0; a < K && node >= 0; ++a) {
+                    // Twice the deals wherever this pot is a good part of
+                    // a decision's doubt.
+                    const double margin = std::abs(v.act[node][a] - v.fold[node][a]);
+                    const double spread = std::sqrt(v.noise[node][a]);
+                    const bool doubt = margin < kDoubt * spread &&
+                                       spread > close * reach[node][a] &&
+                                       parts[index][p][a] >= kDoubtShare * v.noise[node][a];
+                    if (!doubt || dealt[p][a] >= most)
+                        continue;
+                    dealt[p][a] = wanted[index][p][a] =
+                        std::min(most, std::max(kLeastSamples, 2 * dealt[p][a]));
+                    more = true;
+                }
             }
+            if (more)
+                deeper.push_back(index);
         }
-    });
+        if (std::getenv("RB_DEBUG")) {
+            long total = 0, classes = 0;
+            for (std::size_t index : deeper)
+                for (auto& c : wanted[index])
+                    for (int x : c) { total += x; classes += x > 0; }
+            std::fprintf(stderr, "deepen: %zu pots, %ld classes, %ld deals\n", deeper.size(), classes, total);
+        }
+        if (deeper.empty())
+            break;
+        auto request = [&](std::size_t index) {
+            ShowdownRequest r = requestFor(game_.terminals()[index], sigma);
+            r.seed = options_.seed + index;
+            r.seatMeans = false;
+            r.samples = wanted[index];
+            return r;
+        };
+        sampleAll(deeper, request, [&](std::size_t index, ShowdownValues&& found) {
+            ShowdownValues& into = values_[index].multiway;
+            for (std::size_t p = 0; p < wanted[index].size(); ++p) {
+                for (int a = 0; a < K; ++a) {
+                    if (wanted[index][p][a] == 0)
+                        continue;
+                    into.meanPayoff[p][a] = found.meanPayoff[p][a];
+                    into.meanVariance[p][a] = found.meanVariance[p][a];
+                }
+            }
+        });
+    }
+}
+
+void Solver::keepDeals(const std::vector<Strategy>& sigma) {
+    const bool first = drawnFrom_.empty();
+    drawnFrom_.resize(game_.terminals().size());
+    for (std::size_t i = 0; i < game_.terminals().size(); ++i) {
+        const TableTerminal& t = game_.terminals()[i];
+        if (t.inPot.size() < 3 || (!first && !farFromDeals(i, sigma)))
+            continue;
+        drawnFrom_[i].clear();
+        for (int seat : t.inPot) {
+            const Vec range = weightsOf(t, seat, sigma);
+            double combos = 0;
+            for (int a = 0; a < K; ++a)
+                combos += range[a] * handCombos(a);
+            ClassWeights drawn;
+            for (int a = 0; a < K; ++a) {
+                drawn[a] = combos > 0 ? (1 - kEveryHandShare) * range[a] / combos +
+                                            kEveryHandShare / kTotalCombos
+                                      : 1.0;
+            }
+            drawnFrom_[i].push_back(drawn);
+        }
+    }
+}
+
+bool Solver::farFromDeals(std::size_t index, const std::vector<Strategy>& sigma) const {
+    const TableTerminal& t = game_.terminals()[index];
+    for (std::size_t p = 0; p < t.inPot.size(); ++p) {
+        const Vec range = weightsOf(t, t.inPot[p], sigma);
+        double combos = 0, drawn = 0;
+        for (int a = 0; a < K; ++a) {
+            combos += range[a] * handCombos(a);
+            drawn += drawnFrom_[index][p][a] * handCombos(a);
+        }
+        for (int a = 0; a < K && combos > 0; ++a) {
+            if (range[a] / combos > kFarFromDeals * drawnFrom_[index][p][a] / drawn)
+                return true;
+        }
+    }
+    return false;
 }
 
 std::vector<Vec> Solver::classReach(const std::vector<Strategy>& sigma) const {
@@ -674,13 +801,17 @@ bool cancelled(const TableSolveOptions& options) {
     return options.cancel && options.cancel->load(std::memory_order_relaxed);
 }
 
+double shareOf(const Strategy& s) {
+    double combos = 0;
+    for (int a = 0; a < K; ++a)
+        combos += s[a] * handCombos(a);
+    return combos / kTotalCombos;
+}
+
 } // namespace
 
 double TableSolution::share(int node) const {
-    double combos = 0;
-    for (int a = 0; a < K; ++a)
-        combos += strategies[node][a] * handCombos(a);
-    return combos / kTotalCombos;
+    return shareOf(strategies[node]);
 }
 
 namespace {
@@ -721,6 +852,7 @@ TableSolution solveTable(const TableSpot& spot, const EquityTable& table,
     bool full = !solver.hasMultiway();
     solver.refresh(current, samples, false, true);
     bool rough = true; // until the strategies come near the end
+    std::vector<double> lastShares; // at the check before
     double firstGap = -1, progressShown = 0;
     int iteration = 0;
     for (int roundEnd = kFirstRound;; roundEnd *= 2) {
@@ -760,6 +892,8 @@ TableSolution solveTable(const TableSpot& spot, const EquityTable& table,
                 for (double& f : r)
                     f = f >= 0.5 ? 1.0 : 0.0;
             }
+            if (solver.keepsDeals())
+                solver.keepDeals(average);
             solver.refresh(average, samples, deep, false, rough ? &rounded : nullptr);
             solution.seatGains = solver.seatGains(average, solver.evaluate(average));
             solution.accuracy =
@@ -772,7 +906,18 @@ TableSolution solveTable(const TableSpot& spot, const EquityTable& table,
             full = true;
             check(true);
         }
-        if ((full && solution.accuracy <= target) || iteration >= options.maxIterations) {
+        // Near the target many strategies still move by hands that cost
+        // little either way; the solve goes on until they stay put.
+        std::vector<double> shares(nodes);
+        double moved = 0;
+        for (std::size_t i = 0; i < nodes; ++i) {
+            shares[i] = shareOf(average[i]);
+            moved = std::max(moved, lastShares.empty() ? 1.0 : std::abs(shares[i] - lastShares[i]));
+        }
+        lastShares = shares;
+        const bool settled = moved <= kSettledShare && (solver.keepsDeals() || !solver.hasMultiway());
+        if ((full && solution.accuracy <= target && settled) ||
+            iteration >= options.maxIterations) {
             // The strategies were fitted to the first deals; a class whose
             // decision all of them make clear plays it always or never.
             if (full && solver.hasMultiway()) {
@@ -790,6 +935,8 @@ TableSolution solveTable(const TableSpot& spot, const EquityTable& table,
             break;
         }
         rough = rough && solution.accuracy > kRoughGaps * target;
+        if (full && !rough && !solver.keepsDeals() && solver.hasMultiway() && !std::getenv("RB_NOKEEP"))
+            solver.keepDeals(average);
         if (options.progress) {
             if (firstGap < 0)
                 firstGap = solution.accuracy;
