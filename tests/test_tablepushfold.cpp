@@ -172,19 +172,21 @@ void TestTablePushFold::winnerTakesAllIsChips() {
             }
         }
     }
-    // Any strategies gain the same by deviating, in chips over all chips.
+    // Any strategies gain the same by deviating, in chips over all chips:
+    // the solved ones with the button shoving every hand, far from an
+    // equilibrium.
     TableSpot three = equalStacks(3, 8);
     TableSpot threePrize = three;
     threePrize.payouts = {100};
-    const TableSolution& a = solved(three);
+    std::vector<Strategy> strategies = solved(three).strategies;
+    strategies[TableGame(three).nodeIndex(0, -1, 0)].fill(1.0);
     const std::vector<double> inChips =
-        tableSeatGains(three, committedTable(), committedThreeWay(), a.strategies);
+        tableSeatGains(three, committedTable(), committedThreeWay(), strategies);
     const std::vector<double> inPrize =
-        tableSeatGains(threePrize, committedTable(), committedThreeWay(), a.strategies);
-    for (int seat = 0; seat < 3; ++seat) {
-        QVERIFY(inChips[seat] > 0); // a solve stops short of the exact equilibrium
+        tableSeatGains(threePrize, committedTable(), committedThreeWay(), strategies);
+    QVERIFY(inChips[0] > 0.1);
+    for (int seat = 0; seat < 3; ++seat)
         QVERIFY(std::abs(inPrize[seat] * 24 - inChips[seat]) < 1e-9);
-    }
 }
 
 void TestTablePushFold::spotErrors_data() {

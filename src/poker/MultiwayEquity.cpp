@@ -149,52 +149,6 @@ public:
         }
     }
 
-    // Player `p` holding class `hand`: its mean result and removal ratio;
-    // adds the mean of every seat's results to `seatSums` when given. Each
-    // deal weighs the product of its hands' weights.
-    void sample(int p, int hand, int samples, double& ratio, double& payoff, double& variance,
-                SeatPayoffs* seatSums) {
-        const ClassCombos& table = classTable();
-        const HandEvaluator& eval = HandEvaluator::instance();
-        const int k = static_cast<int>(samplers_.size());
-        Random random(request_.seed * 0x100000001b3ull + static_cast<std::uint64_t>(p) * 1000 +
-                      static_cast<std::uint64_t>(hand));
-        const std::vector<HoleCards>& own = table.combos[hand];
-        std::vector<HoleCards> hands(k);
-        std::vector<int> strengths(k);
-        std::uint64_t attempts = 0;
-        // Sums of w, w x, w x x, w w, w w x, w w x x over the deals.
-        double weights = 0, sum = 0, squares = 0, weights2 = 0, sum2 = 0, squares2 = 0;
-        const int seat = request_.seats[p];
-        SeatPayoffs seatTotals(seatSums ? seatSums->size() : 0, 0.0);
-        for (int s = 0; s < samples; ++s) {
-            double w = 1;
-            const std::uint64_t used =
-                dealOthers(p, own[s % own.size()], hands, w, random, attempts);
-            const Hand board = dealRandomBoard(used, random);
-            if (w <= 0)
-                continue;
-            for (int q = 0; q < k; ++q)
-                strengths[q] = eval.evaluate(board + hands[q].first + hands[q].second);
-            const SeatPayoffs& result = payoffsFor(strengths);
-            const double x = result[seat];
-            weights += w, sum += w * x, squares += w * x * x;
-            weights2 += w * w, sum2 += w * w * x, squares2 += w * w * x * x;
-            for (std::size_t i = 0; i < seatTotals.size(); ++i)
-                seatTotals[i] += w * result[i];
-        }
-        payoff = weights > 0 ? sum / weights : 0.0;
-        // The spread of the weighed mean: sum of w w (x - mean)^2 over the
-        // squared sum of the weights.
-        variance = weights > 0 ? std::max(0.0, squares2 - 2 * payoff * sum2 +
-                                                   payoff * payoff * weights2) /
-                                     (weights * weights)
-                               : 0.0;
-        for (std::size_t i = 0; i < seatTotals.size() && weights > 0; ++i)
-            (*seatSums)[i] += seatTotals[i] / weights;
-        ratio = removalRatio(p, hand, weights, attempts);
-    }
-
     // Player `p`: for every class with deals wanted, its mean result, the
     // spread of that mean, its removal ratio and (when `seatSums` is given)
     // the mean of every seat's results. One stream of deals of the others'
@@ -306,30 +260,6 @@ private:
         }
     }
 
-    // Deals the others until no card clashes; returns the cards in use and
-    // the deal's weight in `weight`.
-    std::uint64_t dealOthers(int p, HoleCards own, std::vector<HoleCards>& hands, double& weight,
-                             Random& random, std::uint64_t& attempts) const {
-        for (;;) {
-            ++attempts;
-            hands[p] = own;
-            std::uint64_t used = cardBits(own);
-            bool clash = false;
-            weight = 1;
-            for (int q = 0; q < static_cast<int>(hands.size()) && !clash; ++q) {
-                if (q == p)
-                    continue;
-                const std::size_t i = samplers_[q].draw(random);
-                hands[q] = samplers_[q].combos[i];
-                weight *= samplers_[q].worth[i];
-                clash = (used & cardBits(hands[q])) != 0;
-                used |= cardBits(hands[q]);
-            }
-            if (!clash)
-                return used;
-        }
-    }
-
     const SeatPayoffs& payoffsFor(const std::vector<int>& strengths) {
         const std::uint64_t key = orderKey(strengths);
         auto it = memo_.find(key);
@@ -403,8 +333,7 @@ ShowdownValues sampleShowdowns(const ShowdownRequest& request) {
         const bool seatMeans = request.seatMeans && p == widest;
         std::vector<SeatPayoffs> means(seatMeans ? kHandClassCount : 1, SeatPayoffs(seats, 0.0));
         ClassWeights ratios{};
-        showdowns.sampleShared(p, request.samples[p], values, ratios,
-                               seatMeans ? &means : nullptr);
+        showdowns.sampleShared(p, request.samples[p], values, ratios, seatMeans ? &means : nullptr);
         for (int hand = 0; hand < kHandClassCount && seatMeans; ++hand) {
             if (request.samples[p][hand] <= 0)
                 continue;

@@ -7,8 +7,6 @@
 #include <cmath>
 #include <mutex>
 #include <thread>
-#include <cstdio>
-#include <cstdlib>
 
 namespace rb::poker {
 namespace {
@@ -21,7 +19,7 @@ constexpr int kFirstRound = 64;      // iterations before the first check
 constexpr int kFirstPassShare = 16;  // the first deals of a refresh: a sixteenth of them
 constexpr int kLeastSamples = 16;    // deals per class at the least
 constexpr int kInitialShare = 64;    // before the first iteration, a sixty-fourth
-constexpr double kOften = 0.01;      // decisions reached less often get fewer deals
+constexpr double kOften = 0.01;      // decisions reached less often are seldom reached
 constexpr double kRoughGaps = 4;     // pots of three are rough until this near the target
 constexpr double kUnplayed = 1e-4;   // hands played less often left out of pots of three
 // Kept deals draw this share of their hands from all hands, so that a hand a
@@ -33,10 +31,14 @@ constexpr double kFarFromDeals = 2.0;
 // The solve goes on past its target until no strategy's share of hands
 // moves by more than this from one check to the next.
 constexpr double kSettledShare = 0.0005;
-constexpr double kDoubt = 4.0;       // standard errors within which a decision is in doubt
-constexpr double kDoubtShare = 0.1;  // a pot dealt again gives at least this share of the doubt
-constexpr int kDeepest = 16;         // deals per class, at most, in samples per class
-constexpr int kBaseSamples = 1024;   // the samples per class the tolerances below are for
+constexpr double kDoubt = 4.0;      // standard errors within which a decision is in doubt
+constexpr double kDoubtShare = 0.1; // a pot dealt again gives at least this share of the doubt
+// A doubtful class at a seldom reached decision plays with the chance that
+// its margin is above zero, taken as if spread this many times as widely:
+// twice the deals then move its frequency half as far.
+constexpr double kDoubtWidth = 2.0;
+constexpr int kDeepest = 16;                // deals per class, at most, in samples per class
+constexpr int kBaseSamples = 1024;          // the samples per class the tolerances below are for
 constexpr double kCloseEnoughChips = 0.05;  // bb
 constexpr double kCloseEnoughPrize = 0.001; // share of the pool
 // A class whose action gains or loses more than this (bb, or share of the
@@ -676,13 +678,6 @@ void Solver::deepen(const std::vector<Strategy>& sigma, int samples) {
             if (more)
                 deeper.push_back(index);
         }
-        if (std::getenv("RB_DEBUG")) {
-            long total = 0, classes = 0;
-            for (std::size_t index : deeper)
-                for (auto& c : wanted[index])
-                    for (int x : c) { total += x; classes += x > 0; }
-            std::fprintf(stderr, "deepen: %zu pots, %ld classes, %ld deals\n", deeper.size(), classes, total);
-        }
         if (deeper.empty())
             break;
         auto request = [&](std::size_t index) {
@@ -830,6 +825,26 @@ void purify(const Solver& solver, std::vector<Strategy>& sigma, double clear) {
     }
 }
 
+// At a decision seldom reached nobody's play depends on it, and a class
+// whose margin the deals cannot tell from zero would play it always or
+// never by the luck of the deals: it plays with the chance that its margin
+// is above zero, given the deals (a normal law about the margin found, of
+// its spread). Either way it gives up less than a few spreads of margin.
+void weighDoubts(const Solver& solver, std::vector<Strategy>& sigma) {
+    const Values v = solver.evaluate(sigma);
+    const std::vector<double> reach = solver.nodeReach(sigma);
+    for (std::size_t i = 0; i < sigma.size(); ++i) {
+        if (reach[i] >= kOften)
+            continue;
+        for (int a = 0; a < K; ++a) {
+            const double spread = std::sqrt(v.noise[i][a]);
+            const double margin = v.act[i][a] - v.fold[i][a];
+            if (spread > 0 && std::abs(margin) < kDoubt * spread)
+                sigma[i][a] = 0.5 * std::erfc(-margin / (kDoubtWidth * spread * std::sqrt(2.0)));
+        }
+    }
+}
+
 } // namespace
 
 TableSolution solveTable(const TableSpot& spot, const EquityTable& table,
@@ -851,7 +866,7 @@ TableSolution solveTable(const TableSpot& spot, const EquityTable& table,
     // Without pots of three or more every check is a final one.
     bool full = !solver.hasMultiway();
     solver.refresh(current, samples, false, true);
-    bool rough = true; // until the strategies come near the end
+    bool rough = true;              // until the strategies come near the end
     std::vector<double> lastShares; // at the check before
     double firstGap = -1, progressShown = 0;
     int iteration = 0;
@@ -915,7 +930,8 @@ TableSolution solveTable(const TableSpot& spot, const EquityTable& table,
             moved = std::max(moved, lastShares.empty() ? 1.0 : std::abs(shares[i] - lastShares[i]));
         }
         lastShares = shares;
-        const bool settled = moved <= kSettledShare && (solver.keepsDeals() || !solver.hasMultiway());
+        const bool settled =
+            moved <= kSettledShare && (solver.keepsDeals() || !solver.hasMultiway());
         if ((full && solution.accuracy <= target && settled) ||
             iteration >= options.maxIterations) {
             // The strategies were fitted to the first deals; a class whose
@@ -923,6 +939,7 @@ TableSolution solveTable(const TableSpot& spot, const EquityTable& table,
             if (full && solver.hasMultiway()) {
                 std::vector<Strategy> settled = average;
                 purify(solver, settled, clear);
+                weighDoubts(solver, settled);
                 const std::vector<double> gains =
                     solver.seatGains(settled, solver.evaluate(settled));
                 const double accuracy = *std::max_element(gains.begin(), gains.end());
@@ -935,7 +952,7 @@ TableSolution solveTable(const TableSpot& spot, const EquityTable& table,
             break;
         }
         rough = rough && solution.accuracy > kRoughGaps * target;
-        if (full && !rough && !solver.keepsDeals() && solver.hasMultiway() && !std::getenv("RB_NOKEEP"))
+        if (full && !rough && !solver.keepsDeals() && solver.hasMultiway())
             solver.keepDeals(average);
         if (options.progress) {
             if (firstGap < 0)
