@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <numeric>
@@ -52,6 +53,7 @@ std::uint64_t cardBits(const HoleCards& h) {
 // cumulative weights mispredicted a branch at every step.
 struct RangeSampler {
     std::vector<HoleCards> combos;       // the combinations the range plays
+    std::vector<std::uint8_t> classOf;   // per combination: its class
     std::vector<double> worth;           // per combination: the weight of its deal
     std::vector<std::uint32_t> keep;     // chance of keeping combos[i], in 2^-32
     std::vector<std::uint32_t> fallback; // what a draw of i takes otherwise
@@ -67,6 +69,7 @@ struct RangeSampler {
             total += weights[c] * handCombos(c);
             for (const HoleCards& h : table.combos[c]) {
                 combos.push_back(h);
+                classOf.push_back(static_cast<std::uint8_t>(c));
                 weight.push_back(weights[c]);
                 worth.push_back(range[c] / weights[c]);
             }
@@ -115,6 +118,33 @@ ClassWeights everyHand() {
     ClassWeights all;
     all.fill(1.0);
     return all;
+}
+
+double meetProbabilityOf(int hand, const ClassWeights& range);
+
+// The chance of the others holding hands of their ranges, from the
+// weight of the deals without a clash per attempt and the drawing
+// ranges' weighted combinations over the two-card hands left for each;
+// over the product of the chances of meeting each of them alone.
+double removalRatio(int p, int hand, double weights, std::uint64_t attempts,
+                    const std::vector<double>& drawnTotals,
+                    const std::vector<ClassWeights>& ranges) {
+    double joint = 1, alone = 1, left = kDeckSize - 2;
+    for (int q = 0; q < static_cast<int>(drawnTotals.size()); ++q) {
+        if (q == p)
+            continue;
+        if (drawnTotals[q] <= 0)
+            return 1.0;
+        joint *= drawnTotals[q] / (left * (left - 1) / 2);
+        left -= 2;
+        alone *= meetProbabilityOf(hand, ranges[q]);
+    }
+    joint *= weights / static_cast<double>(attempts);
+    return alone > 0 ? joint / alone : 1.0;
+}
+
+bool playsNoHand(const ClassWeights& range) {
+    return std::all_of(range.begin(), range.end(), [](double w) { return w <= 0; });
 }
 
 // Dense ranks of the strengths, best 0, as base-16 digits: equal keys are
@@ -268,23 +298,8 @@ private:
         return it->second;
     }
 
-    // The chance of the others holding hands of their ranges, from the
-    // weight of the deals without a clash per attempt and the drawing
-    // ranges' weighted combinations over the two-card hands left for each;
-    // over the product of the chances of meeting each of them alone.
     double removalRatio(int p, int hand, double weights, std::uint64_t attempts) const {
-        double joint = 1, alone = 1, left = kDeckSize - 2;
-        for (int q = 0; q < static_cast<int>(samplers_.size()); ++q) {
-            if (q == p)
-                continue;
-            if (drawnTotals_[q] <= 0)
-                return 1.0;
-            joint *= drawnTotals_[q] / (left * (left - 1) / 2);
-            left -= 2;
-            alone *= meetProbability(hand, request_.ranges[q]);
-        }
-        joint *= weights / static_cast<double>(attempts);
-        return alone > 0 ? joint / alone : 1.0;
+        return rb::poker::removalRatio(p, hand, weights, attempts, drawnTotals_, request_.ranges);
     }
 
     const ShowdownRequest& request_;
@@ -293,15 +308,19 @@ private:
     std::unordered_map<std::uint64_t, SeatPayoffs> memo_;
 };
 
-} // namespace
-
-double meetProbability(int hand, const ClassWeights& range) {
+double meetProbabilityOf(int hand, const ClassWeights& range) {
     const ClassCombos& table = classTable();
     const std::uint32_t* row = &table.pairs[hand * kHandClassCount];
     double sum = 0;
     for (int b = 0; b < kHandClassCount; ++b)
         sum += row[b] * range[b];
     return sum / (handCombos(hand) * double(kOtherHands));
+}
+
+} // namespace
+
+double meetProbability(int hand, const ClassWeights& range) {
+    return meetProbabilityOf(hand, range);
 }
 
 ShowdownValues sampleShowdowns(const ShowdownRequest& request) {
@@ -348,6 +367,258 @@ ShowdownValues sampleShowdowns(const ShowdownRequest& request) {
     if (firstWeight > 0) {
         for (double& v : values.meanSeatPayoffs)
             v /= firstWeight;
+    }
+    return values;
+}
+
+// Each player's stream of deals is the one sampleShowdowns() deals (the
+// same seed and draws); per deal it keeps what valuing a class needs (the
+// others' cards, classes and strengths, the board's cards, the attempts up
+// to it) and per class and deal the player's summed results over the
+// class's combinations with the counts of those that meet the others' cards
+// and the board. A result is kept as a float (7 digits), the sums in
+// doubles.
+struct KeptShowdowns::Kept {
+    struct Stream {
+        explicit Stream(std::uint64_t seed) : random(seed) {}
+        Random random;
+        std::uint64_t attempts = 0;
+        std::vector<std::uint64_t> used, boardCards, attemptsBy; // per deal
+        std::vector<std::uint8_t> classes;                       // per deal, per player
+        std::vector<HandValue> strengths;                        // per deal, per player
+        std::array<std::vector<float>, kHandClassCount> sums;    // per class, per deal
+        // Per class, per deal: the combinations valued, clear of the
+        // others' cards and the board's.
+        std::array<std::vector<std::uint8_t>, kHandClassCount> valued;
+        std::size_t deals() const { return used.size(); }
+    };
+
+    ShowdownRequest fixed; // seats, drawnFrom, seed and payoffs
+    std::vector<RangeSampler> samplers;
+    std::vector<double> drawnTotals;
+    std::vector<Stream> streams;
+    std::unordered_map<std::uint64_t, SeatPayoffs> memo;
+
+    explicit Kept(const ShowdownRequest& request) : fixed(request) {
+        fixed.ranges.clear();
+        fixed.samples.clear();
+        const int k = static_cast<int>(fixed.seats.size());
+        for (int q = 0; q < k; ++q) {
+            samplers.emplace_back(fixed.drawnFrom[q], fixed.drawnFrom[q], classTable());
+            drawnTotals.push_back(samplers.back().total);
+            streams.emplace_back(fixed.seed * 0x100000001b3ull +
+                                 static_cast<std::uint64_t>(q) * 1000 + kHandClassCount);
+        }
+    }
+
+    int players() const { return static_cast<int>(samplers.size()); }
+
+    void dealTo(int p, std::size_t deals) {
+        Stream& s = streams[p];
+        const int k = players();
+        const HandEvaluator& eval = HandEvaluator::instance();
+        while (s.deals() < deals) {
+            std::uint64_t used = 0;
+            bool clash = true;
+            std::size_t at = s.classes.size();
+            s.classes.resize(at + k);
+            s.strengths.resize(at + k);
+            std::array<HoleCards, kMaxTablePlayers> hands{};
+            while (clash) {
+                ++s.attempts;
+                used = 0;
+                clash = false;
+                for (int q = 0; q < k && !clash; ++q) {
+                    if (q == p)
+                        continue;
+                    const std::size_t i = samplers[q].draw(s.random);
+                    hands[q] = samplers[q].combos[i];
+                    s.classes[at + q] = samplers[q].classOf[i];
+                    clash = (used & cardBits(hands[q])) != 0;
+                    used |= cardBits(hands[q]);
+                }
+            }
+            std::uint64_t boardCards = 0;
+            const Hand board = dealRandomBoard(used, s.random, boardCards);
+            for (int q = 0; q < k; ++q) {
+                if (q != p)
+                    s.strengths[at + q] = eval.evaluate(board + hands[q].first + hands[q].second);
+            }
+            s.used.push_back(used);
+            s.boardCards.push_back(boardCards);
+            s.attemptsBy.push_back(s.attempts);
+        }
+    }
+
+    const SeatPayoffs& payoffsFor(const std::vector<int>& strengths) {
+        const std::uint64_t key = orderKey(strengths);
+        auto it = memo.find(key);
+        if (it == memo.end())
+            it = memo.emplace(key, fixed.payoffs(strengths)).first;
+        return it->second;
+    }
+
+    // Player p's classes valued on the stream's deals up to `counts`,
+    // deal by deal: the others' strengths of a deal sort into a few places
+    // for p's hand (below, level with or above each), whose results are
+    // looked up once per deal and place.
+    void valueTo(int p, const std::array<int, kHandClassCount>& counts) {
+        Stream& s = streams[p];
+        std::size_t from = SIZE_MAX, to = 0;
+        std::vector<int> hands;
+        for (int hand = 0; hand < kHandClassCount; ++hand) {
+            const std::size_t n = static_cast<std::size_t>(std::max(0, counts[hand]));
+            if (n > s.sums[hand].size()) {
+                hands.push_back(hand);
+                from = std::min(from, s.sums[hand].size());
+                to = std::max(to, n);
+            }
+        }
+        if (hands.empty())
+            return;
+        dealTo(p, to);
+        const int k = players();
+        const int seat = fixed.seats[p];
+        const HandEvaluator& eval = HandEvaluator::instance();
+        const ClassCombos& table = classTable();
+        std::vector<int> strengths(k), levels;
+        std::array<double, 2 * kMaxTablePlayers + 1> paid{};
+        std::array<bool, 2 * kMaxTablePlayers + 1> known{};
+        for (std::size_t d = from; d < to; ++d) {
+            const std::uint64_t used = s.used[d], boardCards = s.boardCards[d];
+            Hand board;
+            for (std::uint64_t b = boardCards; b; b &= b - 1)
+                board += static_cast<Card>(std::countr_zero(b));
+            levels.clear();
+            for (int q = 0; q < k; ++q) {
+                if (q != p)
+                    levels.push_back(s.strengths[d * k + q]);
+            }
+            std::sort(levels.begin(), levels.end());
+            levels.erase(std::unique(levels.begin(), levels.end()), levels.end());
+            known.fill(false);
+            // p's result at place j: below levels[j / 2] when j is even,
+            // level with it when odd; strengths doubled to make room.
+            auto resultAt = [&](int j) {
+                if (!known[j]) {
+                    for (int q = 0; q < k; ++q)
+                        strengths[q] = 2 * s.strengths[d * k + q];
+                    strengths[p] = j % 2 ? 2 * levels[j / 2]
+                                   : j / 2 < static_cast<int>(levels.size())
+                                       ? 2 * levels[j / 2] - 1
+                                       : 2 * levels.back() + 1;
+                    paid[j] = payoffsFor(strengths)[seat];
+                    known[j] = true;
+                }
+                return paid[j];
+            };
+            for (int hand : hands) {
+                if (s.sums[hand].size() != d || d >= static_cast<std::size_t>(counts[hand]))
+                    continue;
+                double sum = 0;
+                int valued = 0;
+                for (const HoleCards& h : table.combos[hand]) {
+                    if (cardBits(h) & (used | boardCards))
+                        continue;
+                    ++valued;
+                    const int v = eval.evaluate(board + h.first + h.second);
+                    int below = 0;
+                    while (below < static_cast<int>(levels.size()) && levels[below] < v)
+                        ++below;
+                    const bool level =
+                        below < static_cast<int>(levels.size()) && levels[below] == v;
+                    sum += resultAt(2 * below + (level ? 1 : 0));
+                }
+                s.sums[hand].push_back(static_cast<float>(sum));
+                s.valued[hand].push_back(static_cast<std::uint8_t>(valued));
+            }
+        }
+    }
+};
+
+KeptShowdowns::KeptShowdowns(const ShowdownRequest& request)
+    : kept_(std::make_unique<Kept>(request)) {}
+
+KeptShowdowns::~KeptShowdowns() = default;
+
+bool KeptShowdowns::answers(const ShowdownRequest& request) {
+    return std::none_of(request.ranges.begin(), request.ranges.end(), playsNoHand);
+}
+
+std::size_t KeptShowdowns::keptResults() const {
+    std::size_t n = 0;
+    for (const Kept::Stream& s : kept_->streams) {
+        for (const std::vector<float>& sums : s.sums)
+            n += sums.size();
+    }
+    return n;
+}
+
+ShowdownValues KeptShowdowns::values(const ShowdownRequest& request) {
+    Kept& kept = *kept_;
+    const int k = kept.players();
+    ShowdownValues values;
+    values.meanPayoff.assign(k, ClassWeights{});
+    values.meanVariance.assign(k, ClassWeights{});
+    // A deal's weight: its hands' weights in the ranges asked over the
+    // drawing ones.
+    std::vector<ClassWeights> worth(k);
+    for (int q = 0; q < k; ++q) {
+        for (int c = 0; c < kHandClassCount; ++c)
+            worth[q][c] = request.ranges[q][c] / kept.fixed.drawnFrom[q][c];
+    }
+    std::vector<double> weight;
+    for (int p = 0; p < k; ++p) {
+        const std::array<int, kHandClassCount>& counts = request.samples[p];
+        const std::size_t deals =
+            static_cast<std::size_t>(*std::max_element(counts.begin(), counts.end()));
+        if (deals == 0)
+            continue;
+        kept.valueTo(p, counts);
+        const Kept::Stream& s = kept.streams[p];
+        weight.assign(deals, 1.0);
+        for (std::size_t d = 0; d < deals; ++d) {
+            for (int q = 0; q < k; ++q)
+                weight[d] *= q == p ? 1.0 : worth[q][s.classes[d * k + q]];
+        }
+        for (int hand = 0; hand < kHandClassCount; ++hand) {
+            const std::size_t n = static_cast<std::size_t>(std::max(0, counts[hand]));
+            if (n == 0)
+                continue;
+            const std::vector<float>& sums = s.sums[hand];
+            const std::vector<std::uint8_t>& combos = s.valued[hand];
+            // The spread around the final mean, from the sums of squares.
+            double weights = 0, sum = 0, ss = 0, sv = 0, vv = 0;
+            for (std::size_t d = 0; d < n; ++d) {
+                const double w = weight[d];
+                const double valued = w * combos[d], result = w * sums[d];
+                weights += valued;
+                sum += result;
+                ss += result * result;
+                sv += result * valued;
+                vv += valued * valued;
+            }
+            const double mean = weights > 0 ? sum / weights : 0.0;
+            values.meanPayoff[p][hand] = mean;
+            values.meanVariance[p][hand] =
+                weights > 0
+                    ? std::max(0.0, ss - 2 * mean * sv + mean * mean * vv) / (weights * weights)
+                    : 0.0;
+        }
+    }
+    if (request.seatMeans) {
+        ShowdownRequest seatRequest = request;
+        seatRequest.drawnFrom = kept.fixed.drawnFrom;
+        std::vector<long> totals;
+        for (const auto& counts : request.samples)
+            totals.push_back(std::accumulate(counts.begin(), counts.end(), 0L));
+        const std::size_t widest = static_cast<std::size_t>(
+            std::max_element(totals.begin(), totals.end()) - totals.begin());
+        for (std::size_t q = 0; q < seatRequest.samples.size(); ++q) {
+            if (q != widest)
+                seatRequest.samples[q].fill(0);
+        }
+        values.meanSeatPayoffs = sampleShowdowns(seatRequest).meanSeatPayoffs;
     }
     return values;
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -199,6 +200,8 @@ private:
     ShowdownValues threeWayValues(const TableTerminal& t, const std::vector<Strategy>& sigma) const;
     void forEachParallel(const std::vector<std::size_t>& items,
                          const std::function<void(std::size_t)>& visit) const;
+    // The showdowns of a terminal's pot, from its kept deals when it has them.
+    ShowdownValues showdowns(std::size_t index, const ShowdownRequest& request);
     void sampleAll(const std::vector<std::size_t>& terminals,
                    const std::function<ShowdownRequest(std::size_t)>& request,
                    const std::function<void(std::size_t, ShowdownValues&&)>& keep);
@@ -211,6 +214,8 @@ private:
     std::vector<std::vector<EarlierAction>> earlier_;
     std::vector<Strategy> threeWaySigma_; // the strategies the pots of three were last valued for
     std::vector<std::vector<ClassWeights>> drawnFrom_; // per terminal, once deals are kept
+    // Per terminal, once deals are kept: the deals and their values so far.
+    std::vector<std::unique_ptr<KeptShowdowns>> kept_;
     // Per terminal, per player in its pot, per class: the deals of the
     // latest refresh.
     std::vector<std::vector<std::array<int, K>>> deals_;
@@ -566,13 +571,22 @@ ShowdownValues Solver::threeWayValues(const TableTerminal& t,
     return v;
 }
 
+ShowdownValues Solver::showdowns(std::size_t index, const ShowdownRequest& request) {
+    if (request.drawnFrom.empty() || !KeptShowdowns::answers(request))
+        return sampleShowdowns(request);
+    std::unique_ptr<KeptShowdowns>& kept = kept_[index];
+    if (!kept)
+        kept = std::make_unique<KeptShowdowns>(request);
+    return kept->values(request);
+}
+
 void Solver::sampleAll(const std::vector<std::size_t>& terminals,
                        const std::function<ShowdownRequest(std::size_t)>& request,
                        const std::function<void(std::size_t, ShowdownValues&&)>& keep) {
     std::atomic<std::size_t> next{0};
     auto work = [&] {
         for (std::size_t j = next++; j < terminals.size(); j = next++)
-            keep(terminals[j], sampleShowdowns(request(terminals[j])));
+            keep(terminals[j], showdowns(terminals[j], request(terminals[j])));
     };
     std::vector<std::thread> workers;
     for (int t = 1; t < options_.threads; ++t)
@@ -704,11 +718,13 @@ void Solver::deepen(const std::vector<Strategy>& sigma, int samples) {
 void Solver::keepDeals(const std::vector<Strategy>& sigma) {
     const bool first = drawnFrom_.empty();
     drawnFrom_.resize(game_.terminals().size());
+    kept_.resize(game_.terminals().size());
     for (std::size_t i = 0; i < game_.terminals().size(); ++i) {
         const TableTerminal& t = game_.terminals()[i];
         if (t.inPot.size() < 3 || (!first && !farFromDeals(i, sigma)))
             continue;
         drawnFrom_[i].clear();
+        kept_[i].reset();
         for (int seat : t.inPot) {
             const Vec range = weightsOf(t, seat, sigma);
             double combos = 0;
@@ -907,7 +923,8 @@ TableSolution solveTable(const TableSpot& spot, const EquityTable& table,
                 for (double& f : r)
                     f = f >= 0.5 ? 1.0 : 0.0;
             }
-            if (solver.keepsDeals())
+            // From the first check on all the deals, the deals are kept.
+            if (deep && solver.hasMultiway())
                 solver.keepDeals(average);
             solver.refresh(average, samples, deep, false, rough ? &rounded : nullptr);
             solution.seatGains = solver.seatGains(average, solver.evaluate(average));
@@ -952,8 +969,6 @@ TableSolution solveTable(const TableSpot& spot, const EquityTable& table,
             break;
         }
         rough = rough && solution.accuracy > kRoughGaps * target;
-        if (full && !rough && !solver.keepsDeals() && solver.hasMultiway())
-            solver.keepDeals(average);
         if (options.progress) {
             if (firstGap < 0)
                 firstGap = solution.accuracy;
