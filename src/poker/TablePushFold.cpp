@@ -7,6 +7,7 @@
 #include <cmath>
 #include <memory>
 #include <mutex>
+#include <numeric>
 #include <thread>
 
 namespace rb::poker {
@@ -26,9 +27,9 @@ constexpr double kUnplayed = 1e-4;   // hands played less often left out of pots
 // Kept deals draw this share of their hands from all hands, so that a hand a
 // range takes up later is dealt too.
 constexpr double kEveryHandShare = 0.03;
-// Kept deals are drawn again for a pot whose range plays a class this many
-// times as often as they were drawn for.
-constexpr double kFarFromDeals = 2.0;
+// Kept deals are drawn again for a pot once they are worth less than this
+// share of as many deals drawn for its present ranges (for one range).
+constexpr double kWorthOfDeals = 0.25;
 // The solve goes on past its target until no strategy's share of hands
 // moves by more than this from one check to the next.
 constexpr double kSettledShare = 0.0005;
@@ -38,7 +39,12 @@ constexpr double kDoubtShare = 0.1; // a pot dealt again gives at least this sha
 // its margin is above zero, taken as if spread this many times as widely:
 // twice the deals then move its frequency half as far.
 constexpr double kDoubtWidth = 2.0;
-constexpr int kDeepest = 16;                // deals per class, at most, in samples per class
+constexpr int kDeepest = 16; // deals per class, at most, in samples per class
+// Checks before the end need no such depth, and the ranges still move far
+// enough that their kept deals are often drawn again: a check after i
+// iterations deals at most i / kIterationsPerDepth times the samples (at
+// least twice), the final checks kDeepest times.
+constexpr int kIterationsPerDepth = 256;
 constexpr int kBaseSamples = 1024;          // the samples per class the tolerances below are for
 constexpr double kCloseEnoughChips = 0.05;  // bb
 constexpr double kCloseEnoughPrize = 0.001; // share of the pool
@@ -121,6 +127,21 @@ struct TerminalValues {
     ShowdownValues multiway;                  // three or more, sampled
 };
 
+// A range's products with the pair tables: the chance of meeting it, of
+// beating it and of tying with it, per class of the other hand.
+struct RangeProducts {
+    Strategy range{};
+    Vec meet{}, win{}, tie{};
+    bool made = false;
+    int updates = 0; // columns added since the products were last made whole
+};
+
+// Regret matching moves few classes of a range from one iteration to the
+// next; the products are updated by those columns alone and made whole
+// again after this many updates, or when many classes move.
+constexpr int kUpdatesBeforeWhole = 64;
+constexpr int kMovedForWhole = K / 4;
+
 struct Values {
     std::vector<Vec> act, fold; // per node, per class: counterfactual values
     std::vector<Vec> noise;     // per node, per class: the variance of act from sampling
@@ -131,9 +152,19 @@ public:
     Solver(const TableGame& game, const EquityTable& table, const ThreeWayTable& threeWay,
            const TableSolveOptions& options)
         : game_(game), pairs_(table), threeWay_(threeWay), options_(options),
-          values_(game.terminals().size()), earlier_(earlierActions(game)) {
-        for (std::size_t t = 0; t < game.terminals().size(); ++t)
+          values_(game.terminals().size()), earlier_(earlierActions(game)),
+          products_(game.nodes().size()), withOutcomes_(game.nodes().size(), false) {
+        for (std::size_t t = 0; t < game.terminals().size(); ++t) {
             fixTerminal(t);
+            const TableTerminal& terminal = game.terminals()[t];
+            for (int seat : terminal.inPot) {
+                if (terminal.inPot.size() == 2 && terminal.nodeOf[seat] >= 0)
+                    withOutcomes_[terminal.nodeOf[seat]] = true;
+            }
+        }
+        multiply(pairs_.meet, everyHand_, allHands_.meet);
+        multiply(pairs_.win, everyHand_, allHands_.win);
+        multiply(pairs_.tie, everyHand_, allHands_.tie);
     }
 
     const TableGame& game() const { return game_; }
@@ -166,6 +197,8 @@ public:
     // Deals again, twice as many each time, for every class whose decision
     // the larger pots' deals leave in doubt, up to kDeepest times `samples`.
     void deepen(const std::vector<Strategy>& sigma, int samples);
+    // The most deals per class, in samples per class (kDeepest at first).
+    void setDeepest(int deepest) { deepest_ = deepest; }
     bool keepsDeals() const { return !drawnFrom_.empty(); }
     // Whether a range of the terminal plays a class far more than its kept
     // deals were drawn for.
@@ -182,6 +215,9 @@ private:
     static std::vector<std::vector<EarlierAction>> earlierActions(const TableGame& game);
 
     void fixTerminal(std::size_t t);
+    // Brings products_[node] to the range `s` (evaluate() is called from
+    // the solving thread alone).
+    void updateProducts(std::size_t node, const Strategy& s) const;
     double actRate(const Strategy& s) const { return dot(pairs_.prior, toVec(s)); }
     static Vec toVec(const Strategy& s) {
         Vec v;
@@ -212,10 +248,15 @@ private:
     const TableSolveOptions& options_;
     std::vector<TerminalValues> values_;
     std::vector<std::vector<EarlierAction>> earlier_;
+    mutable std::vector<RangeProducts> products_; // per node, of the latest evaluation
+    std::vector<bool> withOutcomes_; // per node: whether a pot of two needs win and tie
+    RangeProducts allHands_;         // of a seat all in by posting: every hand
+    Vec everyHand_ = ones();
     std::vector<Strategy> threeWaySigma_; // the strategies the pots of three were last valued for
     std::vector<std::vector<ClassWeights>> drawnFrom_; // per terminal, once deals are kept
     // Per terminal, once deals are kept: the deals and their values so far.
     std::vector<std::unique_ptr<KeptShowdowns>> kept_;
+    int deepest_ = kDeepest;
     // Per terminal, per player in its pot, per class: the deals of the
     // latest refresh.
     std::vector<std::vector<std::array<int, K>>> deals_;
@@ -238,20 +279,53 @@ void Solver::fixTerminal(std::size_t index) {
     }
 }
 
+void Solver::updateProducts(std::size_t node, const Strategy& s) const {
+    RangeProducts& p = products_[node];
+    const bool outcomes = withOutcomes_[node];
+    int moved = 0;
+    for (int b = 0; b < K && p.made; ++b)
+        moved += s[b] != p.range[b];
+    if (p.made && moved == 0)
+        return;
+    if (!p.made || moved > kMovedForWhole || p.updates >= kUpdatesBeforeWhole) {
+        const Vec range = toVec(s);
+        multiply(pairs_.meet, range, p.meet);
+        if (outcomes) {
+            multiply(pairs_.win, range, p.win);
+            multiply(pairs_.tie, range, p.tie);
+        }
+        p.made = true;
+        p.updates = 0;
+    } else {
+        for (int b = 0; b < K; ++b) {
+            const double change = s[b] - p.range[b];
+            if (change == 0)
+                continue;
+            const double* meet = &pairs_.meet[b * K];
+            for (int a = 0; a < K; ++a)
+                p.meet[a] += meet[a] * change;
+            if (!outcomes)
+                continue;
+            const double* win = &pairs_.win[b * K];
+            const double* tie = &pairs_.tie[b * K];
+            for (int a = 0; a < K; ++a) {
+                p.win[a] += win[a] * change;
+                p.tie[a] += tie[a] * change;
+            }
+        }
+        ++p.updates;
+    }
+    p.range = s;
+}
+
 Values Solver::evaluate(const std::vector<Strategy>& sigma,
                         std::vector<std::vector<Vec>>* parts) const {
     const int n = game_.players();
     const std::size_t nodes = sigma.size();
-    std::vector<Vec> meets(nodes);
     for (std::size_t i = 0; i < nodes; ++i)
-        multiply(pairs_.meet, toVec(sigma[i]), meets[i]);
+        updateProducts(i, sigma[i]);
     Values out{std::vector<Vec>(nodes, Vec{}), std::vector<Vec>(nodes, Vec{}),
                std::vector<Vec>(nodes, Vec{})};
-    struct Against {
-        Vec wins, splits;
-        bool made = false;
-    };
-    std::vector<Against> against(nodes);
     if (parts) {
         parts->assign(game_.terminals().size(), {});
         for (std::size_t index = 0; index < parts->size(); ++index)
@@ -262,32 +336,21 @@ Values Solver::evaluate(const std::vector<Strategy>& sigma,
         const TerminalValues& tv = values_[index];
         const int k = static_cast<int>(t.inPot.size());
         // Per in-pot seat, the chance of meeting its range.
-        std::vector<const Vec*> meetOf(n, nullptr);
-        const Vec all = ones();
+        std::array<const Vec*, kMaxTablePlayers> meetOf{};
+        const Vec& all = everyHand_;
         for (int seat : t.inPot)
-            meetOf[seat] = t.nodeOf[seat] >= 0 ? &meets[t.nodeOf[seat]] : &all;
+            meetOf[seat] = t.nodeOf[seat] >= 0 ? &products_[t.nodeOf[seat]].meet : &all;
         // Two-way pots: each side's chances against the other's range.
-        // The products with a node's range are the same in every pot it
-        // is in: made once per evaluation.
-        Vec mass[2], wins[2], splits[2];
+        const Vec* mass[2] = {};
+        const Vec* wins[2] = {};
+        const Vec* splits[2] = {};
         if (k == 2) {
             for (int side = 0; side < 2; ++side) {
                 const int other = t.nodeOf[t.inPot[1 - side]];
-                if (other < 0) {
-                    multiply(pairs_.meet, ones(), mass[side]);
-                    multiply(pairs_.win, ones(), wins[side]);
-                    multiply(pairs_.tie, ones(), splits[side]);
-                    continue;
-                }
-                if (!against[other].made) {
-                    const Vec range = toVec(sigma[other]);
-                    multiply(pairs_.win, range, against[other].wins);
-                    multiply(pairs_.tie, range, against[other].splits);
-                    against[other].made = true;
-                }
-                mass[side] = meets[other];
-                wins[side] = against[other].wins;
-                splits[side] = against[other].splits;
+                const RangeProducts& against = other < 0 ? allHands_ : products_[other];
+                mass[side] = &against.meet;
+                wins[side] = &against.win;
+                splits[side] = &against.tie;
             }
         }
         // A folded seat sees the showdown with its own cards in the deck.
@@ -299,9 +362,9 @@ Values Solver::evaluate(const std::vector<Strategy>& sigma,
             double total = 0, firstWin = 0, split = 0;
             for (int a = 0; a < K; ++a) {
                 const double w = pairs_.prior[a] * first[a];
-                total += w * mass[0][a];
-                firstWin += w * wins[0][a];
-                split += w * splits[0][a];
+                total += w * (*mass[0])[a];
+                firstWin += w * (*wins[0])[a];
+                split += w * (*splits[0])[a];
             }
             outside.assign(n, 0.0);
             if (total > 0) {
@@ -323,7 +386,7 @@ Values Solver::evaluate(const std::vector<Strategy>& sigma,
             for (int f : t.folded) {
                 if (f == seat)
                     continue;
-                const Vec& m = meets[t.nodeOf[f]];
+                const Vec& m = products_[t.nodeOf[f]].meet;
                 for (int a = 0; a < K; ++a)
                     reach[a] *= 1.0 - m[a];
             }
@@ -346,9 +409,10 @@ Values Solver::evaluate(const std::vector<Strategy>& sigma,
                 const SeatPayoffs& won = p == 0 ? tv.firstWins : tv.secondWins;
                 const SeatPayoffs& lost = p == 0 ? tv.secondWins : tv.firstWins;
                 for (int a = 0; a < K; ++a) {
-                    const double lose = mass[p][a] - wins[p][a] - splits[p][a];
-                    act[a] += reach[a] * (wins[p][a] * won[seat] + splits[p][a] * tv.split[seat] +
-                                          lose * lost[seat]);
+                    const double win = (*wins[p])[a], split = (*splits[p])[a];
+                    const double lose = (*mass[p])[a] - win - split;
+                    act[a] +=
+                        reach[a] * (win * won[seat] + split * tv.split[seat] + lose * lost[seat]);
                 }
             } else {
                 for (int j : t.inPot) {
@@ -511,12 +575,24 @@ ShowdownValues Solver::threeWayValues(const TableTerminal& t,
             }
         }
     }
+    std::vector<int> played; // the classes some player plays, ascending
+    for (int a = 0; a < K; ++a) {
+        if (playedByAny[a])
+            played.push_back(a);
+    }
+    std::vector<int> every(K);
+    std::iota(every.begin(), every.end(), 0);
     for (int c = 0; c < K; ++c) {
         for (int b = 0; b <= c; ++b) {
-            // Two of the three classes must be played, by different players.
-            if (!playedByAny[b] && !playedByAny[c])
+            // Two of the three classes must be played, by different
+            // players: with one of b and c unplayed, a must be.
+            const int playedOfTwo = (playedByAny[b] ? 1 : 0) + (playedByAny[c] ? 1 : 0);
+            if (playedOfTwo == 0)
                 continue;
-            for (int a = 0; a <= b; ++a) {
+            const std::vector<int>& firsts = playedOfTwo == 2 ? every : played;
+            for (int a : firsts) {
+                if (a > b)
+                    break;
                 const int index = tripleIndex(a, b, c);
                 const int combos = threeWay_.combos(index);
                 if (combos == 0)
@@ -655,7 +731,7 @@ void Solver::deepen(const std::vector<Strategy>& sigma, int samples) {
         if (game_.terminals()[i].inPot.size() > 3)
             multiway.push_back(i);
     }
-    const int most = samples * kDeepest;
+    const int most = samples * deepest_;
     // Closer than this the deals need not tell a margin from zero (per deal
     // reaching the decision); twice the deals, a tolerance smaller by the
     // square root of two.
@@ -750,10 +826,15 @@ bool Solver::farFromDeals(std::size_t index, const std::vector<Strategy>& sigma)
             combos += range[a] * handCombos(a);
             drawn += drawnFrom_[index][p][a] * handCombos(a);
         }
+        // The deals a range gets the worth of, out of those drawn: the
+        // square of the mean weight of a deal over the mean of its square.
+        double square = 0;
         for (int a = 0; a < K && combos > 0; ++a) {
-            if (range[a] / combos > kFarFromDeals * drawnFrom_[index][p][a] / drawn)
-                return true;
+            const double share = range[a] / combos, drawnShare = drawnFrom_[index][p][a] / drawn;
+            square += handCombos(a) * share * share / drawnShare;
         }
+        if (square > 0 && 1 / square < kWorthOfDeals)
+            return true;
     }
     return false;
 }
@@ -923,7 +1004,9 @@ TableSolution solveTable(const TableSpot& spot, const EquityTable& table,
                 for (double& f : r)
                     f = f >= 0.5 ? 1.0 : 0.0;
             }
-            // From the first check on all the deals, the deals are kept.
+            // The deals are kept from the first check on, drawn again
+            // for a pot only when its ranges leave them.
+            solver.setDeepest(std::clamp(iteration / kIterationsPerDepth, 2, kDeepest));
             if (deep && solver.hasMultiway())
                 solver.keepDeals(average);
             solver.refresh(average, samples, deep, false, rough ? &rounded : nullptr);
