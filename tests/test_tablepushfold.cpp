@@ -347,19 +347,30 @@ void TestTablePushFold::compiledThreeWayTableIsTheFile() {
 
 void TestTablePushFold::headsUpEqualsExact_data() {
     QTest::addColumn<int>("stack"); // tenths of a big blind
-    QTest::newRow("5 bb") << 50;
-    QTest::newRow("10 bb") << 100;
-    QTest::newRow("15 bb") << 150;
+    QTest::addColumn<bool>("exactPath");
+    QTest::newRow("5 bb, regret matching") << 50 << false;
+    QTest::newRow("10 bb, regret matching") << 100 << false;
+    QTest::newRow("15 bb, regret matching") << 150 << false;
+    QTest::newRow("10 bb, answered by the exact solver") << 100 << true;
 }
 
 // The heads-up table is the heads-up game: the exact solution gains
-// nothing by deviating in it, the table's solution gains at most the
-// target in the exact game, and the ranges agree but for hands near
-// indifference.
+// nothing by deviating in it, the table's solution (by regret matching, or
+// handed over from the exact solver) gains at most the target in the exact
+// game, and the ranges agree but for hands near indifference.
 void TestTablePushFold::headsUpEqualsExact() {
     QFETCH(int, stack);
+    QFETCH(bool, exactPath);
     const StackSolution exact = solveStack(committedTable(), stack);
-    const TableSolution table = solved(equalStacks(2, stack / 10.0));
+    TableSolveOptions options;
+    options.exactHeadsUp = exactPath;
+    const TableSolution table =
+        solveTable(equalStacks(2, stack / 10.0), committedTable(), committedThreeWay(), options);
+    QVERIFY(table.accuracy <= kTableChipTarget);
+    if (exactPath) {
+        QVERIFY(table.strategies[0] == exact.shove && table.strategies[1] == exact.call);
+        QCOMPARE(table.reach[1], share(exact.shove));
+    }
     QCOMPARE(int(table.nodes.size()), 2);
     const int shove = nodeOf(table, 0, -1), call = nodeOf(table, 1, 0);
     const std::vector<double> exactInTable =

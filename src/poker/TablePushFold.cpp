@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <numeric>
+#include <optional>
 #include <thread>
 
 namespace rb::poker {
@@ -944,9 +945,52 @@ void weighDoubts(const Solver& solver, std::vector<Strategy>& sigma) {
 
 } // namespace
 
+namespace {
+
+// Heads-up in chips the table is the game PushFold.h solves exactly (the
+// smaller stack is the one in play): its solution, when the spot is one of
+// that game's (a stack of whole tenths from 1.0 to 100 bb, an ante of its
+// kinds, both players with a decision).
+std::optional<TableSolution> exactHeadsUp(const TableGame& game, const EquityTable& table,
+                                          double target) {
+    const TableSpot& spot = game.spot();
+    if (spot.players() != 2 || spot.icm() || game.nodes().size() != 2)
+        return std::nullopt;
+    const double stack = std::min(spot.stacks[0], spot.stacks[1]);
+    const int tenths = static_cast<int>(std::lround(stack * 10));
+    if (std::abs(stack * 10 - tenths) > 1e-9 || tenths < 10 || tenths > 1000)
+        return std::nullopt;
+    const auto rule = std::find_if(kAnteRules.begin(), kAnteRules.end(), [&](const AnteRule& r) {
+        return r.each == spot.ante.each && r.bigBlindOnly == spot.ante.bigBlind;
+    });
+    if (rule == kAnteRules.end())
+        return std::nullopt;
+    const StackSolution exact = solveStack(table, tenths, rule->ante);
+    TableSolution solution{spot, game.nodes(), {}, {}, {}, 0, target, exact.iterations, 0, false};
+    solution.strategies.resize(2);
+    solution.strategies[game.nodeIndex(0, -1, 0)] = exact.shove;
+    solution.strategies[game.nodeIndex(1, 0, 0)] = exact.call;
+    solution.seatGains = {exact.shoverGain, exact.callerGain};
+    solution.accuracy = std::max(exact.shoverGain, exact.callerGain);
+    solution.reach.assign(2, 1.0);
+    solution.reach[game.nodeIndex(1, 0, 0)] = solution.share(game.nodeIndex(0, -1, 0));
+    return solution;
+}
+
+} // namespace
+
 TableSolution solveTable(const TableSpot& spot, const EquityTable& table,
                          const ThreeWayTable& threeWay, const TableSolveOptions& options) {
     const TableGame game(spot);
+    if (options.exactHeadsUp) {
+        const double chipTarget = options.target > 0 ? options.target : kTableChipTarget;
+        if (std::optional<TableSolution> exact = exactHeadsUp(game, table, chipTarget)) {
+            exact->samplesPerClass = options.samplesPerClass;
+            if (options.progress)
+                options.progress(1.0);
+            return *exact;
+        }
+    }
     Solver solver(game, table, threeWay, options);
     const std::size_t nodes = game.nodes().size();
     const double target = options.target > 0 ? options.target

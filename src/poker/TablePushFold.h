@@ -46,6 +46,10 @@ struct TableSolveOptions {
     std::uint64_t seed = 20261214;
     double target = 0; // 0: kTableChipTarget or kTableIcmTarget
     int maxIterations = 4096;
+    // Heads-up in chips, the exact heads-up solution (PushFold.h) where the
+    // spot is one of its games; off, regret matching solves it like any
+    // other table.
+    bool exactHeadsUp = true;
     // Called between rounds from the solving thread with the share done, 0..1.
     std::function<void(double)> progress;
     // Checked between iterations; when set, the solve returns at once with

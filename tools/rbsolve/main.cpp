@@ -54,7 +54,7 @@ const char* const kUsage =
     "                                     ...; adding up to 100 (default: chip EV)\n"
     "       --samples N                   table: showdowns per hand class in pots of four\n"
     "                                     or more (default 1024); threeway: deals per\n"
-    "                                     triple of classes (default 1024)\n"
+    "                                     triple of classes (default 32768)\n"
     "       --out FILE                    threeway: the file (default CHARTS/equity3.bin)\n"
     "       --csv FILE                    table: the CSV file (default table.csv)\n"
     "       --accuracy X                  table: the largest gain from deviating to stop at,\n"
@@ -64,7 +64,7 @@ const char* const kUsage =
     "                                     class and print how far each strategy's share of\n"
     "                                     hands moves\n"
     "       --doubled-threeway FILE       table, with --doubled: the three-way table of the\n"
-    "                                     second solve, e.g. built by threeway --samples 2048\n";
+    "                                     second solve, e.g. built by threeway --samples 65536\n";
 
 class UsageError : public rb::Error {
 public:
@@ -121,7 +121,7 @@ const QString kOutOption = QStringLiteral("out");
 const QString kAccuracyOption = QStringLiteral("accuracy");
 const QString kDoubledOption = QStringLiteral("doubled");
 const QString kDoubledThreeWayOption = QStringLiteral("doubled-threeway");
-constexpr int kThreeWaySamples = 1024;
+constexpr int kThreeWaySamples = 32768;
 
 int readPositive(const QString& option, const QString& text) {
     int value = 0;
