@@ -538,6 +538,8 @@ ShowdownValues Solver::threeWayValues(const TableTerminal& t,
     }
     std::array<Vec, 3> mass{}, pay{};
     std::vector<std::array<double, kThreeWayOrders>> firstOrders(K);
+    // In chips a seat out of the pot has lost what it posted whoever wins.
+    const bool seatMeans = game_.icm();
     // Each player's hands against the other two's ranges: every triple of
     // classes in the table's own order, so that it is read once from start
     // to end, each of its ways of seating the classes adding to each player
@@ -620,7 +622,7 @@ ShowdownValues Solver::threeWayValues(const TableTerminal& t,
                             paid += stored[m] * s.paid[p][m];
                         mass[p][held[p]] += f * 255.0;
                         pay[p][held[p]] += f * paid;
-                        if (p == 0) {
+                        if (p == 0 && seatMeans) {
                             for (int m = 0; m < kThreeWayOrders; ++m)
                                 firstOrders[held[0]][s.to[m]] += f * stored[m];
                         }
@@ -632,6 +634,10 @@ ShowdownValues Solver::threeWayValues(const TableTerminal& t,
     for (int p = 0; p < 3; ++p) {
         for (int a = 0; a < K; ++a)
             v.meanPayoff[p][a] = mass[p][a] > 0 ? pay[p][a] / mass[p][a] : 0.0;
+    }
+    if (!seatMeans) {
+        v.meanSeatPayoffs = payoffs[0];
+        return v;
     }
     // The whole showdown, for the seats out of it.
     double total = 0;
@@ -648,13 +654,26 @@ ShowdownValues Solver::threeWayValues(const TableTerminal& t,
     return v;
 }
 
-ShowdownValues Solver::showdowns(std::size_t index, const ShowdownRequest& request) {
-    if (request.drawnFrom.empty() || !KeptShowdowns::answers(request))
-        return sampleShowdowns(request);
-    std::unique_ptr<KeptShowdowns>& kept = kept_[index];
-    if (!kept)
-        kept = std::make_unique<KeptShowdowns>(request);
-    return kept->values(request);
+ShowdownValues Solver::showdowns(std::size_t index, const ShowdownRequest& asked) {
+    // In chips a seat out of the pot has lost what it posted whoever wins:
+    // its mean needs no deals.
+    ShowdownRequest request = asked;
+    const bool chips = !game_.icm();
+    request.seatMeans = request.seatMeans && !chips;
+    ShowdownValues values;
+    if (request.drawnFrom.empty() || !KeptShowdowns::answers(request)) {
+        values = sampleShowdowns(request);
+    } else {
+        std::unique_ptr<KeptShowdowns>& kept = kept_[index];
+        if (!kept)
+            kept = std::make_unique<KeptShowdowns>(request);
+        values = kept->values(request);
+    }
+    if (chips && asked.seatMeans) {
+        const TableTerminal& t = game_.terminals()[index];
+        values.meanSeatPayoffs = game_.payoffs(t, std::vector<int>(t.inPot.size(), 0));
+    }
+    return values;
 }
 
 void Solver::sampleAll(const std::vector<std::size_t>& terminals,
