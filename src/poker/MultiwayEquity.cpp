@@ -161,6 +161,55 @@ std::uint64_t orderKey(const std::vector<int>& strengths) {
     return key;
 }
 
+// A deal's results by the place of one player's hand among the others'
+// strengths (below, level with or above each different one): the others'
+// strengths are the deal's, so each place's results are looked up once
+// per deal, however many combinations land there.
+class Places {
+public:
+    // The others' strengths in `strengths` (player p's entry aside).
+    void deal(const std::vector<int>& strengths, int p) {
+        p_ = p;
+        others_ = strengths;
+        levels_.clear();
+        for (int q = 0; q < static_cast<int>(strengths.size()); ++q) {
+            if (q != p)
+                levels_.push_back(strengths[q]);
+        }
+        std::sort(levels_.begin(), levels_.end());
+        levels_.erase(std::unique(levels_.begin(), levels_.end()), levels_.end());
+        known_.fill(nullptr);
+    }
+    int placeOf(int value) const {
+        const int n = static_cast<int>(levels_.size());
+        int below = 0;
+        while (below < n && levels_[below] < value)
+            ++below;
+        return 2 * below + (below < n && levels_[below] == value ? 1 : 0);
+    }
+    // The results at `place`, from `lookup` (strengths to results, whose
+    // results stay where they are): below levels[place / 2] when place is
+    // even, level with it when odd, strengths doubled to make room.
+    template <class Lookup> const SeatPayoffs& at(int place, Lookup&& lookup) {
+        if (!known_[place]) {
+            probe_.resize(others_.size());
+            for (std::size_t q = 0; q < others_.size(); ++q)
+                probe_[q] = 2 * others_[q];
+            const int level = place / 2;
+            probe_[p_] = place % 2                                  ? 2 * levels_[level]
+                         : level < static_cast<int>(levels_.size()) ? 2 * levels_[level] - 1
+                                                                    : 2 * levels_.back() + 1;
+            known_[place] = &lookup(probe_);
+        }
+        return *known_[place];
+    }
+
+private:
+    int p_ = 0;
+    std::vector<int> others_, levels_, probe_;
+    std::array<const SeatPayoffs*, 2 * kMaxTablePlayers + 1> known_{};
+};
+
 class Showdowns {
 public:
     explicit Showdowns(const ShowdownRequest& request) : request_(request) {
@@ -213,6 +262,10 @@ public:
         std::vector<int> strengths(k);
         std::uint64_t attempts = 0;
         std::vector<std::uint64_t> attemptsBy(deals); // the attempts up to each deal
+        Places places;
+        auto lookup = [this](const std::vector<int>& at) -> const SeatPayoffs& {
+            return payoffsFor(at);
+        };
         for (int d = 0; d < deals; ++d) {
             double w = 1;
             const std::uint64_t used = dealOthers(p, hands, w, random, attempts);
@@ -226,6 +279,7 @@ public:
                 if (q != p)
                     strengths[q] = eval.evaluate(board + hands[q].first + hands[q].second);
             }
+            places.deal(strengths, p);
             for (std::size_t i = 0; i < wanted.size(); ++i) {
                 Wanted& c = wanted[i];
                 if (d >= c.deals || w <= 0)
@@ -238,8 +292,8 @@ public:
                     c.met += w;
                     if (bits & boardCards)
                         continue;
-                    strengths[p] = eval.evaluate(board + own.first + own.second);
-                    const SeatPayoffs& result = payoffsFor(strengths);
+                    const SeatPayoffs& result = places.at(
+                        places.placeOf(eval.evaluate(board + own.first + own.second)), lookup);
                     c.dealWeight += w;
                     c.dealSum += w * result[seat];
                     for (std::size_t j = 0; j < seats; ++j)
@@ -481,37 +535,19 @@ struct KeptShowdowns::Kept {
         const int seat = fixed.seats[p];
         const HandEvaluator& eval = HandEvaluator::instance();
         const ClassCombos& table = classTable();
-        std::vector<int> strengths(k), levels;
-        std::array<double, 2 * kMaxTablePlayers + 1> paid{};
-        std::array<bool, 2 * kMaxTablePlayers + 1> known{};
+        std::vector<int> strengths(k);
+        Places places;
+        auto lookup = [this](const std::vector<int>& at) -> const SeatPayoffs& {
+            return payoffsFor(at);
+        };
         for (std::size_t d = from; d < to; ++d) {
             const std::uint64_t used = s.used[d], boardCards = s.boardCards[d];
             Hand board;
             for (std::uint64_t b = boardCards; b; b &= b - 1)
                 board += static_cast<Card>(std::countr_zero(b));
-            levels.clear();
-            for (int q = 0; q < k; ++q) {
-                if (q != p)
-                    levels.push_back(s.strengths[d * k + q]);
-            }
-            std::sort(levels.begin(), levels.end());
-            levels.erase(std::unique(levels.begin(), levels.end()), levels.end());
-            known.fill(false);
-            // p's result at place j: below levels[j / 2] when j is even,
-            // level with it when odd; strengths doubled to make room.
-            auto resultAt = [&](int j) {
-                if (!known[j]) {
-                    for (int q = 0; q < k; ++q)
-                        strengths[q] = 2 * s.strengths[d * k + q];
-                    strengths[p] = j % 2 ? 2 * levels[j / 2]
-                                   : j / 2 < static_cast<int>(levels.size())
-                                       ? 2 * levels[j / 2] - 1
-                                       : 2 * levels.back() + 1;
-                    paid[j] = payoffsFor(strengths)[seat];
-                    known[j] = true;
-                }
-                return paid[j];
-            };
+            for (int q = 0; q < k; ++q)
+                strengths[q] = s.strengths[d * k + q];
+            places.deal(strengths, p);
             for (int hand : hands) {
                 if (s.sums[hand].size() != d || d >= static_cast<std::size_t>(counts[hand]))
                     continue;
@@ -522,12 +558,7 @@ struct KeptShowdowns::Kept {
                         continue;
                     ++valued;
                     const int v = eval.evaluate(board + h.first + h.second);
-                    int below = 0;
-                    while (below < static_cast<int>(levels.size()) && levels[below] < v)
-                        ++below;
-                    const bool level =
-                        below < static_cast<int>(levels.size()) && levels[below] == v;
-                    sum += resultAt(2 * below + (level ? 1 : 0));
+                    sum += places.at(places.placeOf(v), lookup)[seat];
                 }
                 s.sums[hand].push_back(static_cast<float>(sum));
                 s.valued[hand].push_back(static_cast<std::uint8_t>(valued));
