@@ -444,6 +444,7 @@ struct KeptShowdowns::Kept {
         // Per class, per deal: the combinations valued, clear of the
         // others' cards and the board's.
         std::array<std::vector<std::uint8_t>, kHandClassCount> valued;
+        std::vector<double> weights; // per deal, for the ranges of weighedFor
         std::size_t deals() const { return used.size(); }
     };
 
@@ -451,6 +452,7 @@ struct KeptShowdowns::Kept {
     std::vector<RangeSampler> samplers;
     std::vector<double> drawnTotals;
     std::vector<Stream> streams;
+    std::vector<ClassWeights> weighedFor; // the ranges the streams' weights are for
     std::unordered_map<std::uint64_t, SeatPayoffs> memo;
 
     explicit Kept(const ShowdownRequest& request) : fixed(request) {
@@ -598,7 +600,13 @@ ShowdownValues KeptShowdowns::values(const ShowdownRequest& request) {
         for (int c = 0; c < kHandClassCount; ++c)
             worth[q][c] = request.ranges[q][c] / kept.fixed.drawnFrom[q][c];
     }
-    std::vector<double> weight;
+    // Asked again for the same ranges (a solve deepening its doubtful
+    // classes), the deals' weights found before stand.
+    if (request.ranges != kept.weighedFor) {
+        kept.weighedFor = request.ranges;
+        for (Kept::Stream& s : kept.streams)
+            s.weights.clear();
+    }
     for (int p = 0; p < k; ++p) {
         const std::array<int, kHandClassCount>& counts = request.samples[p];
         const std::size_t deals =
@@ -606,11 +614,13 @@ ShowdownValues KeptShowdowns::values(const ShowdownRequest& request) {
         if (deals == 0)
             continue;
         kept.valueTo(p, counts);
-        const Kept::Stream& s = kept.streams[p];
-        weight.assign(deals, 1.0);
-        for (std::size_t d = 0; d < deals; ++d) {
+        Kept::Stream& s = kept.streams[p];
+        std::vector<double>& weight = s.weights;
+        for (std::size_t d = weight.size(); d < deals; ++d) {
+            double w = 1.0;
             for (int q = 0; q < k; ++q)
-                weight[d] *= q == p ? 1.0 : worth[q][s.classes[d * k + q]];
+                w *= q == p ? 1.0 : worth[q][s.classes[d * k + q]];
+            weight.push_back(w);
         }
         for (int hand = 0; hand < kHandClassCount; ++hand) {
             const std::size_t n = static_cast<std::size_t>(std::max(0, counts[hand]));
