@@ -302,6 +302,10 @@ void TestTableMode::marginsAgreeWithTheSolution_data() {
     QTest::addColumn<rb::poker::TableSpot>("spot");
     QTest::addColumn<double>("spread");
     QTest::newRow("3 players, chips") << rb::poker::TableSpot{{10, 10, 10}, {}, {}} << 0.1;
+    QTest::newRow("3 players, chips, 12.5% antes")
+        << rb::poker::TableSpot{{10, 10, 10}, {0.125, 0}, {}} << 0.1;
+    QTest::newRow("3 players, ICM 50/30/20")
+        << rb::poker::TableSpot{{10, 10, 10}, {}, {50, 30, 20}} << 0.005;
     QTest::newRow("3 players, ICM, unequal")
         << rb::poker::TableSpot{{6, 12, 9}, {0.125, 0}, {50, 30, 20}} << 0.005;
 }

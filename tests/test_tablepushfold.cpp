@@ -172,19 +172,21 @@ void TestTablePushFold::winnerTakesAllIsChips() {
             }
         }
     }
-    // Any strategies gain the same by deviating, in chips over all chips.
+    // Any strategies gain the same by deviating, in chips over all chips:
+    // the solved ones with the button shoving every hand, far from an
+    // equilibrium.
     TableSpot three = equalStacks(3, 8);
     TableSpot threePrize = three;
     threePrize.payouts = {100};
-    const TableSolution& a = solved(three);
+    std::vector<Strategy> strategies = solved(three).strategies;
+    strategies[TableGame(three).nodeIndex(0, -1, 0)].fill(1.0);
     const std::vector<double> inChips =
-        tableSeatGains(three, committedTable(), committedThreeWay(), a.strategies);
+        tableSeatGains(three, committedTable(), committedThreeWay(), strategies);
     const std::vector<double> inPrize =
-        tableSeatGains(threePrize, committedTable(), committedThreeWay(), a.strategies);
-    for (int seat = 0; seat < 3; ++seat) {
-        QVERIFY(inChips[seat] > 0); // a solve stops short of the exact equilibrium
+        tableSeatGains(threePrize, committedTable(), committedThreeWay(), strategies);
+    QVERIFY(inChips[0] > 0.1);
+    for (int seat = 0; seat < 3; ++seat)
         QVERIFY(std::abs(inPrize[seat] * 24 - inChips[seat]) < 1e-9);
-    }
 }
 
 void TestTablePushFold::spotErrors_data() {
@@ -345,19 +347,30 @@ void TestTablePushFold::compiledThreeWayTableIsTheFile() {
 
 void TestTablePushFold::headsUpEqualsExact_data() {
     QTest::addColumn<int>("stack"); // tenths of a big blind
-    QTest::newRow("5 bb") << 50;
-    QTest::newRow("10 bb") << 100;
-    QTest::newRow("15 bb") << 150;
+    QTest::addColumn<bool>("exactPath");
+    QTest::newRow("5 bb, regret matching") << 50 << false;
+    QTest::newRow("10 bb, regret matching") << 100 << false;
+    QTest::newRow("15 bb, regret matching") << 150 << false;
+    QTest::newRow("10 bb, answered by the exact solver") << 100 << true;
 }
 
 // The heads-up table is the heads-up game: the exact solution gains
-// nothing by deviating in it, the table's solution gains at most the
-// target in the exact game, and the ranges agree but for hands near
-// indifference.
+// nothing by deviating in it, the table's solution (by regret matching, or
+// handed over from the exact solver) gains at most the target in the exact
+// game, and the ranges agree but for hands near indifference.
 void TestTablePushFold::headsUpEqualsExact() {
     QFETCH(int, stack);
+    QFETCH(bool, exactPath);
     const StackSolution exact = solveStack(committedTable(), stack);
-    const TableSolution table = solved(equalStacks(2, stack / 10.0));
+    TableSolveOptions options;
+    options.exactHeadsUp = exactPath;
+    const TableSolution table =
+        solveTable(equalStacks(2, stack / 10.0), committedTable(), committedThreeWay(), options);
+    QVERIFY(table.accuracy <= kTableChipTarget);
+    if (exactPath) {
+        QVERIFY(table.strategies[0] == exact.shove && table.strategies[1] == exact.call);
+        QCOMPARE(table.reach[1], share(exact.shove));
+    }
     QCOMPARE(int(table.nodes.size()), 2);
     const int shove = nodeOf(table, 0, -1), call = nodeOf(table, 1, 0);
     const std::vector<double> exactInTable =

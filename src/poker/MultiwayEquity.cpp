@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <numeric>
@@ -52,11 +53,15 @@ std::uint64_t cardBits(const HoleCards& h) {
 // cumulative weights mispredicted a branch at every step.
 struct RangeSampler {
     std::vector<HoleCards> combos;       // the combinations the range plays
+    std::vector<std::uint8_t> classOf;   // per combination: its class
+    std::vector<double> worth;           // per combination: the weight of its deal
     std::vector<std::uint32_t> keep;     // chance of keeping combos[i], in 2^-32
     std::vector<std::uint32_t> fallback; // what a draw of i takes otherwise
     double total = 0;                    // weighted combinations out of 1326
 
-    RangeSampler(const ClassWeights& weights, const ClassCombos& table) {
+    // Draws from `weights`; a deal of a combination weighs the range's
+    // weight over the drawing one (1 when they are the same).
+    RangeSampler(const ClassWeights& weights, const ClassWeights& range, const ClassCombos& table) {
         std::vector<double> weight;
         for (int c = 0; c < kHandClassCount; ++c) {
             if (weights[c] <= 0)
@@ -64,15 +69,18 @@ struct RangeSampler {
             total += weights[c] * handCombos(c);
             for (const HoleCards& h : table.combos[c]) {
                 combos.push_back(h);
+                classOf.push_back(static_cast<std::uint8_t>(c));
                 weight.push_back(weights[c]);
+                worth.push_back(range[c] / weights[c]);
             }
         }
         buildAlias(weight);
     }
-    HoleCards draw(Random& random) const {
+    // The index of a combination in `combos`.
+    std::size_t draw(Random& random) const {
         const std::uint64_t r = random.next();
         const std::size_t i = (r >> 32) * combos.size() >> 32;
-        return static_cast<std::uint32_t>(r) < keep[i] ? combos[i] : combos[fallback[i]];
+        return static_cast<std::uint32_t>(r) < keep[i] ? i : fallback[i];
     }
 
 private:
@@ -112,6 +120,33 @@ ClassWeights everyHand() {
     return all;
 }
 
+double meetProbabilityOf(int hand, const ClassWeights& range);
+
+// The chance of the others holding hands of their ranges, from the
+// weight of the deals without a clash per attempt and the drawing
+// ranges' weighted combinations over the two-card hands left for each;
+// over the product of the chances of meeting each of them alone.
+double removalRatio(int p, int hand, double weights, std::uint64_t attempts,
+                    const std::vector<double>& drawnTotals,
+                    const std::vector<ClassWeights>& ranges) {
+    double joint = 1, alone = 1, left = kDeckSize - 2;
+    for (int q = 0; q < static_cast<int>(drawnTotals.size()); ++q) {
+        if (q == p)
+            continue;
+        if (drawnTotals[q] <= 0)
+            return 1.0;
+        joint *= drawnTotals[q] / (left * (left - 1) / 2);
+        left -= 2;
+        alone *= meetProbabilityOf(hand, ranges[q]);
+    }
+    joint *= weights / static_cast<double>(attempts);
+    return alone > 0 ? joint / alone : 1.0;
+}
+
+bool playsNoHand(const ClassWeights& range) {
+    return std::all_of(range.begin(), range.end(), [](double w) { return w <= 0; });
+}
+
 // Dense ranks of the strengths, best 0, as base-16 digits: equal keys are
 // equal showdowns.
 std::uint64_t orderKey(const std::vector<int>& strengths) {
@@ -126,64 +161,181 @@ std::uint64_t orderKey(const std::vector<int>& strengths) {
     return key;
 }
 
+// A deal's results by the place of one player's hand among the others'
+// strengths (below, level with or above each different one): the others'
+// strengths are the deal's, so each place's results are looked up once
+// per deal, however many combinations land there.
+class Places {
+public:
+    // The others' strengths in `strengths` (player p's entry aside).
+    void deal(const std::vector<int>& strengths, int p) {
+        p_ = p;
+        others_ = strengths;
+        levels_.clear();
+        for (int q = 0; q < static_cast<int>(strengths.size()); ++q) {
+            if (q != p)
+                levels_.push_back(strengths[q]);
+        }
+        std::sort(levels_.begin(), levels_.end());
+        levels_.erase(std::unique(levels_.begin(), levels_.end()), levels_.end());
+        known_.fill(nullptr);
+    }
+    int placeOf(int value) const {
+        const int n = static_cast<int>(levels_.size());
+        int below = 0;
+        while (below < n && levels_[below] < value)
+            ++below;
+        return 2 * below + (below < n && levels_[below] == value ? 1 : 0);
+    }
+    // The results at `place`, from `lookup` (strengths to results, whose
+    // results stay where they are): below levels[place / 2] when place is
+    // even, level with it when odd, strengths doubled to make room.
+    template <class Lookup> const SeatPayoffs& at(int place, Lookup&& lookup) {
+        if (!known_[place]) {
+            probe_.resize(others_.size());
+            for (std::size_t q = 0; q < others_.size(); ++q)
+                probe_[q] = 2 * others_[q];
+            const int level = place / 2;
+            probe_[p_] = place % 2                                  ? 2 * levels_[level]
+                         : level < static_cast<int>(levels_.size()) ? 2 * levels_[level] - 1
+                                                                    : 2 * levels_.back() + 1;
+            known_[place] = &lookup(probe_);
+        }
+        return *known_[place];
+    }
+
+private:
+    int p_ = 0;
+    std::vector<int> others_, levels_, probe_;
+    std::array<const SeatPayoffs*, 2 * kMaxTablePlayers + 1> known_{};
+};
+
 class Showdowns {
 public:
     explicit Showdowns(const ShowdownRequest& request) : request_(request) {
-        for (const ClassWeights& range : request.ranges) {
-            RangeSampler sampler(range, classTable());
-            realTotals_.push_back(sampler.total);
-            if (sampler.total <= 0) // values for when someone does arrive, for later
-                sampler = RangeSampler(everyHand(), classTable());
+        for (std::size_t q = 0; q < request.ranges.size(); ++q) {
+            const ClassWeights& range = request.ranges[q];
+            const bool drawn = q < request.drawnFrom.size();
+            RangeSampler sampler(drawn ? request.drawnFrom[q] : range, range, classTable());
+            if (std::all_of(range.begin(), range.end(), [](double w) { return w <= 0; })) {
+                // values for when someone does arrive, for later
+                sampler = RangeSampler(everyHand(), everyHand(), classTable());
+                drawnTotals_.push_back(0);
+            } else {
+                drawnTotals_.push_back(sampler.total);
+            }
             samplers_.push_back(std::move(sampler));
         }
     }
 
-    // Player `p` holding class `hand`: its mean result and removal ratio;
-    // adds the mean of every seat's results to `seatSums` when given.
-    void sample(int p, int hand, int samples, double& ratio, double& payoff, double& variance,
-                SeatPayoffs* seatSums) {
+    // Player `p`: for every class with deals wanted, its mean result, the
+    // spread of that mean, its removal ratio and (when `seatSums` is given)
+    // the mean of every seat's results. One stream of deals of the others'
+    // hands and a board serves all of p's classes: each deal is valued for
+    // every combination of a class that shares no card with it, up to the
+    // class's count of deals, so that classes are compared on the same
+    // cards and a deal costs one evaluation per combination.
+    void sampleShared(int p, const std::array<int, kHandClassCount>& counts, ShowdownValues& out,
+                      ClassWeights& ratios, std::vector<SeatPayoffs>* seatSums) {
         const ClassCombos& table = classTable();
         const HandEvaluator& eval = HandEvaluator::instance();
         const int k = static_cast<int>(samplers_.size());
+        const int seat = request_.seats[p];
+        struct Wanted {
+            int hand;
+            int deals;
+            double weights = 0, sum = 0, spread = 0, met = 0;
+            double dealWeight = 0, dealSum = 0; // of the present deal
+        };
+        std::vector<Wanted> wanted;
+        int deals = 0;
+        for (int hand = 0; hand < kHandClassCount; ++hand) {
+            if (counts[hand] > 0)
+                wanted.push_back({hand, counts[hand]});
+            deals = std::max(deals, counts[hand]);
+        }
+        const std::size_t seats = seatSums ? (*seatSums)[0].size() : 0;
+        std::vector<SeatPayoffs> seatTotals(wanted.size(), SeatPayoffs(seats, 0.0));
         Random random(request_.seed * 0x100000001b3ull + static_cast<std::uint64_t>(p) * 1000 +
-                      static_cast<std::uint64_t>(hand));
-        const std::vector<HoleCards>& own = table.combos[hand];
+                      kHandClassCount);
         std::vector<HoleCards> hands(k);
         std::vector<int> strengths(k);
         std::uint64_t attempts = 0;
-        double sum = 0, squares = 0;
-        const int seat = request_.seats[p];
-        for (int s = 0; s < samples; ++s) {
-            const std::uint64_t used = dealOthers(p, own[s % own.size()], hands, random, attempts);
-            const Hand board = dealRandomBoard(used, random);
-            for (int q = 0; q < k; ++q)
-                strengths[q] = eval.evaluate(board + hands[q].first + hands[q].second);
-            const SeatPayoffs& result = payoffsFor(strengths);
-            sum += result[seat];
-            squares += result[seat] * result[seat];
-            if (seatSums) {
-                for (std::size_t i = 0; i < result.size(); ++i)
-                    (*seatSums)[i] += result[i] / samples;
+        std::vector<std::uint64_t> attemptsBy(deals); // the attempts up to each deal
+        Places places;
+        auto lookup = [this](const std::vector<int>& at) -> const SeatPayoffs& {
+            return payoffsFor(at);
+        };
+        for (int d = 0; d < deals; ++d) {
+            double w = 1;
+            const std::uint64_t used = dealOthers(p, hands, w, random, attempts);
+            // A board from the cards the others leave; a combination it
+            // clashes with sits the deal out, which leaves the boards the
+            // combination meets evenly spread.
+            std::uint64_t boardCards = 0;
+            const Hand board = dealRandomBoard(used, random, boardCards);
+            attemptsBy[d] = attempts;
+            for (int q = 0; q < k; ++q) {
+                if (q != p)
+                    strengths[q] = eval.evaluate(board + hands[q].first + hands[q].second);
+            }
+            places.deal(strengths, p);
+            for (std::size_t i = 0; i < wanted.size(); ++i) {
+                Wanted& c = wanted[i];
+                if (d >= c.deals || w <= 0)
+                    continue;
+                c.dealWeight = c.dealSum = 0;
+                for (const HoleCards& own : table.combos[c.hand]) {
+                    const std::uint64_t bits = cardBits(own);
+                    if (bits & used)
+                        continue;
+                    c.met += w;
+                    if (bits & boardCards)
+                        continue;
+                    const SeatPayoffs& result = places.at(
+                        places.placeOf(eval.evaluate(board + own.first + own.second)), lookup);
+                    c.dealWeight += w;
+                    c.dealSum += w * result[seat];
+                    for (std::size_t j = 0; j < seats; ++j)
+                        seatTotals[i][j] += w * result[j];
+                }
+                c.weights += c.dealWeight;
+                c.sum += c.dealSum;
+                // For the spread: this deal's part around the mean so far.
+                const double mean = c.weights > 0 ? c.sum / c.weights : 0.0;
+                c.spread += (c.dealSum - mean * c.dealWeight) * (c.dealSum - mean * c.dealWeight);
             }
         }
-        payoff = sum / samples;
-        variance = std::max(0.0, squares / samples - payoff * payoff) / samples;
-        ratio = removalRatio(p, hand, samples, attempts);
+        for (std::size_t i = 0; i < wanted.size(); ++i) {
+            const Wanted& c = wanted[i];
+            const double mean = c.weights > 0 ? c.sum / c.weights : 0.0;
+            out.meanPayoff[p][c.hand] = mean;
+            out.meanVariance[p][c.hand] = c.weights > 0 ? c.spread / (c.weights * c.weights) : 0.0;
+            ratios[c.hand] =
+                removalRatio(p, c.hand, c.met / handCombos(c.hand), attemptsBy[c.deals - 1]);
+            if (seatSums && c.weights > 0) {
+                for (std::size_t j = 0; j < seats; ++j)
+                    (*seatSums)[c.hand][j] = seatTotals[i][j] / c.weights;
+            }
+        }
     }
 
 private:
-    // Deals the others until no card clashes; returns the cards in use.
-    std::uint64_t dealOthers(int p, HoleCards own, std::vector<HoleCards>& hands, Random& random,
+    // Deals the others (all but p) until no card clashes; returns their
+    // cards and the deal's weight in `weight`.
+    std::uint64_t dealOthers(int p, std::vector<HoleCards>& hands, double& weight, Random& random,
                              std::uint64_t& attempts) const {
         for (;;) {
             ++attempts;
-            hands[p] = own;
-            std::uint64_t used = cardBits(own);
+            std::uint64_t used = 0;
             bool clash = false;
+            weight = 1;
             for (int q = 0; q < static_cast<int>(hands.size()) && !clash; ++q) {
                 if (q == p)
                     continue;
-                hands[q] = samplers_[q].draw(random);
+                const std::size_t i = samplers_[q].draw(random);
+                hands[q] = samplers_[q].combos[i];
+                weight *= samplers_[q].worth[i];
                 clash = (used & cardBits(hands[q])) != 0;
                 used |= cardBits(hands[q]);
             }
@@ -200,40 +352,29 @@ private:
         return it->second;
     }
 
-    // The chance of the others holding hands of their ranges, from the
-    // share of deals without a clash and their weighted combinations over
-    // the two-card hands left for each; over the product of the chances of
-    // meeting each of them alone.
-    double removalRatio(int p, int hand, int samples, std::uint64_t attempts) const {
-        double joint = 1, alone = 1, left = kDeckSize - 2;
-        for (int q = 0; q < static_cast<int>(samplers_.size()); ++q) {
-            if (q == p)
-                continue;
-            if (realTotals_[q] <= 0)
-                return 1.0;
-            joint *= realTotals_[q] / (left * (left - 1) / 2);
-            left -= 2;
-            alone *= meetProbability(hand, request_.ranges[q]);
-        }
-        joint *= static_cast<double>(samples) / static_cast<double>(attempts);
-        return alone > 0 ? joint / alone : 1.0;
+    double removalRatio(int p, int hand, double weights, std::uint64_t attempts) const {
+        return rb::poker::removalRatio(p, hand, weights, attempts, drawnTotals_, request_.ranges);
     }
 
     const ShowdownRequest& request_;
     std::vector<RangeSampler> samplers_;
-    std::vector<double> realTotals_;
+    std::vector<double> drawnTotals_;
     std::unordered_map<std::uint64_t, SeatPayoffs> memo_;
 };
 
-} // namespace
-
-double meetProbability(int hand, const ClassWeights& range) {
+double meetProbabilityOf(int hand, const ClassWeights& range) {
     const ClassCombos& table = classTable();
     const std::uint32_t* row = &table.pairs[hand * kHandClassCount];
     double sum = 0;
     for (int b = 0; b < kHandClassCount; ++b)
         sum += row[b] * range[b];
     return sum / (handCombos(hand) * double(kOtherHands));
+}
+
+} // namespace
+
+double meetProbability(int hand, const ClassWeights& range) {
+    return meetProbabilityOf(hand, range);
 }
 
 ShowdownValues sampleShowdowns(const ShowdownRequest& request) {
@@ -262,28 +403,263 @@ ShowdownValues sampleShowdowns(const ShowdownRequest& request) {
     for (int p = 0; p < k; ++p) {
         values.meanPayoff[p].fill(0.0);
         values.meanVariance[p].fill(0.0);
-        for (int hand = 0; hand < kHandClassCount; ++hand) {
-            const int samples = request.samples[p][hand];
-            if (samples <= 0)
+        const bool seatMeans = request.seatMeans && p == widest;
+        std::vector<SeatPayoffs> means(seatMeans ? kHandClassCount : 1, SeatPayoffs(seats, 0.0));
+        ClassWeights ratios{};
+        showdowns.sampleShared(p, request.samples[p], values, ratios, seatMeans ? &means : nullptr);
+        for (int hand = 0; hand < kHandClassCount && seatMeans; ++hand) {
+            if (request.samples[p][hand] <= 0)
                 continue;
-            const bool seatMeans = request.seatMeans && p == widest;
-            SeatPayoffs means(seats, 0.0);
-            double ratio = 1;
-            showdowns.sample(p, hand, samples, ratio, values.meanPayoff[p][hand],
-                             values.meanVariance[p][hand], seatMeans ? &means : nullptr);
-            if (!seatMeans)
-                continue;
-            double reach = handCombos(hand) * ranges[p][hand] * ratio;
+            double reach = handCombos(hand) * ranges[p][hand] * ratios[hand];
             for (int q = 0; q < k; ++q)
                 reach *= q == p ? 1.0 : meetProbability(hand, ranges[q]);
             for (std::size_t i = 0; i < seats; ++i)
-                values.meanSeatPayoffs[i] += reach * means[i];
+                values.meanSeatPayoffs[i] += reach * means[hand][i];
             firstWeight += reach;
         }
     }
     if (firstWeight > 0) {
         for (double& v : values.meanSeatPayoffs)
             v /= firstWeight;
+    }
+    return values;
+}
+
+// Each player's stream of deals is the one sampleShowdowns() deals (the
+// same seed and draws); per deal it keeps what valuing a class needs (the
+// others' cards, classes and strengths, the board's cards, the attempts up
+// to it) and per class and deal the player's summed results over the
+// class's combinations with the counts of those that meet the others' cards
+// and the board. A result is kept as a float (7 digits), the sums in
+// doubles.
+struct KeptShowdowns::Kept {
+    struct Stream {
+        explicit Stream(std::uint64_t seed) : random(seed) {}
+        Random random;
+        std::uint64_t attempts = 0;
+        std::vector<std::uint64_t> used, boardCards, attemptsBy; // per deal
+        std::vector<std::uint8_t> classes;                       // per deal, per player
+        std::vector<HandValue> strengths;                        // per deal, per player
+        std::array<std::vector<float>, kHandClassCount> sums;    // per class, per deal
+        // Per class, per deal: the combinations valued, clear of the
+        // others' cards and the board's.
+        std::array<std::vector<std::uint8_t>, kHandClassCount> valued;
+        std::vector<double> weights; // per deal, for the ranges of weighedFor
+        std::size_t deals() const { return used.size(); }
+    };
+
+    ShowdownRequest fixed; // seats, drawnFrom, seed and payoffs
+    std::vector<RangeSampler> samplers;
+    std::vector<double> drawnTotals;
+    std::vector<Stream> streams;
+    std::vector<ClassWeights> weighedFor; // the ranges the streams' weights are for
+    std::unordered_map<std::uint64_t, SeatPayoffs> memo;
+
+    explicit Kept(const ShowdownRequest& request) : fixed(request) {
+        fixed.ranges.clear();
+        fixed.samples.clear();
+        const int k = static_cast<int>(fixed.seats.size());
+        for (int q = 0; q < k; ++q) {
+            samplers.emplace_back(fixed.drawnFrom[q], fixed.drawnFrom[q], classTable());
+            drawnTotals.push_back(samplers.back().total);
+            streams.emplace_back(fixed.seed * 0x100000001b3ull +
+                                 static_cast<std::uint64_t>(q) * 1000 + kHandClassCount);
+        }
+    }
+
+    int players() const { return static_cast<int>(samplers.size()); }
+
+    void dealTo(int p, std::size_t deals) {
+        Stream& s = streams[p];
+        const int k = players();
+        const HandEvaluator& eval = HandEvaluator::instance();
+        while (s.deals() < deals) {
+            std::uint64_t used = 0;
+            bool clash = true;
+            std::size_t at = s.classes.size();
+            s.classes.resize(at + k);
+            s.strengths.resize(at + k);
+            std::array<HoleCards, kMaxTablePlayers> hands{};
+            while (clash) {
+                ++s.attempts;
+                used = 0;
+                clash = false;
+                for (int q = 0; q < k && !clash; ++q) {
+                    if (q == p)
+                        continue;
+                    const std::size_t i = samplers[q].draw(s.random);
+                    hands[q] = samplers[q].combos[i];
+                    s.classes[at + q] = samplers[q].classOf[i];
+                    clash = (used & cardBits(hands[q])) != 0;
+                    used |= cardBits(hands[q]);
+                }
+            }
+            std::uint64_t boardCards = 0;
+            const Hand board = dealRandomBoard(used, s.random, boardCards);
+            for (int q = 0; q < k; ++q) {
+                if (q != p)
+                    s.strengths[at + q] = eval.evaluate(board + hands[q].first + hands[q].second);
+            }
+            s.used.push_back(used);
+            s.boardCards.push_back(boardCards);
+            s.attemptsBy.push_back(s.attempts);
+        }
+    }
+
+    const SeatPayoffs& payoffsFor(const std::vector<int>& strengths) {
+        const std::uint64_t key = orderKey(strengths);
+        auto it = memo.find(key);
+        if (it == memo.end())
+            it = memo.emplace(key, fixed.payoffs(strengths)).first;
+        return it->second;
+    }
+
+    // Player p's classes valued on the stream's deals up to `counts`,
+    // deal by deal: the others' strengths of a deal sort into a few places
+    // for p's hand (below, level with or above each), whose results are
+    // looked up once per deal and place.
+    void valueTo(int p, const std::array<int, kHandClassCount>& counts) {
+        Stream& s = streams[p];
+        std::size_t from = SIZE_MAX, to = 0;
+        std::vector<int> hands;
+        for (int hand = 0; hand < kHandClassCount; ++hand) {
+            const std::size_t n = static_cast<std::size_t>(std::max(0, counts[hand]));
+            if (n > s.sums[hand].size()) {
+                hands.push_back(hand);
+                from = std::min(from, s.sums[hand].size());
+                to = std::max(to, n);
+            }
+        }
+        if (hands.empty())
+            return;
+        dealTo(p, to);
+        const int k = players();
+        const int seat = fixed.seats[p];
+        const HandEvaluator& eval = HandEvaluator::instance();
+        const ClassCombos& table = classTable();
+        std::vector<int> strengths(k);
+        Places places;
+        auto lookup = [this](const std::vector<int>& at) -> const SeatPayoffs& {
+            return payoffsFor(at);
+        };
+        for (std::size_t d = from; d < to; ++d) {
+            const std::uint64_t used = s.used[d], boardCards = s.boardCards[d];
+            Hand board;
+            for (std::uint64_t b = boardCards; b; b &= b - 1)
+                board += static_cast<Card>(std::countr_zero(b));
+            for (int q = 0; q < k; ++q)
+                strengths[q] = s.strengths[d * k + q];
+            places.deal(strengths, p);
+            for (int hand : hands) {
+                if (s.sums[hand].size() != d || d >= static_cast<std::size_t>(counts[hand]))
+                    continue;
+                double sum = 0;
+                int valued = 0;
+                for (const HoleCards& h : table.combos[hand]) {
+                    if (cardBits(h) & (used | boardCards))
+                        continue;
+                    ++valued;
+                    const int v = eval.evaluate(board + h.first + h.second);
+                    sum += places.at(places.placeOf(v), lookup)[seat];
+                }
+                s.sums[hand].push_back(static_cast<float>(sum));
+                s.valued[hand].push_back(static_cast<std::uint8_t>(valued));
+            }
+        }
+    }
+};
+
+KeptShowdowns::KeptShowdowns(const ShowdownRequest& request)
+    : kept_(std::make_unique<Kept>(request)) {}
+
+KeptShowdowns::~KeptShowdowns() = default;
+
+bool KeptShowdowns::answers(const ShowdownRequest& request) {
+    return std::none_of(request.ranges.begin(), request.ranges.end(), playsNoHand);
+}
+
+std::size_t KeptShowdowns::keptResults() const {
+    std::size_t n = 0;
+    for (const Kept::Stream& s : kept_->streams) {
+        for (const std::vector<float>& sums : s.sums)
+            n += sums.size();
+    }
+    return n;
+}
+
+ShowdownValues KeptShowdowns::values(const ShowdownRequest& request) {
+    Kept& kept = *kept_;
+    const int k = kept.players();
+    ShowdownValues values;
+    values.meanPayoff.assign(k, ClassWeights{});
+    values.meanVariance.assign(k, ClassWeights{});
+    // A deal's weight: its hands' weights in the ranges asked over the
+    // drawing ones.
+    std::vector<ClassWeights> worth(k);
+    for (int q = 0; q < k; ++q) {
+        for (int c = 0; c < kHandClassCount; ++c)
+            worth[q][c] = request.ranges[q][c] / kept.fixed.drawnFrom[q][c];
+    }
+    // Asked again for the same ranges (a solve deepening its doubtful
+    // classes), the deals' weights found before stand.
+    if (request.ranges != kept.weighedFor) {
+        kept.weighedFor = request.ranges;
+        for (Kept::Stream& s : kept.streams)
+            s.weights.clear();
+    }
+    for (int p = 0; p < k; ++p) {
+        const std::array<int, kHandClassCount>& counts = request.samples[p];
+        const std::size_t deals =
+            static_cast<std::size_t>(*std::max_element(counts.begin(), counts.end()));
+        if (deals == 0)
+            continue;
+        kept.valueTo(p, counts);
+        Kept::Stream& s = kept.streams[p];
+        std::vector<double>& weight = s.weights;
+        for (std::size_t d = weight.size(); d < deals; ++d) {
+            double w = 1.0;
+            for (int q = 0; q < k; ++q)
+                w *= q == p ? 1.0 : worth[q][s.classes[d * k + q]];
+            weight.push_back(w);
+        }
+        for (int hand = 0; hand < kHandClassCount; ++hand) {
+            const std::size_t n = static_cast<std::size_t>(std::max(0, counts[hand]));
+            if (n == 0)
+                continue;
+            const std::vector<float>& sums = s.sums[hand];
+            const std::vector<std::uint8_t>& combos = s.valued[hand];
+            // The spread around the final mean, from the sums of squares.
+            double weights = 0, sum = 0, ss = 0, sv = 0, vv = 0;
+            for (std::size_t d = 0; d < n; ++d) {
+                const double w = weight[d];
+                const double valued = w * combos[d], result = w * sums[d];
+                weights += valued;
+                sum += result;
+                ss += result * result;
+                sv += result * valued;
+                vv += valued * valued;
+            }
+            const double mean = weights > 0 ? sum / weights : 0.0;
+            values.meanPayoff[p][hand] = mean;
+            values.meanVariance[p][hand] =
+                weights > 0
+                    ? std::max(0.0, ss - 2 * mean * sv + mean * mean * vv) / (weights * weights)
+                    : 0.0;
+        }
+    }
+    if (request.seatMeans) {
+        ShowdownRequest seatRequest = request;
+        seatRequest.drawnFrom = kept.fixed.drawnFrom;
+        std::vector<long> totals;
+        for (const auto& counts : request.samples)
+            totals.push_back(std::accumulate(counts.begin(), counts.end(), 0L));
+        const std::size_t widest = static_cast<std::size_t>(
+            std::max_element(totals.begin(), totals.end()) - totals.begin());
+        for (std::size_t q = 0; q < seatRequest.samples.size(); ++q) {
+            if (q != widest)
+                seatRequest.samples[q].fill(0);
+        }
+        values.meanSeatPayoffs = sampleShowdowns(seatRequest).meanSeatPayoffs;
     }
     return values;
 }

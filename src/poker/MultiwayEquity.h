@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace rb::poker {
@@ -21,6 +22,12 @@ using ClassWeights = std::array<double, kHandClassCount>;
 struct ShowdownRequest {
     std::vector<int> seats;           // the seats in the pot
     std::vector<ClassWeights> ranges; // one per seat in the pot, 0..1 per class
+    // When given (one per seat), the ranges the hands are drawn from, each
+    // deal weighed by its hands' weights in `ranges` over these: deals
+    // drawn once for ranges near the present ones then change only by their
+    // weights as the ranges move, not by a new draw. A class of `ranges`
+    // must be played in these too.
+    std::vector<ClassWeights> drawnFrom;
     // Showdowns dealt per class of each player in the pot; 0 for a class
     // whose results are not wanted.
     std::vector<std::array<int, kHandClassCount>> samples;
@@ -45,6 +52,37 @@ struct ShowdownValues {
 };
 
 ShowdownValues sampleShowdowns(const ShowdownRequest& request);
+
+// The deals of one pot, kept from one request to the next: for each player
+// its stream of the others' hands (drawn from the request's drawnFrom) and
+// boards, as sampleShowdowns() deals them, and each class's results on as
+// many of those deals as were asked. Asked again with other ranges, the
+// results kept are weighed anew, deal by deal, and only deals beyond them
+// are dealt and evaluated; a solve that asks the same pot at every check
+// evaluates each deal once.
+class KeptShowdowns {
+public:
+    // The seats, drawnFrom, seed and payoffs of `request` fix the deals;
+    // every request later asked must have the same.
+    explicit KeptShowdowns(const ShowdownRequest& request);
+    ~KeptShowdowns();
+    KeptShowdowns(const KeptShowdowns&) = delete;
+    KeptShowdowns& operator=(const KeptShowdowns&) = delete;
+
+    // What sampleShowdowns(request) finds for the request's ranges and
+    // samples (the spread from the deals around their final mean), with
+    // `request.seatMeans` from its first player with the most deals. A
+    // range that plays no hand is refused: its pot is dealt as every hand.
+    ShowdownValues values(const ShowdownRequest& request);
+    // Whether values() can answer `request`: every range plays some hand.
+    static bool answers(const ShowdownRequest& request);
+    // Class results kept, over all players and classes: the memory held.
+    std::size_t keptResults() const;
+
+private:
+    struct Kept;
+    std::unique_ptr<Kept> kept_;
+};
 
 // The probability that a player holding `hand` meets a hand of `range` in
 // one other player, with card removal against `hand` only.

@@ -24,4 +24,20 @@ inline Hand dealRandomBoard(std::uint64_t used, SplitMix& random) {
     return board;
 }
 
+// The same, and the board's cards as bits in `boardCards`.
+inline Hand dealRandomBoard(std::uint64_t used, SplitMix& random, std::uint64_t& boardCards) {
+    const std::uint64_t before = used;
+    Hand board;
+    for (int dealt = 0; dealt < 5;) {
+        const int card = random.below(kDeckSize);
+        if (used >> card & 1u)
+            continue;
+        used |= 1ull << card;
+        board += static_cast<Card>(card);
+        ++dealt;
+    }
+    boardCards = used & ~before;
+    return board;
+}
+
 } // namespace rb::poker

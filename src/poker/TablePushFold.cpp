@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <mutex>
+#include <numeric>
+#include <optional>
 #include <thread>
 
 namespace rb::poker {
@@ -19,10 +22,33 @@ constexpr int kFirstRound = 64;      // iterations before the first check
 constexpr int kFirstPassShare = 16;  // the first deals of a refresh: a sixteenth of them
 constexpr int kLeastSamples = 16;    // deals per class at the least
 constexpr int kInitialShare = 64;    // before the first iteration, a sixty-fourth
-constexpr double kOften = 0.01;      // decisions reached less often get fewer deals
+constexpr double kOften = 0.01;      // decisions reached less often are seldom reached
 constexpr double kRoughGaps = 4;     // pots of three are rough until this near the target
 constexpr double kUnplayed = 1e-4;   // hands played less often left out of pots of three
-constexpr double kDoubt = 4.0;       // standard errors within which a decision is in doubt
+// Kept deals draw this share of their hands from all hands, so that a hand a
+// range takes up later is dealt too.
+constexpr double kEveryHandShare = 0.03;
+// Kept deals are drawn again for a pot once they are worth less than this
+// share of as many deals drawn for its present ranges (for one range).
+constexpr double kWorthOfDeals = 0.25;
+// The solve goes on past its target until no strategy's share of hands
+// moves by more than this from one check to the next.
+constexpr double kSettledShare = 0.0005;
+constexpr double kDoubt = 4.0;      // standard errors within which a decision is in doubt
+constexpr double kDoubtShare = 0.1; // a pot dealt again gives at least this share of the doubt
+// A doubtful class at a seldom reached decision plays with the chance that
+// its margin is above zero, taken as if spread this many times as widely:
+// twice the deals then move its frequency half as far.
+constexpr double kDoubtWidth = 2.0;
+constexpr int kDeepest = 16; // deals per class, at most, in samples per class
+// Checks before the end need no such depth, and the ranges still move far
+// enough that their kept deals are often drawn again: a check after i
+// iterations deals at most i / kIterationsPerDepth times the samples (at
+// least twice), the final checks kDeepest times.
+constexpr int kIterationsPerDepth = 256;
+constexpr int kBaseSamples = 1024;          // the samples per class the tolerances below are for
+constexpr double kCloseEnoughChips = 0.05;  // bb
+constexpr double kCloseEnoughPrize = 0.001; // share of the pool
 // A class whose action gains or loses more than this (bb, or share of the
 // pool) per deal reaching the decision plays it always or never.
 constexpr double kClearChips = 0.05;
@@ -102,6 +128,21 @@ struct TerminalValues {
     ShowdownValues multiway;                  // three or more, sampled
 };
 
+// A range's products with the pair tables: the chance of meeting it, of
+// beating it and of tying with it, per class of the other hand.
+struct RangeProducts {
+    Strategy range{};
+    Vec meet{}, win{}, tie{};
+    bool made = false;
+    int updates = 0; // columns added since the products were last made whole
+};
+
+// Regret matching moves few classes of a range from one iteration to the
+// next; the products are updated by those columns alone and made whole
+// again after this many updates, or when many classes move.
+constexpr int kUpdatesBeforeWhole = 64;
+constexpr int kMovedForWhole = K / 4;
+
 struct Values {
     std::vector<Vec> act, fold; // per node, per class: counterfactual values
     std::vector<Vec> noise;     // per node, per class: the variance of act from sampling
@@ -112,15 +153,28 @@ public:
     Solver(const TableGame& game, const EquityTable& table, const ThreeWayTable& threeWay,
            const TableSolveOptions& options)
         : game_(game), pairs_(table), threeWay_(threeWay), options_(options),
-          values_(game.terminals().size()), earlier_(earlierActions(game)) {
-        for (std::size_t t = 0; t < game.terminals().size(); ++t)
+          values_(game.terminals().size()), earlier_(earlierActions(game)),
+          products_(game.nodes().size()), withOutcomes_(game.nodes().size(), false) {
+        for (std::size_t t = 0; t < game.terminals().size(); ++t) {
             fixTerminal(t);
+            const TableTerminal& terminal = game.terminals()[t];
+            for (int seat : terminal.inPot) {
+                if (terminal.inPot.size() == 2 && terminal.nodeOf[seat] >= 0)
+                    withOutcomes_[terminal.nodeOf[seat]] = true;
+            }
+        }
+        multiply(pairs_.meet, everyHand_, allHands_.meet);
+        multiply(pairs_.win, everyHand_, allHands_.win);
+        multiply(pairs_.tie, everyHand_, allHands_.tie);
     }
 
     const TableGame& game() const { return game_; }
 
     // Every node's counterfactual values under `sigma`.
-    Values evaluate(const std::vector<Strategy>& sigma) const;
+    // With `parts`: per terminal, per player in its pot, per class, its
+    // share of `noise`.
+    Values evaluate(const std::vector<Strategy>& sigma,
+                    std::vector<std::vector<Vec>>* parts = nullptr) const;
     // Each seat's gain from its best response.
     std::vector<double> seatGains(const std::vector<Strategy>& sigma, const Values& v) const;
     // Samples the multiway showdowns against the ranges of `sigma`: every
@@ -136,6 +190,20 @@ public:
     std::vector<Vec> classReach(const std::vector<Strategy>& sigma) const;
     bool hasMultiway() const;
     std::vector<double> nodeReach(const std::vector<Strategy>& sigma) const;
+    // From now on the larger pots' hands are drawn from the ranges of
+    // `sigma` (with a little of every hand), each deal weighed to the
+    // ranges asked: the same deals for every later refresh, so that the
+    // values move with the ranges and not with a new draw.
+    void keepDeals(const std::vector<Strategy>& sigma);
+    // Deals again, twice as many each time, for every class whose decision
+    // the larger pots' deals leave in doubt, up to kDeepest times `samples`.
+    void deepen(const std::vector<Strategy>& sigma, int samples);
+    // The most deals per class, in samples per class (kDeepest at first).
+    void setDeepest(int deepest) { deepest_ = deepest; }
+    bool keepsDeals() const { return !drawnFrom_.empty(); }
+    // Whether a range of the terminal plays a class far more than its kept
+    // deals were drawn for.
+    bool farFromDeals(std::size_t index, const std::vector<Strategy>& sigma) const;
 
 private:
     // A seat that acted before a decision: where it decided and whether it
@@ -148,6 +216,9 @@ private:
     static std::vector<std::vector<EarlierAction>> earlierActions(const TableGame& game);
 
     void fixTerminal(std::size_t t);
+    // Brings products_[node] to the range `s` (evaluate() is called from
+    // the solving thread alone).
+    void updateProducts(std::size_t node, const Strategy& s) const;
     double actRate(const Strategy& s) const { return dot(pairs_.prior, toVec(s)); }
     static Vec toVec(const Strategy& s) {
         Vec v;
@@ -166,6 +237,8 @@ private:
     ShowdownValues threeWayValues(const TableTerminal& t, const std::vector<Strategy>& sigma) const;
     void forEachParallel(const std::vector<std::size_t>& items,
                          const std::function<void(std::size_t)>& visit) const;
+    // The showdowns of a terminal's pot, from its kept deals when it has them.
+    ShowdownValues showdowns(std::size_t index, const ShowdownRequest& request);
     void sampleAll(const std::vector<std::size_t>& terminals,
                    const std::function<ShowdownRequest(std::size_t)>& request,
                    const std::function<void(std::size_t, ShowdownValues&&)>& keep);
@@ -176,7 +249,18 @@ private:
     const TableSolveOptions& options_;
     std::vector<TerminalValues> values_;
     std::vector<std::vector<EarlierAction>> earlier_;
+    mutable std::vector<RangeProducts> products_; // per node, of the latest evaluation
+    std::vector<bool> withOutcomes_; // per node: whether a pot of two needs win and tie
+    RangeProducts allHands_;         // of a seat all in by posting: every hand
+    Vec everyHand_ = ones();
     std::vector<Strategy> threeWaySigma_; // the strategies the pots of three were last valued for
+    std::vector<std::vector<ClassWeights>> drawnFrom_; // per terminal, once deals are kept
+    // Per terminal, once deals are kept: the deals and their values so far.
+    std::vector<std::unique_ptr<KeptShowdowns>> kept_;
+    int deepest_ = kDeepest;
+    // Per terminal, per player in its pot, per class: the deals of the
+    // latest refresh.
+    std::vector<std::vector<std::array<int, K>>> deals_;
 };
 
 void Solver::fixTerminal(std::size_t index) {
@@ -196,50 +280,78 @@ void Solver::fixTerminal(std::size_t index) {
     }
 }
 
-Values Solver::evaluate(const std::vector<Strategy>& sigma) const {
+void Solver::updateProducts(std::size_t node, const Strategy& s) const {
+    RangeProducts& p = products_[node];
+    const bool outcomes = withOutcomes_[node];
+    int moved = 0;
+    for (int b = 0; b < K && p.made; ++b)
+        moved += s[b] != p.range[b];
+    if (p.made && moved == 0)
+        return;
+    if (!p.made || moved > kMovedForWhole || p.updates >= kUpdatesBeforeWhole) {
+        const Vec range = toVec(s);
+        multiply(pairs_.meet, range, p.meet);
+        if (outcomes) {
+            multiply(pairs_.win, range, p.win);
+            multiply(pairs_.tie, range, p.tie);
+        }
+        p.made = true;
+        p.updates = 0;
+    } else {
+        for (int b = 0; b < K; ++b) {
+            const double change = s[b] - p.range[b];
+            if (change == 0)
+                continue;
+            const double* meet = &pairs_.meet[b * K];
+            for (int a = 0; a < K; ++a)
+                p.meet[a] += meet[a] * change;
+            if (!outcomes)
+                continue;
+            const double* win = &pairs_.win[b * K];
+            const double* tie = &pairs_.tie[b * K];
+            for (int a = 0; a < K; ++a) {
+                p.win[a] += win[a] * change;
+                p.tie[a] += tie[a] * change;
+            }
+        }
+        ++p.updates;
+    }
+    p.range = s;
+}
+
+Values Solver::evaluate(const std::vector<Strategy>& sigma,
+                        std::vector<std::vector<Vec>>* parts) const {
     const int n = game_.players();
     const std::size_t nodes = sigma.size();
-    std::vector<Vec> meets(nodes);
     for (std::size_t i = 0; i < nodes; ++i)
-        multiply(pairs_.meet, toVec(sigma[i]), meets[i]);
+        updateProducts(i, sigma[i]);
     Values out{std::vector<Vec>(nodes, Vec{}), std::vector<Vec>(nodes, Vec{}),
                std::vector<Vec>(nodes, Vec{})};
-    struct Against {
-        Vec wins, splits;
-        bool made = false;
-    };
-    std::vector<Against> against(nodes);
+    if (parts) {
+        parts->assign(game_.terminals().size(), {});
+        for (std::size_t index = 0; index < parts->size(); ++index)
+            (*parts)[index].assign(game_.terminals()[index].inPot.size(), Vec{});
+    }
     for (std::size_t index = 0; index < game_.terminals().size(); ++index) {
         const TableTerminal& t = game_.terminals()[index];
         const TerminalValues& tv = values_[index];
         const int k = static_cast<int>(t.inPot.size());
         // Per in-pot seat, the chance of meeting its range.
-        std::vector<const Vec*> meetOf(n, nullptr);
-        const Vec all = ones();
+        std::array<const Vec*, kMaxTablePlayers> meetOf{};
+        const Vec& all = everyHand_;
         for (int seat : t.inPot)
-            meetOf[seat] = t.nodeOf[seat] >= 0 ? &meets[t.nodeOf[seat]] : &all;
+            meetOf[seat] = t.nodeOf[seat] >= 0 ? &products_[t.nodeOf[seat]].meet : &all;
         // Two-way pots: each side's chances against the other's range.
-        // The products with a node's range are the same in every pot it
-        // is in: made once per evaluation.
-        Vec mass[2], wins[2], splits[2];
+        const Vec* mass[2] = {};
+        const Vec* wins[2] = {};
+        const Vec* splits[2] = {};
         if (k == 2) {
             for (int side = 0; side < 2; ++side) {
                 const int other = t.nodeOf[t.inPot[1 - side]];
-                if (other < 0) {
-                    multiply(pairs_.meet, ones(), mass[side]);
-                    multiply(pairs_.win, ones(), wins[side]);
-                    multiply(pairs_.tie, ones(), splits[side]);
-                    continue;
-                }
-                if (!against[other].made) {
-                    const Vec range = toVec(sigma[other]);
-                    multiply(pairs_.win, range, against[other].wins);
-                    multiply(pairs_.tie, range, against[other].splits);
-                    against[other].made = true;
-                }
-                mass[side] = meets[other];
-                wins[side] = against[other].wins;
-                splits[side] = against[other].splits;
+                const RangeProducts& against = other < 0 ? allHands_ : products_[other];
+                mass[side] = &against.meet;
+                wins[side] = &against.win;
+                splits[side] = &against.tie;
             }
         }
         // A folded seat sees the showdown with its own cards in the deck.
@@ -251,9 +363,9 @@ Values Solver::evaluate(const std::vector<Strategy>& sigma) const {
             double total = 0, firstWin = 0, split = 0;
             for (int a = 0; a < K; ++a) {
                 const double w = pairs_.prior[a] * first[a];
-                total += w * mass[0][a];
-                firstWin += w * wins[0][a];
-                split += w * splits[0][a];
+                total += w * (*mass[0])[a];
+                firstWin += w * (*wins[0])[a];
+                split += w * (*splits[0])[a];
             }
             outside.assign(n, 0.0);
             if (total > 0) {
@@ -275,7 +387,7 @@ Values Solver::evaluate(const std::vector<Strategy>& sigma) const {
             for (int f : t.folded) {
                 if (f == seat)
                     continue;
-                const Vec& m = meets[t.nodeOf[f]];
+                const Vec& m = products_[t.nodeOf[f]].meet;
                 for (int a = 0; a < K; ++a)
                     reach[a] *= 1.0 - m[a];
             }
@@ -298,9 +410,10 @@ Values Solver::evaluate(const std::vector<Strategy>& sigma) const {
                 const SeatPayoffs& won = p == 0 ? tv.firstWins : tv.secondWins;
                 const SeatPayoffs& lost = p == 0 ? tv.secondWins : tv.firstWins;
                 for (int a = 0; a < K; ++a) {
-                    const double lose = mass[p][a] - wins[p][a] - splits[p][a];
-                    act[a] += reach[a] * (wins[p][a] * won[seat] + splits[p][a] * tv.split[seat] +
-                                          lose * lost[seat]);
+                    const double win = (*wins[p])[a], split = (*splits[p])[a];
+                    const double lose = (*mass[p])[a] - win - split;
+                    act[a] +=
+                        reach[a] * (win * won[seat] + split * tv.split[seat] + lose * lost[seat]);
                 }
             } else {
                 for (int j : t.inPot) {
@@ -315,6 +428,8 @@ Values Solver::evaluate(const std::vector<Strategy>& sigma) const {
                     const double scale = reach[a];
                     act[a] += scale * mean[a];
                     out.noise[node][a] += scale * scale * variance[a];
+                    if (parts)
+                        (*parts)[index][p][a] = scale * scale * variance[a];
                 }
             }
         }
@@ -369,6 +484,8 @@ ShowdownRequest Solver::requestFor(const TableTerminal& t,
                                    const std::vector<Strategy>& sigma) const {
     ShowdownRequest request;
     request.seats = t.inPot;
+    if (!drawnFrom_.empty())
+        request.drawnFrom = drawnFrom_[static_cast<std::size_t>(&t - game_.terminals().data())];
     for (int seat : t.inPot) {
         const Vec w = weightsOf(t, seat, sigma);
         ClassWeights range;
@@ -421,6 +538,8 @@ ShowdownValues Solver::threeWayValues(const TableTerminal& t,
     }
     std::array<Vec, 3> mass{}, pay{};
     std::vector<std::array<double, kThreeWayOrders>> firstOrders(K);
+    // In chips a seat out of the pot has lost what it posted whoever wins.
+    const bool seatMeans = game_.icm();
     // Each player's hands against the other two's ranges: every triple of
     // classes in the table's own order, so that it is read once from start
     // to end, each of its ways of seating the classes adding to each player
@@ -459,12 +578,24 @@ ShowdownValues Solver::threeWayValues(const TableTerminal& t,
             }
         }
     }
+    std::vector<int> played; // the classes some player plays, ascending
+    for (int a = 0; a < K; ++a) {
+        if (playedByAny[a])
+            played.push_back(a);
+    }
+    std::vector<int> every(K);
+    std::iota(every.begin(), every.end(), 0);
     for (int c = 0; c < K; ++c) {
         for (int b = 0; b <= c; ++b) {
-            // Two of the three classes must be played, by different players.
-            if (!playedByAny[b] && !playedByAny[c])
+            // Two of the three classes must be played, by different
+            // players: with one of b and c unplayed, a must be.
+            const int playedOfTwo = (playedByAny[b] ? 1 : 0) + (playedByAny[c] ? 1 : 0);
+            if (playedOfTwo == 0)
                 continue;
-            for (int a = 0; a <= b; ++a) {
+            const std::vector<int>& firsts = playedOfTwo == 2 ? every : played;
+            for (int a : firsts) {
+                if (a > b)
+                    break;
                 const int index = tripleIndex(a, b, c);
                 const int combos = threeWay_.combos(index);
                 if (combos == 0)
@@ -491,7 +622,7 @@ ShowdownValues Solver::threeWayValues(const TableTerminal& t,
                             paid += stored[m] * s.paid[p][m];
                         mass[p][held[p]] += f * 255.0;
                         pay[p][held[p]] += f * paid;
-                        if (p == 0) {
+                        if (p == 0 && seatMeans) {
                             for (int m = 0; m < kThreeWayOrders; ++m)
                                 firstOrders[held[0]][s.to[m]] += f * stored[m];
                         }
@@ -503,6 +634,10 @@ ShowdownValues Solver::threeWayValues(const TableTerminal& t,
     for (int p = 0; p < 3; ++p) {
         for (int a = 0; a < K; ++a)
             v.meanPayoff[p][a] = mass[p][a] > 0 ? pay[p][a] / mass[p][a] : 0.0;
+    }
+    if (!seatMeans) {
+        v.meanSeatPayoffs = payoffs[0];
+        return v;
     }
     // The whole showdown, for the seats out of it.
     double total = 0;
@@ -519,13 +654,35 @@ ShowdownValues Solver::threeWayValues(const TableTerminal& t,
     return v;
 }
 
+ShowdownValues Solver::showdowns(std::size_t index, const ShowdownRequest& asked) {
+    // In chips a seat out of the pot has lost what it posted whoever wins:
+    // its mean needs no deals.
+    ShowdownRequest request = asked;
+    const bool chips = !game_.icm();
+    request.seatMeans = request.seatMeans && !chips;
+    ShowdownValues values;
+    if (request.drawnFrom.empty() || !KeptShowdowns::answers(request)) {
+        values = sampleShowdowns(request);
+    } else {
+        std::unique_ptr<KeptShowdowns>& kept = kept_[index];
+        if (!kept)
+            kept = std::make_unique<KeptShowdowns>(request);
+        values = kept->values(request);
+    }
+    if (chips && asked.seatMeans) {
+        const TableTerminal& t = game_.terminals()[index];
+        values.meanSeatPayoffs = game_.payoffs(t, std::vector<int>(t.inPot.size(), 0));
+    }
+    return values;
+}
+
 void Solver::sampleAll(const std::vector<std::size_t>& terminals,
                        const std::function<ShowdownRequest(std::size_t)>& request,
                        const std::function<void(std::size_t, ShowdownValues&&)>& keep) {
     std::atomic<std::size_t> next{0};
     auto work = [&] {
         for (std::size_t j = next++; j < terminals.size(); j = next++)
-            keep(terminals[j], sampleShowdowns(request(terminals[j])));
+            keep(terminals[j], showdowns(terminals[j], request(terminals[j])));
     };
     std::vector<std::thread> workers;
     for (int t = 1; t < options_.threads; ++t)
@@ -572,52 +729,134 @@ void Solver::refresh(const std::vector<Strategy>& sigma, int samples, bool full,
             counts.fill(weight > 0 ? count(first, std::sqrt(weight)) : 0);
             request.samples.push_back(counts);
         }
+        deals_[index] = request.samples;
         // The seat means come from the seat with the most deals.
         if (std::all_of(request.samples.begin(), request.samples.end(),
                         [](const std::array<int, K>& c) { return c[0] == 0; }))
             request.samples.back().fill(first);
         return request;
     };
+    deals_.resize(game_.terminals().size());
     sampleAll(multiway, prepare, [&](std::size_t index, ShowdownValues&& v) {
         values_[index].multiway = std::move(v);
     });
     if (!full)
         return;
-    const Values v = evaluate(sigma);
-    // A decision seldom reached weighs little in any player's gain.
-    const std::vector<double> reached = nodeReach(sigma);
-    auto seldom = [&](int node) { return std::min(1.0, std::sqrt(reached[node] / kOften)); };
-    auto inDoubt = [&](int node, int a) {
-        return std::abs(v.act[node][a] - v.fold[node][a]) < kDoubt * std::sqrt(v.noise[node][a]);
-    };
-    auto deepen = [&](std::size_t index) {
-        const TableTerminal& t = game_.terminals()[index];
-        ShowdownRequest request = requestFor(t, sigma);
-        request.seed = options_.seed + index;
-        request.seatMeans = false;
-        const std::vector<double> weights = potWeights(t, sigma);
-        for (std::size_t p = 0; p < t.inPot.size(); ++p) {
-            std::array<int, K> counts{};
-            const int node = t.nodeOf[t.inPot[p]];
-            for (int a = 0; a < K && weights[p] > 0; ++a)
-                counts[a] = inDoubt(node, a) ? count(samples, weights[p] * seldom(node)) : 0;
-            request.samples.push_back(counts);
-        }
-        return request;
-    };
-    sampleAll(multiway, deepen, [&](std::size_t index, ShowdownValues&& deeper) {
-        ShowdownValues& kept = values_[index].multiway;
-        const TableTerminal& t = game_.terminals()[index];
-        for (std::size_t p = 0; p < t.inPot.size(); ++p) {
-            const int node = t.nodeOf[t.inPot[p]];
-            for (int a = 0; a < K && node >= 0; ++a) {
-                if (!inDoubt(node, a))
-                    continue;
-                kept.meanPayoff[p][a] = deeper.meanPayoff[p][a];
-                kept.meanVariance[p][a] = deeper.meanVariance[p][a];
+    deepen(sigma, samples);
+}
+
+void Solver::deepen(const std::vector<Strategy>& sigma, int samples) {
+    std::vector<std::size_t> multiway;
+    for (std::size_t i = 0; i < game_.terminals().size(); ++i) {
+        if (game_.terminals()[i].inPot.size() > 3)
+            multiway.push_back(i);
+    }
+    const int most = samples * deepest_;
+    // Closer than this the deals need not tell a margin from zero (per deal
+    // reaching the decision); twice the deals, a tolerance smaller by the
+    // square root of two.
+    const double close = (game_.icm() ? kCloseEnoughPrize : kCloseEnoughChips) *
+                         std::sqrt(double(kBaseSamples) / samples);
+    const std::vector<Vec> reach = classReach(sigma);
+    std::vector<std::vector<std::array<int, K>>> wanted(game_.terminals().size());
+    for (;;) {
+        std::vector<std::vector<Vec>> parts;
+        const Values v = evaluate(sigma, &parts);
+        std::vector<std::size_t> deeper;
+        for (std::size_t index : multiway) {
+            const TableTerminal& t = game_.terminals()[index];
+            std::vector<std::array<int, K>>& dealt = deals_[index];
+            wanted[index].assign(t.inPot.size(), std::array<int, K>{});
+            bool more = false;
+            for (std::size_t p = 0; p < t.inPot.size(); ++p) {
+                const int node = t.nodeOf[t.inPot[p]];
+                for (int a = 0; a < K && node >= 0; ++a) {
+                    // Twice the deals wherever this pot is a good part of
+                    // a decision's doubt.
+                    const double margin = std::abs(v.act[node][a] - v.fold[node][a]);
+                    const double spread = std::sqrt(v.noise[node][a]);
+                    const bool doubt = margin < kDoubt * spread &&
+                                       spread > close * reach[node][a] &&
+                                       parts[index][p][a] >= kDoubtShare * v.noise[node][a];
+                    if (!doubt || dealt[p][a] >= most)
+                        continue;
+                    dealt[p][a] = wanted[index][p][a] =
+                        std::min(most, std::max(kLeastSamples, 2 * dealt[p][a]));
+                    more = true;
+                }
             }
+            if (more)
+                deeper.push_back(index);
         }
-    });
+        if (deeper.empty())
+            break;
+        auto request = [&](std::size_t index) {
+            ShowdownRequest r = requestFor(game_.terminals()[index], sigma);
+            r.seed = options_.seed + index;
+            r.seatMeans = false;
+            r.samples = wanted[index];
+            return r;
+        };
+        sampleAll(deeper, request, [&](std::size_t index, ShowdownValues&& found) {
+            ShowdownValues& into = values_[index].multiway;
+            for (std::size_t p = 0; p < wanted[index].size(); ++p) {
+                for (int a = 0; a < K; ++a) {
+                    if (wanted[index][p][a] == 0)
+                        continue;
+                    into.meanPayoff[p][a] = found.meanPayoff[p][a];
+                    into.meanVariance[p][a] = found.meanVariance[p][a];
+                }
+            }
+        });
+    }
+}
+
+void Solver::keepDeals(const std::vector<Strategy>& sigma) {
+    const bool first = drawnFrom_.empty();
+    drawnFrom_.resize(game_.terminals().size());
+    kept_.resize(game_.terminals().size());
+    for (std::size_t i = 0; i < game_.terminals().size(); ++i) {
+        const TableTerminal& t = game_.terminals()[i];
+        if (t.inPot.size() < 3 || (!first && !farFromDeals(i, sigma)))
+            continue;
+        drawnFrom_[i].clear();
+        kept_[i].reset();
+        for (int seat : t.inPot) {
+            const Vec range = weightsOf(t, seat, sigma);
+            double combos = 0;
+            for (int a = 0; a < K; ++a)
+                combos += range[a] * handCombos(a);
+            ClassWeights drawn;
+            for (int a = 0; a < K; ++a) {
+                drawn[a] = combos > 0 ? (1 - kEveryHandShare) * range[a] / combos +
+                                            kEveryHandShare / kTotalCombos
+                                      : 1.0;
+            }
+            drawnFrom_[i].push_back(drawn);
+        }
+    }
+}
+
+bool Solver::farFromDeals(std::size_t index, const std::vector<Strategy>& sigma) const {
+    const TableTerminal& t = game_.terminals()[index];
+    for (std::size_t p = 0; p < t.inPot.size(); ++p) {
+        const Vec range = weightsOf(t, t.inPot[p], sigma);
+        double combos = 0, drawn = 0;
+        for (int a = 0; a < K; ++a) {
+            combos += range[a] * handCombos(a);
+            drawn += drawnFrom_[index][p][a] * handCombos(a);
+        }
+        // The deals a range gets the worth of, out of those drawn: the
+        // square of the mean weight of a deal over the mean of its square.
+        double square = 0;
+        for (int a = 0; a < K && combos > 0; ++a) {
+            const double share = range[a] / combos, drawnShare = drawnFrom_[index][p][a] / drawn;
+            square += handCombos(a) * share * share / drawnShare;
+        }
+        if (square > 0 && 1 / square < kWorthOfDeals)
+            return true;
+    }
+    return false;
 }
 
 std::vector<Vec> Solver::classReach(const std::vector<Strategy>& sigma) const {
@@ -674,13 +913,17 @@ bool cancelled(const TableSolveOptions& options) {
     return options.cancel && options.cancel->load(std::memory_order_relaxed);
 }
 
+double shareOf(const Strategy& s) {
+    double combos = 0;
+    for (int a = 0; a < K; ++a)
+        combos += s[a] * handCombos(a);
+    return combos / kTotalCombos;
+}
+
 } // namespace
 
 double TableSolution::share(int node) const {
-    double combos = 0;
-    for (int a = 0; a < K; ++a)
-        combos += strategies[node][a] * handCombos(a);
-    return combos / kTotalCombos;
+    return shareOf(strategies[node]);
 }
 
 namespace {
@@ -699,11 +942,74 @@ void purify(const Solver& solver, std::vector<Strategy>& sigma, double clear) {
     }
 }
 
+// At a decision seldom reached nobody's play depends on it, and a class
+// whose margin the deals cannot tell from zero would play it always or
+// never by the luck of the deals: it plays with the chance that its margin
+// is above zero, given the deals (a normal law about the margin found, of
+// its spread). Either way it gives up less than a few spreads of margin.
+void weighDoubts(const Solver& solver, std::vector<Strategy>& sigma) {
+    const Values v = solver.evaluate(sigma);
+    const std::vector<double> reach = solver.nodeReach(sigma);
+    for (std::size_t i = 0; i < sigma.size(); ++i) {
+        if (reach[i] >= kOften)
+            continue;
+        for (int a = 0; a < K; ++a) {
+            const double spread = std::sqrt(v.noise[i][a]);
+            const double margin = v.act[i][a] - v.fold[i][a];
+            if (spread > 0 && std::abs(margin) < kDoubt * spread)
+                sigma[i][a] = 0.5 * std::erfc(-margin / (kDoubtWidth * spread * std::sqrt(2.0)));
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Heads-up in chips the table is the game PushFold.h solves exactly (the
+// smaller stack is the one in play): its solution, when the spot is one of
+// that game's (a stack of whole tenths from 1.0 to 100 bb, an ante of its
+// kinds, both players with a decision).
+std::optional<TableSolution> exactHeadsUp(const TableGame& game, const EquityTable& table,
+                                          double target) {
+    const TableSpot& spot = game.spot();
+    if (spot.players() != 2 || spot.icm() || game.nodes().size() != 2)
+        return std::nullopt;
+    const double stack = std::min(spot.stacks[0], spot.stacks[1]);
+    const int tenths = static_cast<int>(std::lround(stack * 10));
+    if (std::abs(stack * 10 - tenths) > 1e-9 || tenths < 10 || tenths > 1000)
+        return std::nullopt;
+    const auto rule = std::find_if(kAnteRules.begin(), kAnteRules.end(), [&](const AnteRule& r) {
+        return r.each == spot.ante.each && r.bigBlindOnly == spot.ante.bigBlind;
+    });
+    if (rule == kAnteRules.end())
+        return std::nullopt;
+    const StackSolution exact = solveStack(table, tenths, rule->ante);
+    TableSolution solution{spot, game.nodes(), {}, {}, {}, 0, target, exact.iterations, 0, false};
+    solution.strategies.resize(2);
+    solution.strategies[game.nodeIndex(0, -1, 0)] = exact.shove;
+    solution.strategies[game.nodeIndex(1, 0, 0)] = exact.call;
+    solution.seatGains = {exact.shoverGain, exact.callerGain};
+    solution.accuracy = std::max(exact.shoverGain, exact.callerGain);
+    solution.reach.assign(2, 1.0);
+    solution.reach[game.nodeIndex(1, 0, 0)] = solution.share(game.nodeIndex(0, -1, 0));
+    return solution;
+}
+
 } // namespace
 
 TableSolution solveTable(const TableSpot& spot, const EquityTable& table,
                          const ThreeWayTable& threeWay, const TableSolveOptions& options) {
     const TableGame game(spot);
+    if (options.exactHeadsUp) {
+        const double chipTarget = options.target > 0 ? options.target : kTableChipTarget;
+        if (std::optional<TableSolution> exact = exactHeadsUp(game, table, chipTarget)) {
+            exact->samplesPerClass = options.samplesPerClass;
+            if (options.progress)
+                options.progress(1.0);
+            return *exact;
+        }
+    }
     Solver solver(game, table, threeWay, options);
     const std::size_t nodes = game.nodes().size();
     const double target = options.target > 0 ? options.target
@@ -720,7 +1026,8 @@ TableSolution solveTable(const TableSpot& spot, const EquityTable& table,
     // Without pots of three or more every check is a final one.
     bool full = !solver.hasMultiway();
     solver.refresh(current, samples, false, true);
-    bool rough = true; // until the strategies come near the end
+    bool rough = true;              // until the strategies come near the end
+    std::vector<double> lastShares; // at the check before
     double firstGap = -1, progressShown = 0;
     int iteration = 0;
     for (int roundEnd = kFirstRound;; roundEnd *= 2) {
@@ -760,6 +1067,11 @@ TableSolution solveTable(const TableSpot& spot, const EquityTable& table,
                 for (double& f : r)
                     f = f >= 0.5 ? 1.0 : 0.0;
             }
+            // The deals are kept from the first check on, drawn again
+            // for a pot only when its ranges leave them.
+            solver.setDeepest(std::clamp(iteration / kIterationsPerDepth, 2, kDeepest));
+            if (deep && solver.hasMultiway())
+                solver.keepDeals(average);
             solver.refresh(average, samples, deep, false, rough ? &rounded : nullptr);
             solution.seatGains = solver.seatGains(average, solver.evaluate(average));
             solution.accuracy =
@@ -772,12 +1084,25 @@ TableSolution solveTable(const TableSpot& spot, const EquityTable& table,
             full = true;
             check(true);
         }
-        if ((full && solution.accuracy <= target) || iteration >= options.maxIterations) {
+        // Near the target many strategies still move by hands that cost
+        // little either way; the solve goes on until they stay put.
+        std::vector<double> shares(nodes);
+        double moved = 0;
+        for (std::size_t i = 0; i < nodes; ++i) {
+            shares[i] = shareOf(average[i]);
+            moved = std::max(moved, lastShares.empty() ? 1.0 : std::abs(shares[i] - lastShares[i]));
+        }
+        lastShares = shares;
+        const bool settled =
+            moved <= kSettledShare && (solver.keepsDeals() || !solver.hasMultiway());
+        if ((full && solution.accuracy <= target && settled) ||
+            iteration >= options.maxIterations) {
             // The strategies were fitted to the first deals; a class whose
             // decision all of them make clear plays it always or never.
             if (full && solver.hasMultiway()) {
                 std::vector<Strategy> settled = average;
                 purify(solver, settled, clear);
+                weighDoubts(solver, settled);
                 const std::vector<double> gains =
                     solver.seatGains(settled, solver.evaluate(settled));
                 const double accuracy = *std::max_element(gains.begin(), gains.end());

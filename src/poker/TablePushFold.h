@@ -8,11 +8,17 @@
 // pots of three from the three-way table (ThreeWayEquity.h) and larger ones
 // from showdowns sampled (MultiwayEquity.h), both against the players'
 // ranges of the latest check and kept between checks, scaled by how often
-// each player meets the others' current ranges. Other
-// players' actions are weighed with card removal against the valuing
-// player's own hand. It stops once no player could gain more than the
-// target by changing strategy, the gain computed exactly by best responses
-// against the final strategies and the showdowns sampled for them.
+// each player meets the others' current ranges. Near the end the larger
+// pots' deals are kept and only weighed anew as the ranges move, and a
+// class whose decision they leave in doubt is dealt again with twice the
+// deals, up to 16 times samplesPerClass. Other players' actions are weighed
+// with card removal against the valuing player's own hand. It stops once no
+// player could gain more than the target by changing strategy and no
+// strategy's share of hands moves from one check to the next, the gain
+// computed exactly by best responses against the final strategies and the
+// showdowns sampled for them. At a decision reached less than once in a
+// hundred deals a class still in doubt plays with the chance that its
+// margin is above zero.
 
 #include "poker/EquityTable.h"
 #include "poker/PushFold.h"
@@ -33,12 +39,17 @@ inline constexpr double kTableIcmTarget = 0.0005;
 
 struct TableSolveOptions {
     // Showdowns dealt per hand class of each player in a pot of four or
-    // more: the precision of their equity.
+    // more, and a sixteenth of them at first: the precision of their
+    // equity (a class in doubt gets up to 16 times as many).
     int samplesPerClass = 1024;
     int threads = 1;
     std::uint64_t seed = 20261214;
     double target = 0; // 0: kTableChipTarget or kTableIcmTarget
     int maxIterations = 4096;
+    // Heads-up in chips, the exact heads-up solution (PushFold.h) where the
+    // spot is one of its games; off, regret matching solves it like any
+    // other table.
+    bool exactHeadsUp = true;
     // Called between rounds from the solving thread with the share done, 0..1.
     std::function<void(double)> progress;
     // Checked between iterations; when set, the solve returns at once with

@@ -54,12 +54,17 @@ const char* const kUsage =
     "                                     ...; adding up to 100 (default: chip EV)\n"
     "       --samples N                   table: showdowns per hand class in pots of four\n"
     "                                     or more (default 1024); threeway: deals per\n"
-    "                                     triple of classes (default 1024)\n"
+    "                                     triple of classes (default 32768)\n"
     "       --out FILE                    threeway: the file (default CHARTS/equity3.bin)\n"
     "       --csv FILE                    table: the CSV file (default table.csv)\n"
     "       --accuracy X                  table: the largest gain from deviating to stop at,\n"
     "                                     bb per deal or % of the prize pool (default 0.01\n"
-    "                                     bb, 0.05%)\n";
+    "                                     bb, 0.05%)\n"
+    "       --doubled                     table: solve again with twice the showdowns per\n"
+    "                                     class and print how far each strategy's share of\n"
+    "                                     hands moves\n"
+    "       --doubled-threeway FILE       table, with --doubled: the three-way table of the\n"
+    "                                     second solve, e.g. built by threeway --samples 65536\n";
 
 class UsageError : public rb::Error {
 public:
@@ -81,6 +86,8 @@ struct Options {
     QString out;
     double accuracy = 0; // 0: the solver's default
     QString csv = QStringLiteral("table.csv");
+    bool doubled = false;
+    QString doubledThreeWay;
 };
 
 int readThreads(const QString& text) {
@@ -112,7 +119,9 @@ const QString kSamplesOption = QStringLiteral("samples");
 const QString kCsvOption = QStringLiteral("csv");
 const QString kOutOption = QStringLiteral("out");
 const QString kAccuracyOption = QStringLiteral("accuracy");
-constexpr int kThreeWaySamples = 1024;
+const QString kDoubledOption = QStringLiteral("doubled");
+const QString kDoubledThreeWayOption = QStringLiteral("doubled-threeway");
+constexpr int kThreeWaySamples = 32768;
 
 int readPositive(const QString& option, const QString& text) {
     int value = 0;
@@ -137,9 +146,9 @@ std::optional<QStringList> optionsOf(const QString& command) {
         return QStringList{kChartsOption, kThreadsOption, kAccuracyOption, kSamplesOption,
                            kOutOption};
     if (command == u"table")
-        return QStringList{kChartsOption,  kThreadsOption, kAccuracyOption,
-                           kAnteOption,    kPlayersOption, kStacksOption,
-                           kPayoutsOption, kSamplesOption, kCsvOption};
+        return QStringList{kChartsOption,  kThreadsOption, kAccuracyOption,       kAnteOption,
+                           kPlayersOption, kStacksOption,  kPayoutsOption,        kSamplesOption,
+                           kCsvOption,     kDoubledOption, kDoubledThreeWayOption};
     if (command == u"pushfold")
         return QStringList{kChartsOption, kThreadsOption, kAccuracyOption, kAnteOption};
     return std::nullopt;
@@ -171,9 +180,12 @@ Options readOptions(const QStringList& args) {
     const QCommandLineOption csv(kCsvOption, QString(), QStringLiteral("FILE"));
     const QCommandLineOption out(kOutOption, QString(), QStringLiteral("FILE"));
     const QCommandLineOption accuracy(kAccuracyOption, QString(), QStringLiteral("X"));
+    const QCommandLineOption doubled(kDoubledOption);
+    const QCommandLineOption doubledThreeWay(kDoubledThreeWayOption, QString(),
+                                             QStringLiteral("FILE"));
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
-    parser.addOptions(
-        {charts, threads, ante, players, stacks, payouts, samples, csv, out, accuracy, help});
+    parser.addOptions({charts, threads, ante, players, stacks, payouts, samples, csv, out, accuracy,
+                       doubled, doubledThreeWay, help});
     // Card names such as "AdAc" are arguments, never options.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     if (!parser.parse(QStringList{QStringLiteral("rbsolve")} + args))
@@ -202,6 +214,10 @@ Options readOptions(const QStringList& args) {
     if (parser.isSet(csv))
         options.csv = parser.value(csv);
     options.out = parser.value(out);
+    options.doubled = parser.isSet(doubled);
+    options.doubledThreeWay = parser.value(doubledThreeWay);
+    if (!options.doubledThreeWay.isEmpty() && !options.doubled)
+        throw UsageError(QStringLiteral("--doubled-threeway needs --doubled"));
     if (parser.isSet(accuracy)) {
         bool ok = false;
         options.accuracy = parser.value(accuracy).toDouble(&ok);
@@ -396,8 +412,40 @@ QByteArray tableCsv(const TableSolution& solution) {
 }
 
 QString gainText(double gain, bool icm) {
-    return icm ? QStringLiteral("%1% of the prize pool").arg(100 * gain, 0, 'f', 4)
-               : QStringLiteral("%1 bb per deal").arg(gain, 0, 'f', 4);
+    // Four decimals, or two significant digits for less.
+    const double shown = icm ? 100 * gain : gain;
+    const QString number = std::abs(shown) >= 1e-4 || shown == 0 ? QString::number(shown, 'f', 4)
+                                                                 : QString::number(shown, 'g', 2);
+    return icm ? QStringLiteral("%1% of the prize pool").arg(number)
+               : QStringLiteral("%1 bb per deal").arg(number);
+}
+
+// Solves again with twice the showdowns per class (and the three-way table
+// given) and prints each strategy's share in both and how far it moved.
+void printDoubling(const TableSolution& first, const EquityTable& table,
+                   const ThreeWayTable& threeWay, TableSolveOptions options) {
+    options.samplesPerClass = first.samplesPerClass * 2;
+    options.progress = {};
+    const TableSolution second = solveTable(first.spot, table, threeWay, options);
+    const int players = first.spot.players();
+    std::printf("with %d showdowns per class (three-way table of %d deals per triple): "
+                "accuracy %s\n",
+                second.samplesPerClass, threeWay.samples(),
+                qPrintable(gainText(second.accuracy, first.spot.icm())));
+    double largest = -1;
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < first.nodes.size(); ++i) {
+        const double a = 100 * first.share(int(i)), b = 100 * second.share(int(i));
+        std::printf("%-24s %6.2f%% -> %6.2f%%  moved %.2f points (reached %.3g%%)\n",
+                    qPrintable(nodeName(first.nodes[i], players)), a, b, std::abs(b - a),
+                    100 * first.reach[i]);
+        if (std::abs(b - a) > largest) {
+            largest = std::abs(b - a);
+            at = i;
+        }
+    }
+    std::printf("largest share move on doubling: %.2f points, %s\n", largest,
+                qPrintable(nodeName(first.nodes[at], players)));
 }
 
 int runTable(const Options& options) {
@@ -441,6 +489,12 @@ int runTable(const Options& options) {
     writeChartFile(options.csv, tableCsv(solution));
     if (solution.accuracy > solution.target)
         throw rb::Error(QStringLiteral("the solver missed its target accuracy"));
+    if (options.doubled) {
+        const ThreeWayTable doubledThreeWay = options.doubledThreeWay.isEmpty()
+                                                  ? threeWay
+                                                  : readThreeWayTable(options.doubledThreeWay);
+        printDoubling(solution, table, doubledThreeWay, solveOptions);
+    }
     return 0;
 }
 
