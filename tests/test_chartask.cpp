@@ -161,6 +161,7 @@ private slots:
     void allActionsDrawsTheDecisionAndAnswersOnIt();
     void playersCombinationsAnswer();
     void everywhereListAnswersByCombination();
+    void everywhereListFollowsTheRangeFiles();
 };
 
 void TestChartAsk::chartMenuFollowsTheRangebookMenu() {
@@ -780,6 +781,37 @@ void TestChartAsk::everywhereListAnswersByCombination() {
     QTest::keyClick(list.list(), Qt::Key_Return);
     QCOMPARE(w.chartAsk()->shownChart(), QStringLiteral("C1_RFI_CO"));
     QCOMPARE(w.chartAsk()->mark()->answer().first(), QStringLiteral("AhKc: Raise 100%"));
+}
+
+// A range file changed while the list is open: its rows follow, and the
+// row the player is on stays the current one.
+void TestChartAsk::everywhereListFollowsTheRangeFiles() {
+    WindowFixture fixture;
+    TFormMain& w = fixture.w();
+    QVERIFY(QDir(fixture.folder.path()).mkpath(QStringLiteral("ranges")));
+    const QString file = fixture.folder.filePath(QStringLiteral("ranges/RFI.txt"));
+    writeFile(file, "C1_RFI_CO = AA\n");
+    w.playerCharts()->ranges().reload();
+    QVERIFY(fixture.show());
+    w.chartAsk()->mHandEverywhere->trigger();
+    THandEverywhere& list = *w.chartAsk()->everywhere();
+    QTRY_VERIFY(list.isVisible());
+    list.handEdit()->selectAll();
+    QTest::keyClicks(list.handEdit(), QStringLiteral("KQs"));
+    int coRow = -1;
+    for (int row = 0; row < list.list()->topLevelItemCount(); ++row) {
+        if (QLatin1StringView(rb::situationById(list.rowNode(row))->chart) ==
+            QLatin1StringView("C1_RFI_CO"))
+            coRow = row;
+    }
+    QVERIFY(coRow >= 0);
+    QCOMPARE(list.list()->topLevelItem(coRow)->text(1), QStringLiteral("Fold"));
+    const int otherNode = list.rowNode(coRow + 1);
+    list.setCurrentNode(otherNode);
+    writeFile(file, "C1_RFI_CO = AA, KQs\n");
+    w.playerCharts()->ranges().reload();
+    QTRY_COMPARE(list.list()->topLevelItem(coRow)->text(1), QStringLiteral("Raise"));
+    QCOMPARE(list.rowNode(list.list()->currentIndex().row()), otherNode);
 }
 
 // A player's file that names combinations: the class's cell is drawn with

@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QToolTip>
+#include <QTreeWidget>
 
 TChartAsk::TChartAsk(TChartWindow& window)
     : QObject(&window.picture()), window_(window), image_(window.picture()),
@@ -75,12 +76,14 @@ void TChartAsk::setRangeSource(rb::RangeSource ranges) {
     answers_.reset();
     cells_.reset();
     refreshAnswers();
+    refreshEverywhere();
 }
 
 void TChartAsk::setComboSource(rb::ComboSource combos) {
     combos_ = std::move(combos);
     answers_.reset();
     refreshAnswers();
+    refreshEverywhere();
 }
 
 const rb::ChartAnswers& TChartAsk::answers() {
@@ -255,6 +258,22 @@ void TChartAsk::openEverywhere() {
     // goes on into the list.
     everywhere_->handEdit()->setFocus(Qt::OtherFocusReason);
     everywhere_->handEdit()->selectAll();
+}
+
+// The open list follows the player's range files as the charts do, and
+// keeps the row the player is on.
+void TChartAsk::refreshEverywhere() {
+    if (!everywhere_ || !everywhere_->isVisible())
+        return;
+    const int row = everywhere_->list()->currentIndex().row();
+    const int node = row >= 0 ? everywhere_->rowNode(row) : -1;
+    try {
+        showEverywhere(everywhere_->handEdit()->text());
+    } catch (const rb::HandTextError&) {
+        return; // the field's text is refused already, and its rows are none
+    }
+    if (node >= 0)
+        everywhere_->setCurrentNode(node);
 }
 
 void TChartAsk::showEverywhere(const QString& handText) {

@@ -92,6 +92,7 @@ private:
     void refreshAnswers();
     void askFromField(const QString& text);
     void showEverywhere(const QString& handText);
+    void refreshEverywhere();
     void chooseSituation(int nodeId);
     bool showTooltip(const QPoint& areaPoint, const QPoint& globalPoint);
     void askClickedCell(const QPoint& areaPoint);
