@@ -25,6 +25,9 @@ constexpr int kInitialShare = 64;    // before the first iteration, a sixty-four
 constexpr double kOften = 0.01;      // decisions reached less often are seldom reached
 constexpr double kRoughGaps = 4;     // pots of three are rough until this near the target
 constexpr double kUnplayed = 1e-4;   // hands played less often left out of pots of three
+// Pots of three follow the strategies played class by class, each class
+// once it has moved by more than this since its pot's sums were made.
+constexpr double kFollowStep = 0.05;
 // Kept deals draw this share of their hands from all hands, so that a hand a
 // range takes up later is dealt too.
 constexpr double kEveryHandShare = 0.03;
@@ -128,6 +131,104 @@ struct TerminalValues {
     ShowdownValues multiway;                  // three or more, sampled
 };
 
+// A pot of three's sums over the three-way table for the ranges they were
+// made for: per player and class, the combination triples it meets the
+// others' ranges in (mass) and what they pay it (pay). A class of one range
+// that moves changes them by the table's slice through that class alone, so
+// the pot's values follow the ranges from one iteration to the next.
+struct ThreeWaySums {
+    std::array<Vec, 3> weights{}; // the ranges summed, classes played less than kUnplayed left out
+    std::array<Vec, 3> mass{}, pay{};
+    // Each player's payoff for each order of the three hands (kOrders).
+    std::array<std::array<double, kThreeWayOrders>, 3> own{};
+    bool made = false;
+};
+
+double playedWeight(double frequency) {
+    return frequency >= kUnplayed ? frequency : 0.0;
+}
+
+// Adds to one player's sums (mass, pay) the triples where the two others
+// hold classes b and y, each weighed by `scale`, the player's class x
+// running over all classes. Between the other two classes the way the
+// three sort, and so where the table keeps them, changes only at x = b and
+// x = y: each stretch between is read with one order map.
+void addSlice(const ThreeWayTable& table, const std::array<double, kThreeWayOrders>& own,
+              std::array<int, 3> held, int p, int lo, int hi, double scale, Vec& mass, Vec& pay) {
+    auto stretch = [&](int from, int to, auto index) {
+        if (from >= to)
+            return;
+        held[p] = from;
+        int first;
+        const std::array<int, kThreeWayOrders>& order =
+            ThreeWayTable::orderMap(held[0], held[1], held[2], first);
+        std::array<double, kThreeWayOrders> paidPer;
+        for (int m = 0; m < kThreeWayOrders; ++m)
+            paidPer[m] = own[order[m]] / 255.0;
+        for (int x = from; x < to; ++x) {
+            const int at = index(x);
+            const int combos = table.combos(at);
+            if (combos == 0)
+                continue;
+            const std::uint8_t* stored = table.chances(at);
+            double paid = 0;
+            for (int m = 0; m < kThreeWayOrders; ++m)
+                paid += stored[m] * paidPer[m];
+            const double met = combos * scale;
+            mass[x] += met;
+            pay[x] += met * paid;
+        }
+    };
+    auto single = [&](int x) {
+        stretch(x, x + 1, [&](int) {
+            int at;
+            held[p] = x;
+            ThreeWayTable::orderMap(held[0], held[1], held[2], at);
+            return at;
+        });
+    };
+    stretch(0, lo, [&](int x) { return tripleIndex(x, lo, hi); });
+    single(lo);
+    stretch(lo + 1, hi, [&](int x) { return tripleIndex(lo, x, hi); });
+    if (hi != lo)
+        single(hi);
+    stretch(hi + 1, K, [&](int x) { return tripleIndex(lo, hi, x); });
+}
+
+// Moves class `b` of player `q` to the weight `to`.
+void moveClass(ThreeWaySums& sums, const ThreeWayTable& table, int q, int b, double to) {
+    const double delta = to - sums.weights[q][b];
+    if (delta == 0)
+        return;
+    for (int p = 0; p < 3; ++p) {
+        if (p == q)
+            continue;
+        const int r = 3 - p - q;
+        const Vec& third = sums.weights[r];
+        std::array<int, 3> held{};
+        held[q] = b;
+        for (int y = 0; y < K; ++y) {
+            if (third[y] == 0)
+                continue;
+            held[r] = y;
+            addSlice(table, sums.own[p], held, p, std::min(b, y), std::max(b, y), delta * third[y],
+                     sums.mass[p], sums.pay[p]);
+        }
+    }
+    sums.weights[q][b] = to;
+}
+
+void meansOf(const ThreeWaySums& sums, ShowdownValues& v) {
+    // Sums moved class by class keep a rounding error where they went back
+    // to nothing.
+    constexpr double kNothing = 1e-9;
+    for (int p = 0; p < 3; ++p) {
+        for (int a = 0; a < K; ++a)
+            v.meanPayoff[p][a] =
+                sums.mass[p][a] > kNothing ? sums.pay[p][a] / sums.mass[p][a] : 0.0;
+    }
+}
+
 // A range's products with the pair tables: the chance of meeting it, of
 // beating it and of tying with it, per class of the other hand.
 struct RangeProducts {
@@ -163,6 +264,7 @@ public:
                     withOutcomes_[terminal.nodeOf[seat]] = true;
             }
         }
+        sums_.resize(game.terminals().size());
         multiply(pairs_.meet, everyHand_, allHands_.meet);
         multiply(pairs_.win, everyHand_, allHands_.win);
         multiply(pairs_.tie, everyHand_, allHands_.tie);
@@ -184,6 +286,9 @@ public:
     // hands and the three-way table would be read whole, pots of three are
     // sampled like the larger ones, with fewer deals. `threeWayRanges`:
     // the strategies to value pots of three against, when not `sigma`.
+    // Brings the pots of three valued since the last refresh to the ranges
+    // of `sigma`, every class that moved by more than `step` since.
+    int followThreeWay(const std::vector<Strategy>& sigma, double step);
     void refresh(const std::vector<Strategy>& sigma, int samples, bool full, bool initial,
                  const std::vector<Strategy>* threeWayRanges = nullptr);
     // Per node and class: the chance of play reaching the node.
@@ -234,7 +339,8 @@ private:
                                    const std::vector<Strategy>& sigma) const;
     ShowdownRequest requestFor(const TableTerminal& t, const std::vector<Strategy>& sigma) const;
     // A pot of three from the three-way table, against the ranges of `sigma`.
-    ShowdownValues threeWayValues(const TableTerminal& t, const std::vector<Strategy>& sigma) const;
+    ShowdownValues threeWayValues(const TableTerminal& t, const std::vector<Strategy>& sigma,
+                                  ThreeWaySums& sums) const;
     void forEachParallel(const std::vector<std::size_t>& items,
                          const std::function<void(std::size_t)>& visit) const;
     // The showdowns of a terminal's pot, from its kept deals when it has them.
@@ -254,6 +360,7 @@ private:
     RangeProducts allHands_;         // of a seat all in by posting: every hand
     Vec everyHand_ = ones();
     std::vector<Strategy> threeWaySigma_; // the strategies the pots of three were last valued for
+    std::vector<ThreeWaySums> sums_;      // per terminal: a pot of three's sums, once made
     std::vector<std::vector<ClassWeights>> drawnFrom_; // per terminal, once deals are kept
     // Per terminal, once deals are kept: the deals and their values so far.
     std::vector<std::unique_ptr<KeptShowdowns>> kept_;
@@ -514,16 +621,16 @@ void Solver::forEachParallel(const std::vector<std::size_t>& items,
         w.join();
 }
 
-ShowdownValues Solver::threeWayValues(const TableTerminal& t,
-                                      const std::vector<Strategy>& sigma) const {
+ShowdownValues Solver::threeWayValues(const TableTerminal& t, const std::vector<Strategy>& sigma,
+                                      ThreeWaySums& sums) const {
     constexpr double kOthersHands = kOtherHands * 1128; // two hands from 50 cards, in order
     const int n = game_.players();
     std::array<Vec, 3> ranges;
-    for (int p = 0; p < 3; ++p) {
+    // A range that plays no hand leaves the others' values at zero: the
+    // pot is then never reached, and evaluate() weighs them by the chance
+    // of meeting that range.
+    for (int p = 0; p < 3; ++p)
         ranges[p] = weightsOf(t, t.inPot[p], sigma);
-        if (*std::max_element(ranges[p].begin(), ranges[p].end()) <= 0)
-            ranges[p] = ones(); // values for when someone does arrive
-    }
     std::array<SeatPayoffs, kThreeWayOrders> payoffs;
     for (int m = 0; m < kThreeWayOrders; ++m)
         payoffs[m] = game_.payoffs(t, {kOrders[m][0], kOrders[m][1], kOrders[m][2]});
@@ -536,7 +643,12 @@ ShowdownValues Solver::threeWayValues(const TableTerminal& t,
         for (int m = 0; m < kThreeWayOrders; ++m)
             ownPayoffs[p][m] = payoffs[m][t.inPot[p]];
     }
-    std::array<Vec, 3> mass{}, pay{};
+    std::array<Vec, 3>& mass = sums.mass;
+    std::array<Vec, 3>& pay = sums.pay;
+    mass = {};
+    pay = {};
+    sums.own = ownPayoffs;
+    sums.made = true;
     std::vector<std::array<double, kThreeWayOrders>> firstOrders(K);
     // In chips a seat out of the pot has lost what it posted whoever wins.
     const bool seatMeans = game_.icm();
@@ -548,10 +660,10 @@ ShowdownValues Solver::threeWayValues(const TableTerminal& t,
     for (int a = 0; a < K; ++a)
         playedByAny[a] =
             ranges[0][a] >= kUnplayed || ranges[1][a] >= kUnplayed || ranges[2][a] >= kUnplayed;
-    std::array<Vec, 3> weights;
+    std::array<Vec, 3>& weights = sums.weights;
     for (int p = 0; p < 3; ++p) {
         for (int a = 0; a < K; ++a)
-            weights[p][a] = ranges[p][a] >= kUnplayed ? ranges[p][a] : 0.0;
+            weights[p][a] = playedWeight(ranges[p][a]);
     }
     // Per way the triple repeats a class and per seating: where the stored
     // orders land among the players' orders, and each player's payoffs in
@@ -631,10 +743,7 @@ ShowdownValues Solver::threeWayValues(const TableTerminal& t,
             }
         }
     }
-    for (int p = 0; p < 3; ++p) {
-        for (int a = 0; a < K; ++a)
-            v.meanPayoff[p][a] = mass[p][a] > 0 ? pay[p][a] / mass[p][a] : 0.0;
-    }
+    meansOf(sums, v);
     if (!seatMeans) {
         v.meanSeatPayoffs = payoffs[0];
         return v;
@@ -652,6 +761,33 @@ ShowdownValues Solver::threeWayValues(const TableTerminal& t,
     for (double& x : v.meanSeatPayoffs)
         x = total > 0 ? x / total : 0.0;
     return v;
+}
+
+int Solver::followThreeWay(const std::vector<Strategy>& sigma, double step) {
+    int moved = 0;
+    for (std::size_t index = 0; index < sums_.size(); ++index) {
+        ThreeWaySums& sums = sums_[index];
+        if (!sums.made)
+            continue;
+        const TableTerminal& t = game_.terminals()[index];
+        bool changed = false;
+        for (int q = 0; q < 3; ++q) {
+            const int node = t.nodeOf[t.inPot[q]];
+            for (int b = 0; b < K && node >= 0; ++b) {
+                const double to = playedWeight(sigma[node][b]);
+                if (std::abs(to - sums.weights[q][b]) <= step)
+                    continue;
+                moveClass(sums, threeWay_, q, b, to);
+                changed = true;
+                ++moved;
+            }
+        }
+        if (changed) {
+            meansOf(sums, values_[index].multiway);
+            threeWaySigma_.clear();
+        }
+    }
+    return moved;
 }
 
 ShowdownValues Solver::showdowns(std::size_t index, const ShowdownRequest& asked) {
@@ -710,7 +846,8 @@ void Solver::refresh(const std::vector<Strategy>& sigma, int samples, bool full,
     const std::vector<Strategy>& against = threeWayRanges ? *threeWayRanges : sigma;
     if (against != threeWaySigma_) {
         forEachParallel(threeWay, [&](std::size_t index) {
-            values_[index].multiway = threeWayValues(game_.terminals()[index], against);
+            values_[index].multiway =
+                threeWayValues(game_.terminals()[index], against, sums_[index]);
         });
         threeWaySigma_ = threeWay.empty() ? threeWaySigma_ : against;
     }
@@ -740,9 +877,8 @@ void Solver::refresh(const std::vector<Strategy>& sigma, int samples, bool full,
     sampleAll(multiway, prepare, [&](std::size_t index, ShowdownValues&& v) {
         values_[index].multiway = std::move(v);
     });
-    if (!full)
-        return;
-    deepen(sigma, samples);
+    if (full)
+        deepen(sigma, samples);
 }
 
 void Solver::deepen(const std::vector<Strategy>& sigma, int samples) {
@@ -1040,6 +1176,11 @@ TableSolution solveTable(const TableSpot& spot, const EquityTable& table,
                 solution.cancelled = true;
                 break;
             }
+            // Once near the end the pots of three follow the strategies
+            // played, so that a range's answer to another's is priced as it
+            // moves rather than at the check before.
+            if (full)
+                solver.followThreeWay(current, kFollowStep);
             const Values v = solver.evaluate(current);
             for (std::size_t i = 0; i < nodes; ++i)
                 regrets[i].add(v.act[i], v.fold[i], current[i]);
@@ -1069,7 +1210,10 @@ TableSolution solveTable(const TableSpot& spot, const EquityTable& table,
             }
             // The deals are kept from the first check on, drawn again
             // for a pot only when its ranges leave them.
-            solver.setDeepest(std::clamp(iteration / kIterationsPerDepth, 2, kDeepest));
+            // The last check deals the doubtful classes as deep as any.
+            solver.setDeepest(iteration >= options.maxIterations
+                                  ? kDeepest
+                                  : std::clamp(iteration / kIterationsPerDepth, 2, kDeepest));
             if (deep && solver.hasMultiway())
                 solver.keepDeals(average);
             solver.refresh(average, samples, deep, false, rough ? &rounded : nullptr);

@@ -45,7 +45,7 @@ struct TableSolveOptions {
     int threads = 1;
     std::uint64_t seed = 20261214;
     double target = 0; // 0: kTableChipTarget or kTableIcmTarget
-    int maxIterations = 4096;
+    int maxIterations = 2048;
     // Heads-up in chips, the exact heads-up solution (PushFold.h) where the
     // spot is one of its games; off, regret matching solves it like any
     // other table.
