@@ -485,25 +485,53 @@ Values Solver::evaluate(const std::vector<Strategy>& sigma,
         } else {
             outside = tv.multiway.meanSeatPayoffs;
         }
+        // Each seat's part in the chance that the others reach this end: a
+        // folded seat's chance of folding, an in-pot one's of holding a hand
+        // of its range; the products of those before and after each seat.
+        std::array<Vec, kMaxTablePlayers> factor;
+        for (int seat = 0; seat < n; ++seat)
+            factor[seat].fill(1.0);
+        for (int f : t.folded) {
+            const Vec& m = products_[t.nodeOf[f]].meet;
+            for (int a = 0; a < K; ++a)
+                factor[f][a] = 1.0 - m[a];
+        }
+        for (int j : t.inPot)
+            factor[j] = *meetOf[j];
+        std::array<Vec, kMaxTablePlayers + 1> before, after;
+        before[0].fill(1.0);
+        after[n].fill(1.0);
+        for (int seat = 0; seat < n; ++seat) {
+            for (int a = 0; a < K; ++a)
+                before[seat + 1][a] = before[seat][a] * factor[seat][a];
+        }
+        for (int seat = n - 1; seat >= 0; --seat) {
+            for (int a = 0; a < K; ++a)
+                after[seat][a] = after[seat + 1][a] * factor[seat][a];
+        }
+        // In a pot of one or two, an in-pot seat's chance of being here
+        // counts the folds alone (the pot of two weighs the other's range).
+        Vec folds;
+        folds.fill(1.0);
+        if (k <= 2) {
+            for (int f : t.folded) {
+                for (int a = 0; a < K; ++a)
+                    folds[a] *= factor[f][a];
+            }
+        }
         for (int seat = 0; seat < n; ++seat) {
             const int node = t.nodeOf[seat];
             if (node < 0)
                 continue;
-            Vec reach;
-            reach.fill(1.0);
-            for (int f : t.folded) {
-                if (f == seat)
-                    continue;
-                const Vec& m = products_[t.nodeOf[f]].meet;
-                for (int a = 0; a < K; ++a)
-                    reach[a] *= 1.0 - m[a];
-            }
             const auto inPot = std::find(t.inPot.begin(), t.inPot.end(), seat);
+            Vec reach;
+            if (inPot != t.inPot.end() && k <= 2) {
+                reach = folds;
+            } else {
+                for (int a = 0; a < K; ++a)
+                    reach[a] = before[seat][a] * after[seat + 1][a];
+            }
             if (inPot == t.inPot.end()) {
-                for (int j : t.inPot) {
-                    for (int a = 0; a < K; ++a)
-                        reach[a] *= (*meetOf[j])[a];
-                }
                 for (int a = 0; a < K; ++a)
                     out.fold[node][a] += reach[a] * outside[seat];
                 continue;
@@ -523,12 +551,6 @@ Values Solver::evaluate(const std::vector<Strategy>& sigma,
                         reach[a] * (win * won[seat] + split * tv.split[seat] + lose * lost[seat]);
                 }
             } else {
-                for (int j : t.inPot) {
-                    if (j == seat)
-                        continue;
-                    for (int a = 0; a < K; ++a)
-                        reach[a] *= (*meetOf[j])[a];
-                }
                 const ClassWeights& mean = tv.multiway.meanPayoff[p];
                 const ClassWeights& variance = tv.multiway.meanVariance[p];
                 for (int a = 0; a < K; ++a) {
@@ -671,8 +693,20 @@ ShowdownValues Solver::threeWayValues(const TableTerminal& t, const std::vector<
     struct Seating {
         std::array<int, kThreeWayOrders> to;
         std::array<std::array<double, kThreeWayOrders>, 3> paid;
+        std::array<int, 3> position; // of each player's class in the sorted triple
         bool repeat;
     };
+    // When a player's payoff depends on its place among the three hands
+    // alone (in chips, three equal stakes), each triple's three positions
+    // are paid once and every seating takes its players' positions.
+    std::array<double, 3> byStrength{};
+    bool byPlace = true;
+    for (int m = 0; m < kThreeWayOrders; ++m)
+        byStrength[kOrders[m][0]] = ownPayoffs[0][m];
+    for (int p = 0; p < 3; ++p) {
+        for (int m = 0; m < kThreeWayOrders; ++m)
+            byPlace = byPlace && std::abs(ownPayoffs[p][m] - byStrength[kOrders[m][p]]) < 1e-12;
+    }
     std::array<std::array<Seating, 6>, 4> seatings;
     for (int ties = 0; ties < 4; ++ties) {
         const int second = ties & 1 ? 0 : 1;
@@ -687,6 +721,14 @@ ShowdownValues Solver::threeWayValues(const TableTerminal& t, const std::vector<
             for (int p = 0; p < 3; ++p) {
                 for (int m = 0; m < kThreeWayOrders; ++m)
                     s.paid[p][m] = ownPayoffs[p][s.to[m]];
+                s.position[p] = -1;
+                for (int j = 0; j < 3 && s.position[p] < 0; ++j) {
+                    bool same = true;
+                    for (int m = 0; m < kThreeWayOrders; ++m)
+                        same = same && kOrders[s.to[m]][p] == kOrders[m][j];
+                    s.position[p] = same ? j : -1;
+                }
+                byPlace = byPlace && s.position[p] >= 0;
             }
         }
     }
@@ -715,6 +757,13 @@ ShowdownValues Solver::threeWayValues(const TableTerminal& t, const std::vector<
                 const std::uint8_t* stored = threeWay_.chances(index);
                 const std::array<int, 3> sorted{a, b, c};
                 const int ties = (a == b ? 1 : 0) | (b == c ? 2 : 0);
+                std::array<double, 3> placePaid{};
+                if (byPlace) {
+                    for (int m = 0; m < kThreeWayOrders; ++m) {
+                        for (int j = 0; j < 3; ++j)
+                            placePaid[j] += stored[m] * byStrength[kOrders[m][j]];
+                    }
+                }
                 for (int way = 0; way < 6; ++way) {
                     const Seating& s = seatings[ties][way];
                     if (s.repeat)
@@ -730,8 +779,12 @@ ShowdownValues Solver::threeWayValues(const TableTerminal& t, const std::vector<
                             continue;
                         const double f = combos * others[p] / 255.0;
                         double paid = 0;
-                        for (int m = 0; m < kThreeWayOrders; ++m)
-                            paid += stored[m] * s.paid[p][m];
+                        if (byPlace) {
+                            paid = placePaid[s.position[p]];
+                        } else {
+                            for (int m = 0; m < kThreeWayOrders; ++m)
+                                paid += stored[m] * s.paid[p][m];
+                        }
                         mass[p][held[p]] += f * 255.0;
                         pay[p][held[p]] += f * paid;
                         if (p == 0 && seatMeans) {
@@ -1216,7 +1269,11 @@ TableSolution solveTable(const TableSpot& spot, const EquityTable& table,
                                   : std::clamp(iteration / kIterationsPerDepth, 2, kDeepest));
             if (deep && solver.hasMultiway())
                 solver.keepDeals(average);
-            solver.refresh(average, samples, deep, false, rough ? &rounded : nullptr);
+            // At the first check most ranges still play most hands a
+            // little, and the three-way table would be read nearly whole:
+            // pots of three are dealt like the larger ones then.
+            solver.refresh(average, samples, deep, iteration <= kFirstRound,
+                           rough ? &rounded : nullptr);
             solution.seatGains = solver.seatGains(average, solver.evaluate(average));
             solution.accuracy =
                 *std::max_element(solution.seatGains.begin(), solution.seatGains.end());
