@@ -106,24 +106,6 @@ double dot(const Vec& x, const Vec& y) {
     return sum;
 }
 
-// The six ways of seating three sorted classes: the place in the sorted
-// triple each of the three players holds.
-constexpr std::array<std::array<int, 3>, 6> kSeatings = {
-    {{0, 1, 2}, {0, 2, 1}, {1, 0, 2}, {1, 2, 0}, {2, 0, 1}, {2, 1, 0}}};
-
-// Whether an earlier seating gives every player the same class (the triple
-// holds a class twice or three times).
-bool repeatsSeating(const std::array<int, 3>& sorted, int way) {
-    for (int earlier = 0; earlier < way; ++earlier) {
-        bool same = true;
-        for (int p = 0; p < 3; ++p)
-            same = same && sorted[kSeatings[earlier][p]] == sorted[kSeatings[way][p]];
-        if (same)
-            return true;
-    }
-    return false;
-}
-
 // What a terminal is worth, as far as it does not depend on the strategies.
 struct TerminalValues {
     SeatPayoffs alone;                        // one player in the pot
@@ -153,8 +135,11 @@ double playedWeight(double frequency) {
 // running over all classes. Between the other two classes the way the
 // three sort, and so where the table keeps them, changes only at x = b and
 // x = y: each stretch between is read with one order map.
+// With `orders`, also each order's chance per class of the player.
+using OrdersPerClass = std::vector<std::array<double, kThreeWayOrders>>;
 void addSlice(const ThreeWayTable& table, const std::array<double, kThreeWayOrders>& own,
-              std::array<int, 3> held, int p, int lo, int hi, double scale, Vec& mass, Vec& pay) {
+              std::array<int, 3> held, int p, int lo, int hi, double scale, Vec& mass, Vec& pay,
+              OrdersPerClass* orders = nullptr) {
     auto stretch = [&](int from, int to, auto index) {
         if (from >= to)
             return;
@@ -177,6 +162,10 @@ void addSlice(const ThreeWayTable& table, const std::array<double, kThreeWayOrde
             const double met = combos * scale;
             mass[x] += met;
             pay[x] += met * paid;
+            if (orders) {
+                for (int m = 0; m < kThreeWayOrders; ++m)
+                    (*orders)[x][order[m]] += met * stored[m] / 255.0;
+            }
         }
     };
     auto single = [&](int x) {
@@ -671,128 +660,33 @@ ShowdownValues Solver::threeWayValues(const TableTerminal& t, const std::vector<
     pay = {};
     sums.own = ownPayoffs;
     sums.made = true;
-    std::vector<std::array<double, kThreeWayOrders>> firstOrders(K);
+    OrdersPerClass firstOrders(K);
     // In chips a seat out of the pot has lost what it posted whoever wins.
     const bool seatMeans = game_.icm();
-    // Each player's hands against the other two's ranges: every triple of
-    // classes in the table's own order, so that it is read once from start
-    // to end, each of its ways of seating the classes adding to each player
-    // whose opponents both play the classes given them.
-    std::array<bool, K> playedByAny{};
-    for (int a = 0; a < K; ++a)
-        playedByAny[a] =
-            ranges[0][a] >= kUnplayed || ranges[1][a] >= kUnplayed || ranges[2][a] >= kUnplayed;
     std::array<Vec, 3>& weights = sums.weights;
     for (int p = 0; p < 3; ++p) {
         for (int a = 0; a < K; ++a)
             weights[p][a] = playedWeight(ranges[p][a]);
     }
-    // Per way the triple repeats a class and per seating: where the stored
-    // orders land among the players' orders, and each player's payoffs in
-    // the stored orders.
-    struct Seating {
-        std::array<int, kThreeWayOrders> to;
-        std::array<std::array<double, kThreeWayOrders>, 3> paid;
-        std::array<int, 3> position; // of each player's class in the sorted triple
-        bool repeat;
-    };
-    // When a player's payoff depends on its place among the three hands
-    // alone (in chips, three equal stakes), each triple's three positions
-    // are paid once and every seating takes its players' positions.
-    std::array<double, 3> byStrength{};
-    bool byPlace = true;
-    for (int m = 0; m < kThreeWayOrders; ++m)
-        byStrength[kOrders[m][0]] = ownPayoffs[0][m];
+    // Each player's hands against the other two's ranges: for every pair
+    // of classes the two others play, the table's slice through them.
+    std::array<std::vector<int>, 3> played;
     for (int p = 0; p < 3; ++p) {
-        for (int m = 0; m < kThreeWayOrders; ++m)
-            byPlace = byPlace && std::abs(ownPayoffs[p][m] - byStrength[kOrders[m][p]]) < 1e-12;
-    }
-    std::array<std::array<Seating, 6>, 4> seatings;
-    for (int ties = 0; ties < 4; ++ties) {
-        const int second = ties & 1 ? 0 : 1;
-        const std::array<int, 3> sample{0, second, ties & 2 ? second : second + 1};
-        for (int way = 0; way < 6; ++way) {
-            Seating& s = seatings[ties][way];
-            const std::array<int, 3>& place = kSeatings[way];
-            int index;
-            s.to = ThreeWayTable::orderMap(sample[place[0]], sample[place[1]], sample[place[2]],
-                                           index);
-            s.repeat = repeatsSeating(sample, way);
-            for (int p = 0; p < 3; ++p) {
-                for (int m = 0; m < kThreeWayOrders; ++m)
-                    s.paid[p][m] = ownPayoffs[p][s.to[m]];
-                s.position[p] = -1;
-                for (int j = 0; j < 3 && s.position[p] < 0; ++j) {
-                    bool same = true;
-                    for (int m = 0; m < kThreeWayOrders; ++m)
-                        same = same && kOrders[s.to[m]][p] == kOrders[m][j];
-                    s.position[p] = same ? j : -1;
-                }
-                byPlace = byPlace && s.position[p] >= 0;
-            }
+        for (int a = 0; a < K; ++a) {
+            if (weights[p][a] > 0)
+                played[p].push_back(a);
         }
     }
-    std::vector<int> played; // the classes some player plays, ascending
-    for (int a = 0; a < K; ++a) {
-        if (playedByAny[a])
-            played.push_back(a);
-    }
-    std::vector<int> every(K);
-    std::iota(every.begin(), every.end(), 0);
-    for (int c = 0; c < K; ++c) {
-        for (int b = 0; b <= c; ++b) {
-            // Two of the three classes must be played, by different
-            // players: with one of b and c unplayed, a must be.
-            const int playedOfTwo = (playedByAny[b] ? 1 : 0) + (playedByAny[c] ? 1 : 0);
-            if (playedOfTwo == 0)
-                continue;
-            const std::vector<int>& firsts = playedOfTwo == 2 ? every : played;
-            for (int a : firsts) {
-                if (a > b)
-                    break;
-                const int index = tripleIndex(a, b, c);
-                const int combos = threeWay_.combos(index);
-                if (combos == 0)
-                    continue;
-                const std::uint8_t* stored = threeWay_.chances(index);
-                const std::array<int, 3> sorted{a, b, c};
-                const int ties = (a == b ? 1 : 0) | (b == c ? 2 : 0);
-                std::array<double, 3> placePaid{};
-                if (byPlace) {
-                    for (int m = 0; m < kThreeWayOrders; ++m) {
-                        for (int j = 0; j < 3; ++j)
-                            placePaid[j] += stored[m] * byStrength[kOrders[m][j]];
-                    }
-                }
-                for (int way = 0; way < 6; ++way) {
-                    const Seating& s = seatings[ties][way];
-                    if (s.repeat)
-                        continue;
-                    const std::array<int, 3>& place = kSeatings[way];
-                    const std::array<int, 3> held{sorted[place[0]], sorted[place[1]],
-                                                  sorted[place[2]]};
-                    const double w0 = weights[0][held[0]], w1 = weights[1][held[1]],
-                                 w2 = weights[2][held[2]];
-                    const std::array<double, 3> others{w1 * w2, w0 * w2, w0 * w1};
-                    for (int p = 0; p < 3; ++p) {
-                        if (others[p] == 0)
-                            continue;
-                        const double f = combos * others[p] / 255.0;
-                        double paid = 0;
-                        if (byPlace) {
-                            paid = placePaid[s.position[p]];
-                        } else {
-                            for (int m = 0; m < kThreeWayOrders; ++m)
-                                paid += stored[m] * s.paid[p][m];
-                        }
-                        mass[p][held[p]] += f * 255.0;
-                        pay[p][held[p]] += f * paid;
-                        if (p == 0 && seatMeans) {
-                            for (int m = 0; m < kThreeWayOrders; ++m)
-                                firstOrders[held[0]][s.to[m]] += f * stored[m];
-                        }
-                    }
-                }
+    for (int p = 0; p < 3; ++p) {
+        const int q = p == 0 ? 1 : 0, r = p == 2 ? 1 : 2;
+        for (int b : played[q]) {
+            for (int y : played[r]) {
+                std::array<int, 3> held{};
+                held[q] = b;
+                held[r] = y;
+                addSlice(threeWay_, ownPayoffs[p], held, p, std::min(b, y), std::max(b, y),
+                         weights[q][b] * weights[r][y], mass[p], pay[p],
+                         p == 0 && seatMeans ? &firstOrders : nullptr);
             }
         }
     }
