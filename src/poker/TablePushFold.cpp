@@ -238,13 +238,86 @@ struct Values {
     std::vector<Vec> noise;     // per node, per class: the variance of act from sampling
 };
 
+// Runs a task in two parts at once, the second on a thread kept for it, so
+// that every iteration uses both threads without starting one each time.
+// With one thread both parts run here, one after the other.
+class PairRunner {
+public:
+    explicit PairRunner(bool two) {
+        if (two)
+            helper_ = std::thread([this] { loop(); });
+    }
+    ~PairRunner() {
+        if (!helper_.joinable())
+            return;
+        stop_ = true;
+        started_.fetch_add(1);
+        started_.notify_one();
+        helper_.join();
+    }
+    PairRunner(const PairRunner&) = delete;
+    PairRunner& operator=(const PairRunner&) = delete;
+
+    // task(0) and task(1); they must not throw.
+    void run(const std::function<void(int)>& task) {
+        if (!helper_.joinable()) {
+            task(0);
+            task(1);
+            return;
+        }
+        task_ = &task;
+        const unsigned round = started_.fetch_add(1) + 1;
+        started_.notify_one();
+        task(0);
+        waitFor(finished_, round);
+    }
+
+private:
+    // A part takes tens of microseconds: the other thread spins that long
+    // before it sleeps.
+    static constexpr int kSpins = 1 << 18;
+    static void waitFor(std::atomic<unsigned>& counter, unsigned value) {
+        for (int spin = 0;; ++spin) {
+            const unsigned now = counter.load(std::memory_order_acquire);
+            if (now == value)
+                return;
+            if (spin >= kSpins)
+                counter.wait(now);
+        }
+    }
+    void loop() {
+        for (unsigned seen = 0;;) {
+            for (int spin = 0; started_.load(std::memory_order_acquire) == seen; ++spin) {
+                if (spin >= kSpins)
+                    started_.wait(seen);
+            }
+            seen = started_.load(std::memory_order_acquire);
+            if (stop_)
+                return;
+            (*task_)(1);
+            finished_.store(seen, std::memory_order_release);
+            finished_.notify_one();
+        }
+    }
+
+    std::thread helper_;
+    const std::function<void(int)>* task_ = nullptr;
+    std::atomic<unsigned> started_{0}, finished_{0};
+    std::atomic<bool> stop_{false};
+};
+
+// Below this many terminals an iteration is too short to share.
+constexpr std::size_t kTerminalsForPair = 32;
+
 class Solver {
 public:
     Solver(const TableGame& game, const EquityTable& table, const ThreeWayTable& threeWay,
            const TableSolveOptions& options)
         : game_(game), pairs_(table), threeWay_(threeWay), options_(options),
           values_(game.terminals().size()), earlier_(earlierActions(game)),
-          products_(game.nodes().size()), withOutcomes_(game.nodes().size(), false) {
+          products_(game.nodes().size()), withOutcomes_(game.nodes().size(), false),
+          pair_(options.threads >= 2 && game.terminals().size() >= kTerminalsForPair) {
+        splitTerminals();
         for (std::size_t t = 0; t < game.terminals().size(); ++t) {
             fixTerminal(t);
             const TableTerminal& terminal = game.terminals()[t];
@@ -338,6 +411,12 @@ private:
                    const std::function<ShowdownRequest(std::size_t)>& request,
                    const std::function<void(std::size_t, ShowdownValues&&)>& keep);
 
+    // Each terminal's values, added into `out`.
+    void addTerminal(std::size_t index, const std::vector<Strategy>& sigma, Values& out,
+                     std::vector<std::vector<Vec>>* parts) const;
+    // The terminals in two parts of about the same work, for the two threads.
+    void splitTerminals();
+
     const TableGame& game_;
     PairTables pairs_;
     const ThreeWayTable& threeWay_;
@@ -357,7 +436,28 @@ private:
     // Per terminal, per player in its pot, per class: the deals of the
     // latest refresh.
     std::vector<std::vector<std::array<int, K>>> deals_;
+    mutable PairRunner pair_;
+    std::array<std::vector<std::size_t>, 2> halves_; // of the terminals
 };
+
+void Solver::splitTerminals() {
+    // A terminal's work grows with the seats that decided on the way.
+    std::vector<std::pair<int, std::size_t>> work;
+    for (std::size_t i = 0; i < game_.terminals().size(); ++i) {
+        const TableTerminal& t = game_.terminals()[i];
+        work.emplace_back(
+            int(std::count_if(t.nodeOf.begin(), t.nodeOf.end(), [](int n) { return n >= 0; })) +
+                int(t.nodeOf.size()),
+            i);
+    }
+    std::sort(work.rbegin(), work.rend());
+    std::array<int, 2> load{};
+    for (const auto& [cost, index] : work) {
+        const int half = load[0] <= load[1] ? 0 : 1;
+        halves_[half].push_back(index);
+        load[half] += cost;
+    }
+}
 
 void Solver::fixTerminal(std::size_t index) {
     const TableTerminal& t = game_.terminals()[index];
@@ -417,18 +517,38 @@ void Solver::updateProducts(std::size_t node, const Strategy& s) const {
 
 Values Solver::evaluate(const std::vector<Strategy>& sigma,
                         std::vector<std::vector<Vec>>* parts) const {
-    const int n = game_.players();
     const std::size_t nodes = sigma.size();
-    for (std::size_t i = 0; i < nodes; ++i)
-        updateProducts(i, sigma[i]);
-    Values out{std::vector<Vec>(nodes, Vec{}), std::vector<Vec>(nodes, Vec{}),
-               std::vector<Vec>(nodes, Vec{})};
+    pair_.run([&](int half) {
+        for (std::size_t i = half; i < nodes; i += 2)
+            updateProducts(i, sigma[i]);
+    });
+    std::array<Values, 2> out;
+    for (Values& v : out)
+        v = {std::vector<Vec>(nodes, Vec{}), std::vector<Vec>(nodes, Vec{}),
+             std::vector<Vec>(nodes, Vec{})};
     if (parts) {
         parts->assign(game_.terminals().size(), {});
         for (std::size_t index = 0; index < parts->size(); ++index)
             (*parts)[index].assign(game_.terminals()[index].inPot.size(), Vec{});
     }
-    for (std::size_t index = 0; index < game_.terminals().size(); ++index) {
+    pair_.run([&](int half) {
+        for (std::size_t index : halves_[half])
+            addTerminal(index, sigma, out[half], parts);
+    });
+    for (std::size_t i = 0; i < nodes; ++i) {
+        for (int a = 0; a < K; ++a) {
+            out[0].act[i][a] += out[1].act[i][a];
+            out[0].fold[i][a] += out[1].fold[i][a];
+            out[0].noise[i][a] += out[1].noise[i][a];
+        }
+    }
+    return std::move(out[0]);
+}
+
+void Solver::addTerminal(std::size_t index, const std::vector<Strategy>& sigma, Values& out,
+                         std::vector<std::vector<Vec>>* parts) const {
+    const int n = game_.players();
+    {
         const TableTerminal& t = game_.terminals()[index];
         const TerminalValues& tv = values_[index];
         const int k = static_cast<int>(t.inPot.size());
@@ -552,7 +672,6 @@ Values Solver::evaluate(const std::vector<Strategy>& sigma,
             }
         }
     }
-    return out;
 }
 
 std::vector<double> Solver::seatGains(const std::vector<Strategy>& sigma, const Values& v) const {
@@ -711,30 +830,33 @@ ShowdownValues Solver::threeWayValues(const TableTerminal& t, const std::vector<
 }
 
 int Solver::followThreeWay(const std::vector<Strategy>& sigma, double step) {
-    int moved = 0;
-    for (std::size_t index = 0; index < sums_.size(); ++index) {
-        ThreeWaySums& sums = sums_[index];
-        if (!sums.made)
-            continue;
-        const TableTerminal& t = game_.terminals()[index];
-        bool changed = false;
-        for (int q = 0; q < 3; ++q) {
-            const int node = t.nodeOf[t.inPot[q]];
-            for (int b = 0; b < K && node >= 0; ++b) {
-                const double to = playedWeight(sigma[node][b]);
-                if (std::abs(to - sums.weights[q][b]) <= step)
-                    continue;
-                moveClass(sums, threeWay_, q, b, to);
-                changed = true;
-                ++moved;
+    std::array<int, 2> moved{};
+    pair_.run([&](int half) {
+        int seen = 0;
+        for (std::size_t index = 0; index < sums_.size(); ++index) {
+            ThreeWaySums& sums = sums_[index];
+            if (!sums.made || seen++ % 2 != half)
+                continue;
+            const TableTerminal& t = game_.terminals()[index];
+            bool changed = false;
+            for (int q = 0; q < 3; ++q) {
+                const int node = t.nodeOf[t.inPot[q]];
+                for (int b = 0; b < K && node >= 0; ++b) {
+                    const double to = playedWeight(sigma[node][b]);
+                    if (std::abs(to - sums.weights[q][b]) <= step)
+                        continue;
+                    moveClass(sums, threeWay_, q, b, to);
+                    changed = true;
+                    ++moved[half];
+                }
             }
+            if (changed)
+                meansOf(sums, values_[index].multiway);
         }
-        if (changed) {
-            meansOf(sums, values_[index].multiway);
-            threeWaySigma_.clear();
-        }
-    }
-    return moved;
+    });
+    if (moved[0] + moved[1] > 0)
+        threeWaySigma_.clear();
+    return moved[0] + moved[1];
 }
 
 ShowdownValues Solver::showdowns(std::size_t index, const ShowdownRequest& asked) {
@@ -1110,6 +1232,7 @@ TableSolution solveTable(const TableSpot& spot, const EquityTable& table,
     bool full = !solver.hasMultiway();
     solver.refresh(current, samples, false, true);
     bool rough = true;              // until the strategies come near the end
+    bool near = false;              // once a check has met the target
     std::vector<double> lastShares; // at the check before
     double firstGap = -1, progressShown = 0;
     int iteration = 0;
@@ -1126,7 +1249,7 @@ TableSolution solveTable(const TableSpot& spot, const EquityTable& table,
             // Once near the end the pots of three follow the strategies
             // played, so that a range's answer to another's is priced as it
             // moves rather than at the check before.
-            if (full)
+            if (near)
                 solver.followThreeWay(current, kFollowStep);
             const Values v = solver.evaluate(current);
             for (std::size_t i = 0; i < nodes; ++i)
@@ -1172,13 +1295,16 @@ TableSolution solveTable(const TableSpot& spot, const EquityTable& table,
             solution.accuracy =
                 *std::max_element(solution.seatGains.begin(), solution.seatGains.end());
         };
+        // Once the checks are no longer rough, every check is on all the
+        // deals; a solve that meets the target on the first deals before
+        // that is checked on all of them at once.
+        full = full || !rough;
         check(full);
-        // A solve that meets the target on the first deals is checked on
-        // all of them, and from then on every check is.
         if (!full && solution.accuracy <= target) {
             full = true;
             check(true);
         }
+        near = near || solution.accuracy <= target;
         // Near the target many strategies still move by hands that cost
         // little either way; the solve goes on until they stay put.
         std::vector<double> shares(nodes);
