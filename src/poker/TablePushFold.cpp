@@ -113,108 +113,14 @@ struct TerminalValues {
     ShowdownValues multiway;                  // three or more, sampled
 };
 
-// A pot of three's sums over the three-way table for the ranges they were
-// made for: per player and class, the combination triples it meets the
-// others' ranges in (mass) and what they pay it (pay). A class of one range
-// that moves changes them by the table's slice through that class alone, so
-// the pot's values follow the ranges from one iteration to the next.
-struct ThreeWaySums {
-    std::array<Vec, 3> weights{}; // the ranges summed, classes played less than kUnplayed left out
-    std::array<Vec, 3> mass{}, pay{};
-    // Each player's payoff for each order of the three hands (kOrders).
-    std::array<std::array<double, kThreeWayOrders>, 3> own{};
-    bool made = false;
-};
-
 double playedWeight(double frequency) {
     return frequency >= kUnplayed ? frequency : 0.0;
 }
 
-// Adds to one player's sums (mass, pay) the triples where the two others
-// hold classes b and y, each weighed by `scale`, the player's class x
-// running over all classes. Between the other two classes the way the
-// three sort, and so where the table keeps them, changes only at x = b and
-// x = y: each stretch between is read with one order map.
-// With `orders`, also each order's chance per class of the player.
-using OrdersPerClass = std::vector<std::array<double, kThreeWayOrders>>;
-void addSlice(const ThreeWayTable& table, const std::array<double, kThreeWayOrders>& own,
-              std::array<int, 3> held, int p, int lo, int hi, double scale, Vec& mass, Vec& pay,
-              OrdersPerClass* orders = nullptr) {
-    auto stretch = [&](int from, int to, auto index) {
-        if (from >= to)
-            return;
-        held[p] = from;
-        int first;
-        const std::array<int, kThreeWayOrders>& order =
-            ThreeWayTable::orderMap(held[0], held[1], held[2], first);
-        std::array<double, kThreeWayOrders> paidPer;
-        for (int m = 0; m < kThreeWayOrders; ++m)
-            paidPer[m] = own[order[m]] / 255.0;
-        for (int x = from; x < to; ++x) {
-            const int at = index(x);
-            const int combos = table.combos(at);
-            if (combos == 0)
-                continue;
-            const std::uint8_t* stored = table.chances(at);
-            double paid = 0;
-            for (int m = 0; m < kThreeWayOrders; ++m)
-                paid += stored[m] * paidPer[m];
-            const double met = combos * scale;
-            mass[x] += met;
-            pay[x] += met * paid;
-            if (orders) {
-                for (int m = 0; m < kThreeWayOrders; ++m)
-                    (*orders)[x][order[m]] += met * stored[m] / 255.0;
-            }
-        }
-    };
-    auto single = [&](int x) {
-        stretch(x, x + 1, [&](int) {
-            int at;
-            held[p] = x;
-            ThreeWayTable::orderMap(held[0], held[1], held[2], at);
-            return at;
-        });
-    };
-    stretch(0, lo, [&](int x) { return tripleIndex(x, lo, hi); });
-    single(lo);
-    stretch(lo + 1, hi, [&](int x) { return tripleIndex(lo, x, hi); });
-    if (hi != lo)
-        single(hi);
-    stretch(hi + 1, K, [&](int x) { return tripleIndex(lo, hi, x); });
-}
-
-// Moves class `b` of player `q` to the weight `to`.
-void moveClass(ThreeWaySums& sums, const ThreeWayTable& table, int q, int b, double to) {
-    const double delta = to - sums.weights[q][b];
-    if (delta == 0)
-        return;
-    for (int p = 0; p < 3; ++p) {
-        if (p == q)
-            continue;
-        const int r = 3 - p - q;
-        const Vec& third = sums.weights[r];
-        std::array<int, 3> held{};
-        held[q] = b;
-        for (int y = 0; y < K; ++y) {
-            if (third[y] == 0)
-                continue;
-            held[r] = y;
-            addSlice(table, sums.own[p], held, p, std::min(b, y), std::max(b, y), delta * third[y],
-                     sums.mass[p], sums.pay[p]);
-        }
-    }
-    sums.weights[q][b] = to;
-}
-
-void meansOf(const ThreeWaySums& sums, ShowdownValues& v) {
-    // Sums moved class by class keep a rounding error where they went back
-    // to nothing.
-    constexpr double kNothing = 1e-9;
+void meansOf(const ThreeWayPotSums& sums, ShowdownValues& v) {
     for (int p = 0; p < 3; ++p) {
         for (int a = 0; a < K; ++a)
-            v.meanPayoff[p][a] =
-                sums.mass[p][a] > kNothing ? sums.pay[p][a] / sums.mass[p][a] : 0.0;
+            v.meanPayoff[p][a] = sums.mean(p, a);
     }
 }
 
@@ -402,7 +308,7 @@ private:
     ShowdownRequest requestFor(const TableTerminal& t, const std::vector<Strategy>& sigma) const;
     // A pot of three from the three-way table, against the ranges of `sigma`.
     ShowdownValues threeWayValues(const TableTerminal& t, const std::vector<Strategy>& sigma,
-                                  ThreeWaySums& sums) const;
+                                  ThreeWayPotSums& sums) const;
     void forEachParallel(const std::vector<std::size_t>& items,
                          const std::function<void(std::size_t)>& visit) const;
     // The showdowns of a terminal's pot, from its kept deals when it has them.
@@ -428,7 +334,7 @@ private:
     RangeProducts allHands_;         // of a seat all in by posting: every hand
     Vec everyHand_ = ones();
     std::vector<Strategy> threeWaySigma_; // the strategies the pots of three were last valued for
-    std::vector<ThreeWaySums> sums_;      // per terminal: a pot of three's sums, once made
+    std::vector<ThreeWayPotSums> sums_;   // per terminal: a pot of three's sums, once made
     std::vector<std::vector<ClassWeights>> drawnFrom_; // per terminal, once deals are kept
     // Per terminal, once deals are kept: the deals and their values so far.
     std::vector<std::unique_ptr<KeptShowdowns>> kept_;
@@ -752,7 +658,7 @@ void Solver::forEachParallel(const std::vector<std::size_t>& items,
 }
 
 ShowdownValues Solver::threeWayValues(const TableTerminal& t, const std::vector<Strategy>& sigma,
-                                      ThreeWaySums& sums) const {
+                                      ThreeWayPotSums& sums) const {
     constexpr double kOthersHands = kOtherHands * 1128; // two hands from 50 cards, in order
     const int n = game_.players();
     std::array<Vec, 3> ranges;
@@ -773,42 +679,15 @@ ShowdownValues Solver::threeWayValues(const TableTerminal& t, const std::vector<
         for (int m = 0; m < kThreeWayOrders; ++m)
             ownPayoffs[p][m] = payoffs[m][t.inPot[p]];
     }
-    std::array<Vec, 3>& mass = sums.mass;
-    std::array<Vec, 3>& pay = sums.pay;
-    mass = {};
-    pay = {};
-    sums.own = ownPayoffs;
-    sums.made = true;
-    OrdersPerClass firstOrders(K);
+    ThreeWayPotSums::OrdersPerClass firstOrders(K);
     // In chips a seat out of the pot has lost what it posted whoever wins.
     const bool seatMeans = game_.icm();
-    std::array<Vec, 3>& weights = sums.weights;
+    std::array<Vec, 3> weights;
     for (int p = 0; p < 3; ++p) {
         for (int a = 0; a < K; ++a)
             weights[p][a] = playedWeight(ranges[p][a]);
     }
-    // Each player's hands against the other two's ranges: for every pair
-    // of classes the two others play, the table's slice through them.
-    std::array<std::vector<int>, 3> played;
-    for (int p = 0; p < 3; ++p) {
-        for (int a = 0; a < K; ++a) {
-            if (weights[p][a] > 0)
-                played[p].push_back(a);
-        }
-    }
-    for (int p = 0; p < 3; ++p) {
-        const int q = p == 0 ? 1 : 0, r = p == 2 ? 1 : 2;
-        for (int b : played[q]) {
-            for (int y : played[r]) {
-                std::array<int, 3> held{};
-                held[q] = b;
-                held[r] = y;
-                addSlice(threeWay_, ownPayoffs[p], held, p, std::min(b, y), std::max(b, y),
-                         weights[q][b] * weights[r][y], mass[p], pay[p],
-                         p == 0 && seatMeans ? &firstOrders : nullptr);
-            }
-        }
-    }
+    sums = ThreeWayPotSums(threeWay_, weights, ownPayoffs, seatMeans ? &firstOrders : nullptr);
     meansOf(sums, v);
     if (!seatMeans) {
         v.meanSeatPayoffs = payoffs[0];
@@ -834,8 +713,8 @@ int Solver::followThreeWay(const std::vector<Strategy>& sigma, double step) {
     pair_.run([&](int half) {
         int seen = 0;
         for (std::size_t index = 0; index < sums_.size(); ++index) {
-            ThreeWaySums& sums = sums_[index];
-            if (!sums.made || seen++ % 2 != half)
+            ThreeWayPotSums& sums = sums_[index];
+            if (!sums.made() || seen++ % 2 != half)
                 continue;
             const TableTerminal& t = game_.terminals()[index];
             bool changed = false;
@@ -843,9 +722,9 @@ int Solver::followThreeWay(const std::vector<Strategy>& sigma, double step) {
                 const int node = t.nodeOf[t.inPot[q]];
                 for (int b = 0; b < K && node >= 0; ++b) {
                     const double to = playedWeight(sigma[node][b]);
-                    if (std::abs(to - sums.weights[q][b]) <= step)
+                    if (std::abs(to - sums.weight(q, b)) <= step)
                         continue;
-                    moveClass(sums, threeWay_, q, b, to);
+                    sums.move(threeWay_, q, b, to);
                     changed = true;
                     ++moved[half];
                 }
