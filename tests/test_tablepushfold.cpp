@@ -382,9 +382,12 @@ void TestTablePushFold::threeWaySumsFollowRanges() {
             QVERIFY(std::abs(followed.mean(p, h) - fresh.mean(p, h)) < 1e-9);
         }
     }
-    // By hand: every pair of the others' classes, cell by cell.
-    for (const auto& [p, h] :
-         std::vector<std::pair<int, int>>{{0, aa}, {1, sevenTwo}, {2, suited}}) {
+    // By hand: every pair of the others' classes, cell by cell, for every
+    // class of the second player and a few of the others.
+    std::vector<std::pair<int, int>> asked = {{0, aa}, {0, sevenTwo}, {2, suited}, {2, aa}};
+    for (int h = 0; h < kHandClassCount; ++h)
+        asked.emplace_back(1, h);
+    for (const auto& [p, h] : asked) {
         const int q = p == 0 ? 1 : 0, r = p == 2 ? 1 : 2;
         double met = 0, paid = 0;
         for (int b = 0; b < kHandClassCount; ++b) {
@@ -400,8 +403,9 @@ void TestTablePushFold::threeWaySumsFollowRanges() {
                     paid += weight * cell.orders[m] * payoffs[p][m];
             }
         }
-        QVERIFY(met > 0);
-        QVERIFY(std::abs(fresh.met(p, h) - met) < 1e-9 * met);
+        QVERIFY(std::abs(fresh.met(p, h) - met) <= 1e-9 * met);
+        if (met == 0)
+            continue;
         QVERIFY2(std::abs(fresh.mean(p, h) - paid / met) < 1e-9,
                  qPrintable(QStringLiteral("%1 vs %2").arg(fresh.mean(p, h)).arg(paid / met)));
     }
