@@ -44,11 +44,10 @@ constexpr double kDoubtShare = 0.1; // a pot dealt again gives at least this sha
 // twice the deals then move its frequency half as far.
 constexpr double kDoubtWidth = 2.0;
 constexpr int kDeepest = 16; // deals per class, at most, in samples per class
-// Checks before the end need no such depth, and the ranges still move far
-// enough that their kept deals are often drawn again: a check after i
-// iterations deals at most i / kIterationsPerDepth times the samples (at
-// least twice), the final checks kDeepest times.
-constexpr int kIterationsPerDepth = 256;
+// Checks before the last need no such depth, and the ranges still move far
+// enough that their kept deals are often drawn again: they deal a doubtful
+// class at most samples per class, the last check kDeepest times that.
+constexpr int kInterimDepth = 1;
 constexpr int kBaseSamples = 1024;          // the samples per class the tolerances below are for
 constexpr double kCloseEnoughChips = 0.05;  // bb
 constexpr double kCloseEnoughPrize = 0.001; // share of the pool
@@ -1160,15 +1159,13 @@ TableSolution solveTable(const TableSpot& spot, const EquityTable& table,
             // The deals are kept from the first check on, drawn again
             // for a pot only when its ranges leave them.
             // The last check deals the doubtful classes as deep as any.
-            solver.setDeepest(iteration >= options.maxIterations
-                                  ? kDeepest
-                                  : std::clamp(iteration / kIterationsPerDepth, 2, kDeepest));
+            solver.setDeepest(iteration >= options.maxIterations ? kDeepest : kInterimDepth);
             if (deep && solver.hasMultiway())
                 solver.keepDeals(average);
-            // At the first check most ranges still play most hands a
+            // At the first two checks most ranges still play most hands a
             // little, and the three-way table would be read nearly whole:
             // pots of three are dealt like the larger ones then.
-            solver.refresh(average, samples, deep, iteration <= kFirstRound,
+            solver.refresh(average, samples, deep, iteration <= 2 * kFirstRound,
                            rough ? &rounded : nullptr);
             solution.seatGains = solver.seatGains(average, solver.evaluate(average));
             solution.accuracy =
