@@ -238,6 +238,9 @@ public:
     }
 
     const TableGame& game() const { return game_; }
+    // Runs task(0) and task(1), on both threads when the table is large
+    // enough to share; the task must not throw.
+    void inHalves(const std::function<void(int)>& task) const { pair_.run(task); }
 
     // Every node's counterfactual values under `sigma`.
     // With `parts`: per terminal, per player in its pot, per class, its
@@ -1130,13 +1133,14 @@ TableSolution solveTable(const TableSpot& spot, const EquityTable& table,
             if (near)
                 solver.followThreeWay(current, kFollowStep);
             const Values v = solver.evaluate(current);
-            for (std::size_t i = 0; i < nodes; ++i)
-                regrets[i].add(v.act[i], v.fold[i], current[i]);
             const double weight = iteration + 1; // later iterations count more
-            for (std::size_t i = 0; i < nodes; ++i) {
-                for (int a = 0; a < K; ++a)
-                    sum[i][a] += weight * current[i][a];
-            }
+            solver.inHalves([&](int half) {
+                for (std::size_t i = half; i < nodes; i += 2) {
+                    regrets[i].add(v.act[i], v.fold[i], current[i]);
+                    for (int a = 0; a < K; ++a)
+                        sum[i][a] += weight * current[i][a];
+                }
+            });
             weightSum += weight;
         }
         for (std::size_t i = 0; i < nodes; ++i) {
