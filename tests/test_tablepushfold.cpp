@@ -1,6 +1,7 @@
 // Push/fold at a whole table: tournament equity worked out by hand, the
 // winner-takes-all identity, side pots and dead antes settled by hand, the
-// three-way table against fresh deals, the heads-up solution against the
+// three-way table against fresh deals, a pot of three followed class by
+// class against one summed afresh and by hand, the heads-up solution against the
 // exact one, symmetric spots, early seats as players are added, and the
 // solve's progress and cancelling.
 
@@ -102,6 +103,7 @@ private slots:
     void sidePotsByHand();
     void allInByPosting();
     void threeWayTableAgainstDeals();
+    void threeWaySumsFollowRanges();
     void compiledThreeWayTableIsTheFile();
     void headsUpEqualsExact_data();
     void headsUpEqualsExact();
@@ -330,6 +332,82 @@ void TestTablePushFold::threeWayTableAgainstDeals() {
         const ThreeWayCell turned = table.cell(c[2], c[0], c[1]);
         QVERIFY(std::abs(turned.orders[2] + turned.orders[3] - fromTable) < 1e-12);
         QCOMPARE(turned.combos, cell.combos);
+    }
+}
+
+// A pot of three's sums made for three ranges, then followed class by class
+// as the ranges move, equal the sums made afresh for the ranges reached, and
+// both equal the table's cells weighed by hand.
+void TestTablePushFold::threeWaySumsFollowRanges() {
+    const ThreeWayTable& table = committedThreeWay();
+    // Payoffs that differ by player and by order, so that a triple read in
+    // the wrong order or paid to the wrong player shows.
+    ThreeWayPotSums::Payoffs payoffs;
+    for (int p = 0; p < 3; ++p) {
+        for (int m = 0; m < kThreeWayOrders; ++m)
+            payoffs[p][m] = (kOrders[m][p] + 1) * (p + 1) + 0.1 * m;
+    }
+    std::array<ThreeWayPotSums::Range, 3> ranges{};
+    std::uint64_t state = 12345;
+    for (auto& range : ranges) {
+        for (double& w : range) {
+            state = state * 6364136223846793005ull + 1442695040888963407ull;
+            const int pick = int(state >> 59); // 0..31
+            w = pick < 6 ? 1.0 : pick < 9 ? 0.25 * pick - 1.5 : 0.0;
+        }
+    }
+    const int aa = handIndexByName(QStringLiteral("AA"));
+    const int sevenTwo = handIndexByName(QStringLiteral("72o"));
+    const int suited = handIndexByName(QStringLiteral("T9s"));
+    ranges[1][aa] = ranges[2][aa] = 1.0; // a class two players hold at once
+    ThreeWayPotSums followed(table, ranges, payoffs);
+    struct Move {
+        int player, hand;
+        double weight;
+    };
+    // Out of a range, into one, up and down, and a class another player holds.
+    const std::vector<Move> moves = {{0, aa, 1.0},       {1, aa, 0.0},    {2, sevenTwo, 0.6},
+                                     {0, suited, 0.3},   {2, aa, 0.45},   {1, suited, 1.0},
+                                     {0, sevenTwo, 0.0}, {0, suited, 0.0}};
+    for (const Move& m : moves) {
+        followed.move(table, m.player, m.hand, m.weight);
+        ranges[m.player][m.hand] = m.weight;
+    }
+    const ThreeWayPotSums fresh(table, ranges, payoffs);
+    for (int p = 0; p < 3; ++p) {
+        for (int h = 0; h < kHandClassCount; ++h) {
+            QCOMPARE(followed.weight(p, h), ranges[p][h]);
+            QVERIFY2(std::abs(followed.met(p, h) - fresh.met(p, h)) < 1e-9 * (1 + fresh.met(p, h)),
+                     qPrintable(QStringLiteral("player %1, %2").arg(p).arg(rb::handName(h))));
+            QVERIFY(std::abs(followed.mean(p, h) - fresh.mean(p, h)) < 1e-9);
+        }
+    }
+    // By hand: every pair of the others' classes, cell by cell, for every
+    // class of the second player and a few of the others.
+    std::vector<std::pair<int, int>> asked = {{0, aa}, {0, sevenTwo}, {2, suited}, {2, aa}};
+    for (int h = 0; h < kHandClassCount; ++h)
+        asked.emplace_back(1, h);
+    for (const auto& [p, h] : asked) {
+        const int q = p == 0 ? 1 : 0, r = p == 2 ? 1 : 2;
+        double met = 0, paid = 0;
+        for (int b = 0; b < kHandClassCount; ++b) {
+            for (int c = 0; c < kHandClassCount; ++c) {
+                std::array<int, 3> held{};
+                held[p] = h;
+                held[q] = b;
+                held[r] = c;
+                const ThreeWayCell cell = table.cell(held[0], held[1], held[2]);
+                const double weight = cell.combos * ranges[q][b] * ranges[r][c];
+                met += weight;
+                for (int m = 0; m < kThreeWayOrders; ++m)
+                    paid += weight * cell.orders[m] * payoffs[p][m];
+            }
+        }
+        QVERIFY(std::abs(fresh.met(p, h) - met) <= 1e-9 * met);
+        if (met == 0)
+            continue;
+        QVERIFY2(std::abs(fresh.mean(p, h) - paid / met) < 1e-9,
+                 qPrintable(QStringLiteral("%1 vs %2").arg(fresh.mean(p, h)).arg(paid / met)));
     }
 }
 

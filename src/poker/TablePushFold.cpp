@@ -25,6 +25,9 @@ constexpr int kInitialShare = 64;    // before the first iteration, a sixty-four
 constexpr double kOften = 0.01;      // decisions reached less often are seldom reached
 constexpr double kRoughGaps = 4;     // pots of three are rough until this near the target
 constexpr double kUnplayed = 1e-4;   // hands played less often left out of pots of three
+// Pots of three follow the strategies played class by class, each class
+// once it has moved by more than this since its pot's sums were made.
+constexpr double kFollowStep = 0.05;
 // Kept deals draw this share of their hands from all hands, so that a hand a
 // range takes up later is dealt too.
 constexpr double kEveryHandShare = 0.03;
@@ -41,11 +44,10 @@ constexpr double kDoubtShare = 0.1; // a pot dealt again gives at least this sha
 // twice the deals then move its frequency half as far.
 constexpr double kDoubtWidth = 2.0;
 constexpr int kDeepest = 16; // deals per class, at most, in samples per class
-// Checks before the end need no such depth, and the ranges still move far
-// enough that their kept deals are often drawn again: a check after i
-// iterations deals at most i / kIterationsPerDepth times the samples (at
-// least twice), the final checks kDeepest times.
-constexpr int kIterationsPerDepth = 256;
+// Checks before the last need no such depth, and the ranges still move far
+// enough that their kept deals are often drawn again: they deal a doubtful
+// class at most samples per class, the last check kDeepest times that.
+constexpr int kInterimDepth = 1;
 constexpr int kBaseSamples = 1024;          // the samples per class the tolerances below are for
 constexpr double kCloseEnoughChips = 0.05;  // bb
 constexpr double kCloseEnoughPrize = 0.001; // share of the pool
@@ -103,30 +105,23 @@ double dot(const Vec& x, const Vec& y) {
     return sum;
 }
 
-// The six ways of seating three sorted classes: the place in the sorted
-// triple each of the three players holds.
-constexpr std::array<std::array<int, 3>, 6> kSeatings = {
-    {{0, 1, 2}, {0, 2, 1}, {1, 0, 2}, {1, 2, 0}, {2, 0, 1}, {2, 1, 0}}};
-
-// Whether an earlier seating gives every player the same class (the triple
-// holds a class twice or three times).
-bool repeatsSeating(const std::array<int, 3>& sorted, int way) {
-    for (int earlier = 0; earlier < way; ++earlier) {
-        bool same = true;
-        for (int p = 0; p < 3; ++p)
-            same = same && sorted[kSeatings[earlier][p]] == sorted[kSeatings[way][p]];
-        if (same)
-            return true;
-    }
-    return false;
-}
-
 // What a terminal is worth, as far as it does not depend on the strategies.
 struct TerminalValues {
     SeatPayoffs alone;                        // one player in the pot
     SeatPayoffs firstWins, split, secondWins; // two
     ShowdownValues multiway;                  // three or more, sampled
 };
+
+double playedWeight(double frequency) {
+    return frequency >= kUnplayed ? frequency : 0.0;
+}
+
+void meansOf(const ThreeWayPotSums& sums, ShowdownValues& v) {
+    for (int p = 0; p < 3; ++p) {
+        for (int a = 0; a < K; ++a)
+            v.meanPayoff[p][a] = sums.mean(p, a);
+    }
+}
 
 // A range's products with the pair tables: the chance of meeting it, of
 // beating it and of tying with it, per class of the other hand.
@@ -148,13 +143,86 @@ struct Values {
     std::vector<Vec> noise;     // per node, per class: the variance of act from sampling
 };
 
+// Runs a task in two parts at once, the second on a thread kept for it, so
+// that every iteration uses both threads without starting one each time.
+// With one thread both parts run here, one after the other.
+class PairRunner {
+public:
+    explicit PairRunner(bool two) {
+        if (two)
+            helper_ = std::thread([this] { loop(); });
+    }
+    ~PairRunner() {
+        if (!helper_.joinable())
+            return;
+        stop_ = true;
+        started_.fetch_add(1);
+        started_.notify_one();
+        helper_.join();
+    }
+    PairRunner(const PairRunner&) = delete;
+    PairRunner& operator=(const PairRunner&) = delete;
+
+    // task(0) and task(1); they must not throw.
+    void run(const std::function<void(int)>& task) {
+        if (!helper_.joinable()) {
+            task(0);
+            task(1);
+            return;
+        }
+        task_ = &task;
+        const unsigned round = started_.fetch_add(1) + 1;
+        started_.notify_one();
+        task(0);
+        waitFor(finished_, round);
+    }
+
+private:
+    // A part takes tens of microseconds: the other thread spins that long
+    // before it sleeps.
+    static constexpr int kSpins = 1 << 18;
+    static void waitFor(std::atomic<unsigned>& counter, unsigned value) {
+        for (int spin = 0;; ++spin) {
+            const unsigned now = counter.load(std::memory_order_acquire);
+            if (now == value)
+                return;
+            if (spin >= kSpins)
+                counter.wait(now);
+        }
+    }
+    void loop() {
+        for (unsigned seen = 0;;) {
+            for (int spin = 0; started_.load(std::memory_order_acquire) == seen; ++spin) {
+                if (spin >= kSpins)
+                    started_.wait(seen);
+            }
+            seen = started_.load(std::memory_order_acquire);
+            if (stop_)
+                return;
+            (*task_)(1);
+            finished_.store(seen, std::memory_order_release);
+            finished_.notify_one();
+        }
+    }
+
+    std::thread helper_;
+    const std::function<void(int)>* task_ = nullptr;
+    std::atomic<unsigned> started_{0}, finished_{0};
+    std::atomic<bool> stop_{false};
+};
+
+// Below this many terminals an iteration is too short to share.
+constexpr std::size_t kTerminalsForPair = 32;
+
 class Solver {
 public:
     Solver(const TableGame& game, const EquityTable& table, const ThreeWayTable& threeWay,
            const TableSolveOptions& options)
         : game_(game), pairs_(table), threeWay_(threeWay), options_(options),
           values_(game.terminals().size()), earlier_(earlierActions(game)),
-          products_(game.nodes().size()), withOutcomes_(game.nodes().size(), false) {
+          products_(game.nodes().size()), withOutcomes_(game.nodes().size(), false),
+          pair_(options.threads >= 2 && game.terminals().size() >= kTerminalsForPair) {
+        splitTerminals();
         for (std::size_t t = 0; t < game.terminals().size(); ++t) {
             fixTerminal(t);
             const TableTerminal& terminal = game.terminals()[t];
@@ -163,12 +231,16 @@ public:
                     withOutcomes_[terminal.nodeOf[seat]] = true;
             }
         }
+        sums_.resize(game.terminals().size());
         multiply(pairs_.meet, everyHand_, allHands_.meet);
         multiply(pairs_.win, everyHand_, allHands_.win);
         multiply(pairs_.tie, everyHand_, allHands_.tie);
     }
 
     const TableGame& game() const { return game_; }
+    // Runs task(0) and task(1), on both threads when the table is large
+    // enough to share; the task must not throw.
+    void inHalves(const std::function<void(int)>& task) const { pair_.run(task); }
 
     // Every node's counterfactual values under `sigma`.
     // With `parts`: per terminal, per player in its pot, per class, its
@@ -184,6 +256,9 @@ public:
     // hands and the three-way table would be read whole, pots of three are
     // sampled like the larger ones, with fewer deals. `threeWayRanges`:
     // the strategies to value pots of three against, when not `sigma`.
+    // Brings the pots of three valued since the last refresh to the ranges
+    // of `sigma`, every class that moved by more than `step` since.
+    int followThreeWay(const std::vector<Strategy>& sigma, double step);
     void refresh(const std::vector<Strategy>& sigma, int samples, bool full, bool initial,
                  const std::vector<Strategy>* threeWayRanges = nullptr);
     // Per node and class: the chance of play reaching the node.
@@ -234,7 +309,8 @@ private:
                                    const std::vector<Strategy>& sigma) const;
     ShowdownRequest requestFor(const TableTerminal& t, const std::vector<Strategy>& sigma) const;
     // A pot of three from the three-way table, against the ranges of `sigma`.
-    ShowdownValues threeWayValues(const TableTerminal& t, const std::vector<Strategy>& sigma) const;
+    ShowdownValues threeWayValues(const TableTerminal& t, const std::vector<Strategy>& sigma,
+                                  ThreeWayPotSums& sums) const;
     void forEachParallel(const std::vector<std::size_t>& items,
                          const std::function<void(std::size_t)>& visit) const;
     // The showdowns of a terminal's pot, from its kept deals when it has them.
@@ -242,6 +318,12 @@ private:
     void sampleAll(const std::vector<std::size_t>& terminals,
                    const std::function<ShowdownRequest(std::size_t)>& request,
                    const std::function<void(std::size_t, ShowdownValues&&)>& keep);
+
+    // Each terminal's values, added into `out`.
+    void addTerminal(std::size_t index, const std::vector<Strategy>& sigma, Values& out,
+                     std::vector<std::vector<Vec>>* parts) const;
+    // The terminals in two parts of about the same work, for the two threads.
+    void splitTerminals();
 
     const TableGame& game_;
     PairTables pairs_;
@@ -254,6 +336,7 @@ private:
     RangeProducts allHands_;         // of a seat all in by posting: every hand
     Vec everyHand_ = ones();
     std::vector<Strategy> threeWaySigma_; // the strategies the pots of three were last valued for
+    std::vector<ThreeWayPotSums> sums_;   // per terminal: a pot of three's sums, once made
     std::vector<std::vector<ClassWeights>> drawnFrom_; // per terminal, once deals are kept
     // Per terminal, once deals are kept: the deals and their values so far.
     std::vector<std::unique_ptr<KeptShowdowns>> kept_;
@@ -261,7 +344,28 @@ private:
     // Per terminal, per player in its pot, per class: the deals of the
     // latest refresh.
     std::vector<std::vector<std::array<int, K>>> deals_;
+    mutable PairRunner pair_;
+    std::array<std::vector<std::size_t>, 2> halves_; // of the terminals
 };
+
+void Solver::splitTerminals() {
+    // A terminal's work grows with the seats that decided on the way.
+    std::vector<std::pair<int, std::size_t>> work;
+    for (std::size_t i = 0; i < game_.terminals().size(); ++i) {
+        const TableTerminal& t = game_.terminals()[i];
+        work.emplace_back(
+            int(std::count_if(t.nodeOf.begin(), t.nodeOf.end(), [](int n) { return n >= 0; })) +
+                int(t.nodeOf.size()),
+            i);
+    }
+    std::sort(work.rbegin(), work.rend());
+    std::array<int, 2> load{};
+    for (const auto& [cost, index] : work) {
+        const int half = load[0] <= load[1] ? 0 : 1;
+        halves_[half].push_back(index);
+        load[half] += cost;
+    }
+}
 
 void Solver::fixTerminal(std::size_t index) {
     const TableTerminal& t = game_.terminals()[index];
@@ -321,18 +425,38 @@ void Solver::updateProducts(std::size_t node, const Strategy& s) const {
 
 Values Solver::evaluate(const std::vector<Strategy>& sigma,
                         std::vector<std::vector<Vec>>* parts) const {
-    const int n = game_.players();
     const std::size_t nodes = sigma.size();
-    for (std::size_t i = 0; i < nodes; ++i)
-        updateProducts(i, sigma[i]);
-    Values out{std::vector<Vec>(nodes, Vec{}), std::vector<Vec>(nodes, Vec{}),
-               std::vector<Vec>(nodes, Vec{})};
+    pair_.run([&](int half) {
+        for (std::size_t i = half; i < nodes; i += 2)
+            updateProducts(i, sigma[i]);
+    });
+    std::array<Values, 2> out;
+    for (Values& v : out)
+        v = {std::vector<Vec>(nodes, Vec{}), std::vector<Vec>(nodes, Vec{}),
+             std::vector<Vec>(nodes, Vec{})};
     if (parts) {
         parts->assign(game_.terminals().size(), {});
         for (std::size_t index = 0; index < parts->size(); ++index)
             (*parts)[index].assign(game_.terminals()[index].inPot.size(), Vec{});
     }
-    for (std::size_t index = 0; index < game_.terminals().size(); ++index) {
+    pair_.run([&](int half) {
+        for (std::size_t index : halves_[half])
+            addTerminal(index, sigma, out[half], parts);
+    });
+    for (std::size_t i = 0; i < nodes; ++i) {
+        for (int a = 0; a < K; ++a) {
+            out[0].act[i][a] += out[1].act[i][a];
+            out[0].fold[i][a] += out[1].fold[i][a];
+            out[0].noise[i][a] += out[1].noise[i][a];
+        }
+    }
+    return std::move(out[0]);
+}
+
+void Solver::addTerminal(std::size_t index, const std::vector<Strategy>& sigma, Values& out,
+                         std::vector<std::vector<Vec>>* parts) const {
+    const int n = game_.players();
+    {
         const TableTerminal& t = game_.terminals()[index];
         const TerminalValues& tv = values_[index];
         const int k = static_cast<int>(t.inPot.size());
@@ -378,25 +502,53 @@ Values Solver::evaluate(const std::vector<Strategy>& sigma,
         } else {
             outside = tv.multiway.meanSeatPayoffs;
         }
+        // Each seat's part in the chance that the others reach this end: a
+        // folded seat's chance of folding, an in-pot one's of holding a hand
+        // of its range; the products of those before and after each seat.
+        std::array<Vec, kMaxTablePlayers> factor;
+        for (int seat = 0; seat < n; ++seat)
+            factor[seat].fill(1.0);
+        for (int f : t.folded) {
+            const Vec& m = products_[t.nodeOf[f]].meet;
+            for (int a = 0; a < K; ++a)
+                factor[f][a] = 1.0 - m[a];
+        }
+        for (int j : t.inPot)
+            factor[j] = *meetOf[j];
+        std::array<Vec, kMaxTablePlayers + 1> before, after;
+        before[0].fill(1.0);
+        after[n].fill(1.0);
+        for (int seat = 0; seat < n; ++seat) {
+            for (int a = 0; a < K; ++a)
+                before[seat + 1][a] = before[seat][a] * factor[seat][a];
+        }
+        for (int seat = n - 1; seat >= 0; --seat) {
+            for (int a = 0; a < K; ++a)
+                after[seat][a] = after[seat + 1][a] * factor[seat][a];
+        }
+        // In a pot of one or two, an in-pot seat's chance of being here
+        // counts the folds alone (the pot of two weighs the other's range).
+        Vec folds;
+        folds.fill(1.0);
+        if (k <= 2) {
+            for (int f : t.folded) {
+                for (int a = 0; a < K; ++a)
+                    folds[a] *= factor[f][a];
+            }
+        }
         for (int seat = 0; seat < n; ++seat) {
             const int node = t.nodeOf[seat];
             if (node < 0)
                 continue;
-            Vec reach;
-            reach.fill(1.0);
-            for (int f : t.folded) {
-                if (f == seat)
-                    continue;
-                const Vec& m = products_[t.nodeOf[f]].meet;
-                for (int a = 0; a < K; ++a)
-                    reach[a] *= 1.0 - m[a];
-            }
             const auto inPot = std::find(t.inPot.begin(), t.inPot.end(), seat);
+            Vec reach;
+            if (inPot != t.inPot.end() && k <= 2) {
+                reach = folds;
+            } else {
+                for (int a = 0; a < K; ++a)
+                    reach[a] = before[seat][a] * after[seat + 1][a];
+            }
             if (inPot == t.inPot.end()) {
-                for (int j : t.inPot) {
-                    for (int a = 0; a < K; ++a)
-                        reach[a] *= (*meetOf[j])[a];
-                }
                 for (int a = 0; a < K; ++a)
                     out.fold[node][a] += reach[a] * outside[seat];
                 continue;
@@ -416,12 +568,6 @@ Values Solver::evaluate(const std::vector<Strategy>& sigma,
                         reach[a] * (win * won[seat] + split * tv.split[seat] + lose * lost[seat]);
                 }
             } else {
-                for (int j : t.inPot) {
-                    if (j == seat)
-                        continue;
-                    for (int a = 0; a < K; ++a)
-                        reach[a] *= (*meetOf[j])[a];
-                }
                 const ClassWeights& mean = tv.multiway.meanPayoff[p];
                 const ClassWeights& variance = tv.multiway.meanVariance[p];
                 for (int a = 0; a < K; ++a) {
@@ -434,7 +580,6 @@ Values Solver::evaluate(const std::vector<Strategy>& sigma,
             }
         }
     }
-    return out;
 }
 
 std::vector<double> Solver::seatGains(const std::vector<Strategy>& sigma, const Values& v) const {
@@ -514,16 +659,16 @@ void Solver::forEachParallel(const std::vector<std::size_t>& items,
         w.join();
 }
 
-ShowdownValues Solver::threeWayValues(const TableTerminal& t,
-                                      const std::vector<Strategy>& sigma) const {
+ShowdownValues Solver::threeWayValues(const TableTerminal& t, const std::vector<Strategy>& sigma,
+                                      ThreeWayPotSums& sums) const {
     constexpr double kOthersHands = kOtherHands * 1128; // two hands from 50 cards, in order
     const int n = game_.players();
     std::array<Vec, 3> ranges;
-    for (int p = 0; p < 3; ++p) {
+    // A range that plays no hand leaves the others' values at zero: the
+    // pot is then never reached, and evaluate() weighs them by the chance
+    // of meeting that range.
+    for (int p = 0; p < 3; ++p)
         ranges[p] = weightsOf(t, t.inPot[p], sigma);
-        if (*std::max_element(ranges[p].begin(), ranges[p].end()) <= 0)
-            ranges[p] = ones(); // values for when someone does arrive
-    }
     std::array<SeatPayoffs, kThreeWayOrders> payoffs;
     for (int m = 0; m < kThreeWayOrders; ++m)
         payoffs[m] = game_.payoffs(t, {kOrders[m][0], kOrders[m][1], kOrders[m][2]});
@@ -536,105 +681,16 @@ ShowdownValues Solver::threeWayValues(const TableTerminal& t,
         for (int m = 0; m < kThreeWayOrders; ++m)
             ownPayoffs[p][m] = payoffs[m][t.inPot[p]];
     }
-    std::array<Vec, 3> mass{}, pay{};
-    std::vector<std::array<double, kThreeWayOrders>> firstOrders(K);
+    ThreeWayPotSums::OrdersPerClass firstOrders(K);
     // In chips a seat out of the pot has lost what it posted whoever wins.
     const bool seatMeans = game_.icm();
-    // Each player's hands against the other two's ranges: every triple of
-    // classes in the table's own order, so that it is read once from start
-    // to end, each of its ways of seating the classes adding to each player
-    // whose opponents both play the classes given them.
-    std::array<bool, K> playedByAny{};
-    for (int a = 0; a < K; ++a)
-        playedByAny[a] =
-            ranges[0][a] >= kUnplayed || ranges[1][a] >= kUnplayed || ranges[2][a] >= kUnplayed;
     std::array<Vec, 3> weights;
     for (int p = 0; p < 3; ++p) {
         for (int a = 0; a < K; ++a)
-            weights[p][a] = ranges[p][a] >= kUnplayed ? ranges[p][a] : 0.0;
+            weights[p][a] = playedWeight(ranges[p][a]);
     }
-    // Per way the triple repeats a class and per seating: where the stored
-    // orders land among the players' orders, and each player's payoffs in
-    // the stored orders.
-    struct Seating {
-        std::array<int, kThreeWayOrders> to;
-        std::array<std::array<double, kThreeWayOrders>, 3> paid;
-        bool repeat;
-    };
-    std::array<std::array<Seating, 6>, 4> seatings;
-    for (int ties = 0; ties < 4; ++ties) {
-        const int second = ties & 1 ? 0 : 1;
-        const std::array<int, 3> sample{0, second, ties & 2 ? second : second + 1};
-        for (int way = 0; way < 6; ++way) {
-            Seating& s = seatings[ties][way];
-            const std::array<int, 3>& place = kSeatings[way];
-            int index;
-            s.to = ThreeWayTable::orderMap(sample[place[0]], sample[place[1]], sample[place[2]],
-                                           index);
-            s.repeat = repeatsSeating(sample, way);
-            for (int p = 0; p < 3; ++p) {
-                for (int m = 0; m < kThreeWayOrders; ++m)
-                    s.paid[p][m] = ownPayoffs[p][s.to[m]];
-            }
-        }
-    }
-    std::vector<int> played; // the classes some player plays, ascending
-    for (int a = 0; a < K; ++a) {
-        if (playedByAny[a])
-            played.push_back(a);
-    }
-    std::vector<int> every(K);
-    std::iota(every.begin(), every.end(), 0);
-    for (int c = 0; c < K; ++c) {
-        for (int b = 0; b <= c; ++b) {
-            // Two of the three classes must be played, by different
-            // players: with one of b and c unplayed, a must be.
-            const int playedOfTwo = (playedByAny[b] ? 1 : 0) + (playedByAny[c] ? 1 : 0);
-            if (playedOfTwo == 0)
-                continue;
-            const std::vector<int>& firsts = playedOfTwo == 2 ? every : played;
-            for (int a : firsts) {
-                if (a > b)
-                    break;
-                const int index = tripleIndex(a, b, c);
-                const int combos = threeWay_.combos(index);
-                if (combos == 0)
-                    continue;
-                const std::uint8_t* stored = threeWay_.chances(index);
-                const std::array<int, 3> sorted{a, b, c};
-                const int ties = (a == b ? 1 : 0) | (b == c ? 2 : 0);
-                for (int way = 0; way < 6; ++way) {
-                    const Seating& s = seatings[ties][way];
-                    if (s.repeat)
-                        continue;
-                    const std::array<int, 3>& place = kSeatings[way];
-                    const std::array<int, 3> held{sorted[place[0]], sorted[place[1]],
-                                                  sorted[place[2]]};
-                    const double w0 = weights[0][held[0]], w1 = weights[1][held[1]],
-                                 w2 = weights[2][held[2]];
-                    const std::array<double, 3> others{w1 * w2, w0 * w2, w0 * w1};
-                    for (int p = 0; p < 3; ++p) {
-                        if (others[p] == 0)
-                            continue;
-                        const double f = combos * others[p] / 255.0;
-                        double paid = 0;
-                        for (int m = 0; m < kThreeWayOrders; ++m)
-                            paid += stored[m] * s.paid[p][m];
-                        mass[p][held[p]] += f * 255.0;
-                        pay[p][held[p]] += f * paid;
-                        if (p == 0 && seatMeans) {
-                            for (int m = 0; m < kThreeWayOrders; ++m)
-                                firstOrders[held[0]][s.to[m]] += f * stored[m];
-                        }
-                    }
-                }
-            }
-        }
-    }
-    for (int p = 0; p < 3; ++p) {
-        for (int a = 0; a < K; ++a)
-            v.meanPayoff[p][a] = mass[p][a] > 0 ? pay[p][a] / mass[p][a] : 0.0;
-    }
+    sums = ThreeWayPotSums(threeWay_, weights, ownPayoffs, seatMeans ? &firstOrders : nullptr);
+    meansOf(sums, v);
     if (!seatMeans) {
         v.meanSeatPayoffs = payoffs[0];
         return v;
@@ -652,6 +708,36 @@ ShowdownValues Solver::threeWayValues(const TableTerminal& t,
     for (double& x : v.meanSeatPayoffs)
         x = total > 0 ? x / total : 0.0;
     return v;
+}
+
+int Solver::followThreeWay(const std::vector<Strategy>& sigma, double step) {
+    std::array<int, 2> moved{};
+    pair_.run([&](int half) {
+        int seen = 0;
+        for (std::size_t index = 0; index < sums_.size(); ++index) {
+            ThreeWayPotSums& sums = sums_[index];
+            if (!sums.made() || seen++ % 2 != half)
+                continue;
+            const TableTerminal& t = game_.terminals()[index];
+            bool changed = false;
+            for (int q = 0; q < 3; ++q) {
+                const int node = t.nodeOf[t.inPot[q]];
+                for (int b = 0; b < K && node >= 0; ++b) {
+                    const double to = playedWeight(sigma[node][b]);
+                    if (std::abs(to - sums.weight(q, b)) <= step)
+                        continue;
+                    sums.move(threeWay_, q, b, to);
+                    changed = true;
+                    ++moved[half];
+                }
+            }
+            if (changed)
+                meansOf(sums, values_[index].multiway);
+        }
+    });
+    if (moved[0] + moved[1] > 0)
+        threeWaySigma_.clear();
+    return moved[0] + moved[1];
 }
 
 ShowdownValues Solver::showdowns(std::size_t index, const ShowdownRequest& asked) {
@@ -710,7 +796,8 @@ void Solver::refresh(const std::vector<Strategy>& sigma, int samples, bool full,
     const std::vector<Strategy>& against = threeWayRanges ? *threeWayRanges : sigma;
     if (against != threeWaySigma_) {
         forEachParallel(threeWay, [&](std::size_t index) {
-            values_[index].multiway = threeWayValues(game_.terminals()[index], against);
+            values_[index].multiway =
+                threeWayValues(game_.terminals()[index], against, sums_[index]);
         });
         threeWaySigma_ = threeWay.empty() ? threeWaySigma_ : against;
     }
@@ -740,9 +827,8 @@ void Solver::refresh(const std::vector<Strategy>& sigma, int samples, bool full,
     sampleAll(multiway, prepare, [&](std::size_t index, ShowdownValues&& v) {
         values_[index].multiway = std::move(v);
     });
-    if (!full)
-        return;
-    deepen(sigma, samples);
+    if (full)
+        deepen(sigma, samples);
 }
 
 void Solver::deepen(const std::vector<Strategy>& sigma, int samples) {
@@ -1027,6 +1113,7 @@ TableSolution solveTable(const TableSpot& spot, const EquityTable& table,
     bool full = !solver.hasMultiway();
     solver.refresh(current, samples, false, true);
     bool rough = true;              // until the strategies come near the end
+    bool near = false;              // once a check has met the target
     std::vector<double> lastShares; // at the check before
     double firstGap = -1, progressShown = 0;
     int iteration = 0;
@@ -1040,14 +1127,20 @@ TableSolution solveTable(const TableSpot& spot, const EquityTable& table,
                 solution.cancelled = true;
                 break;
             }
+            // Once near the end the pots of three follow the strategies
+            // played, so that a range's answer to another's is priced as it
+            // moves rather than at the check before.
+            if (near)
+                solver.followThreeWay(current, kFollowStep);
             const Values v = solver.evaluate(current);
-            for (std::size_t i = 0; i < nodes; ++i)
-                regrets[i].add(v.act[i], v.fold[i], current[i]);
             const double weight = iteration + 1; // later iterations count more
-            for (std::size_t i = 0; i < nodes; ++i) {
-                for (int a = 0; a < K; ++a)
-                    sum[i][a] += weight * current[i][a];
-            }
+            solver.inHalves([&](int half) {
+                for (std::size_t i = half; i < nodes; i += 2) {
+                    regrets[i].add(v.act[i], v.fold[i], current[i]);
+                    for (int a = 0; a < K; ++a)
+                        sum[i][a] += weight * current[i][a];
+                }
+            });
             weightSum += weight;
         }
         for (std::size_t i = 0; i < nodes; ++i) {
@@ -1069,21 +1162,29 @@ TableSolution solveTable(const TableSpot& spot, const EquityTable& table,
             }
             // The deals are kept from the first check on, drawn again
             // for a pot only when its ranges leave them.
-            solver.setDeepest(std::clamp(iteration / kIterationsPerDepth, 2, kDeepest));
+            // The last check deals the doubtful classes as deep as any.
+            solver.setDeepest(iteration >= options.maxIterations ? kDeepest : kInterimDepth);
             if (deep && solver.hasMultiway())
                 solver.keepDeals(average);
-            solver.refresh(average, samples, deep, false, rough ? &rounded : nullptr);
+            // At the first two checks most ranges still play most hands a
+            // little, and the three-way table would be read nearly whole:
+            // pots of three are dealt like the larger ones then.
+            solver.refresh(average, samples, deep, iteration <= 2 * kFirstRound,
+                           rough ? &rounded : nullptr);
             solution.seatGains = solver.seatGains(average, solver.evaluate(average));
             solution.accuracy =
                 *std::max_element(solution.seatGains.begin(), solution.seatGains.end());
         };
+        // Once the checks are no longer rough, every check is on all the
+        // deals; a solve that meets the target on the first deals before
+        // that is checked on all of them at once.
+        full = full || !rough;
         check(full);
-        // A solve that meets the target on the first deals is checked on
-        // all of them, and from then on every check is.
         if (!full && solution.accuracy <= target) {
             full = true;
             check(true);
         }
+        near = near || solution.accuracy <= target;
         // Near the target many strategies still move by hands that cost
         // little either way; the solve goes on until they stay put.
         std::vector<double> shares(nodes);

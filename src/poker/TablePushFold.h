@@ -5,10 +5,12 @@
 // Regret matching (CFR+) over the hand classes of every decision, averaged
 // over the latest round of iterations. Pots of two players are valued
 // exactly from the equity table, with card removal between the two hands;
-// pots of three from the three-way table (ThreeWayEquity.h) and larger ones
-// from showdowns sampled (MultiwayEquity.h), both against the players'
-// ranges of the latest check and kept between checks, scaled by how often
-// each player meets the others' current ranges. Near the end the larger
+// pots of three from the three-way table (ThreeWayEquity.h), against the
+// players' ranges of the latest check and, once a check meets the target,
+// following the strategies played class by class; larger pots from
+// showdowns sampled (MultiwayEquity.h) against the ranges of the latest
+// check, kept between checks and scaled by how often each player meets the
+// others' current ranges. Near the end the larger
 // pots' deals are kept and only weighed anew as the ranges move, and a
 // class whose decision they leave in doubt is dealt again with twice the
 // deals, up to 16 times samplesPerClass. Other players' actions are weighed
@@ -45,7 +47,7 @@ struct TableSolveOptions {
     int threads = 1;
     std::uint64_t seed = 20261214;
     double target = 0; // 0: kTableChipTarget or kTableIcmTarget
-    int maxIterations = 4096;
+    int maxIterations = 2048;
     // Heads-up in chips, the exact heads-up solution (PushFold.h) where the
     // spot is one of its games; off, regret matching solves it like any
     // other table.

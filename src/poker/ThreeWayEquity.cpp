@@ -234,4 +234,116 @@ ThreeWayTable readThreeWayTable(const QString& path) {
     return table;
 }
 
+namespace {
+
+// Adds to one player's sums the triples where the two others hold classes b
+// and y (in `held`), each weighed by `scale`, the player's class x running
+// over all classes. Between the other two classes the way the three sort,
+// and so where the table keeps them, changes only at x = b and x = y: each
+// stretch between is read with one order map.
+void addSlice(const ThreeWayTable& table, const std::array<double, kThreeWayOrders>& payoffs,
+              std::array<int, 3> held, int p, double scale, ThreeWayPotSums::Range& mass,
+              ThreeWayPotSums::Range& pay, ThreeWayPotSums::OrdersPerClass* orders) {
+    const int lo = std::min(held[(p + 1) % 3], held[(p + 2) % 3]);
+    const int hi = std::max(held[(p + 1) % 3], held[(p + 2) % 3]);
+    auto stretch = [&](int from, int to, auto index) {
+        if (from >= to)
+            return;
+        held[p] = from;
+        int first;
+        const std::array<int, kThreeWayOrders>& order =
+            ThreeWayTable::orderMap(held[0], held[1], held[2], first);
+        std::array<double, kThreeWayOrders> paidPer;
+        for (int m = 0; m < kThreeWayOrders; ++m)
+            paidPer[m] = payoffs[order[m]] / kChanceScale;
+        for (int x = from; x < to; ++x) {
+            const int at = index(x);
+            const int combos = table.combos(at);
+            if (combos == 0)
+                continue;
+            const std::uint8_t* stored = table.chances(at);
+            double paid = 0;
+            for (int m = 0; m < kThreeWayOrders; ++m)
+                paid += stored[m] * paidPer[m];
+            const double met = combos * scale;
+            mass[x] += met;
+            pay[x] += met * paid;
+            if (orders) {
+                for (int m = 0; m < kThreeWayOrders; ++m)
+                    (*orders)[x][order[m]] += met * stored[m] / kChanceScale;
+            }
+        }
+    };
+    auto single = [&](int x) {
+        stretch(x, x + 1, [&](int) {
+            int at;
+            held[p] = x;
+            ThreeWayTable::orderMap(held[0], held[1], held[2], at);
+            return at;
+        });
+    };
+    stretch(0, lo, [&](int x) { return tripleIndex(x, lo, hi); });
+    single(lo);
+    stretch(lo + 1, hi, [&](int x) { return tripleIndex(lo, x, hi); });
+    if (hi != lo)
+        single(hi);
+    stretch(hi + 1, kHandClassCount, [&](int x) { return tripleIndex(lo, hi, x); });
+}
+
+} // namespace
+
+ThreeWayPotSums::ThreeWayPotSums(const ThreeWayTable& table, const std::array<Range, 3>& ranges,
+                                 const Payoffs& payoffs, OrdersPerClass* firstOrders)
+    : weights_(ranges), payoffs_(payoffs), made_(true) {
+    // Each player's hands against the other two's ranges: for every pair
+    // of classes the two others play, the table's slice through them.
+    std::array<std::vector<int>, 3> played;
+    for (int p = 0; p < 3; ++p) {
+        for (int a = 0; a < kHandClassCount; ++a) {
+            if (weights_[p][a] > 0)
+                played[p].push_back(a);
+        }
+    }
+    for (int p = 0; p < 3; ++p) {
+        const int q = p == 0 ? 1 : 0, r = p == 2 ? 1 : 2;
+        for (int b : played[q]) {
+            for (int y : played[r]) {
+                std::array<int, 3> held{};
+                held[q] = b;
+                held[r] = y;
+                addSlice(table, payoffs_[p], held, p, weights_[q][b] * weights_[r][y], mass_[p],
+                         pay_[p], p == 0 ? firstOrders : nullptr);
+            }
+        }
+    }
+}
+
+void ThreeWayPotSums::move(const ThreeWayTable& table, int player, int hand, double weight) {
+    const double delta = weight - weights_[player][hand];
+    if (delta == 0)
+        return;
+    for (int p = 0; p < 3; ++p) {
+        if (p == player)
+            continue;
+        const int r = 3 - p - player;
+        std::array<int, 3> held{};
+        held[player] = hand;
+        for (int y = 0; y < kHandClassCount; ++y) {
+            if (weights_[r][y] == 0)
+                continue;
+            held[r] = y;
+            addSlice(table, payoffs_[p], held, p, delta * weights_[r][y], mass_[p], pay_[p],
+                     nullptr);
+        }
+    }
+    weights_[player][hand] = weight;
+}
+
+double ThreeWayPotSums::mean(int player, int hand) const {
+    // Sums moved class by class keep a rounding error where they went back
+    // to nothing.
+    constexpr double kNothing = 1e-9;
+    return mass_[player][hand] > kNothing ? pay_[player][hand] / mass_[player][hand] : 0.0;
+}
+
 } // namespace rb::poker

@@ -102,6 +102,42 @@ private:
     std::vector<std::uint8_t> chances_;
 };
 
+// A pot of three's sums over the table for the ranges they were made for:
+// per player and class, the combination triples in which it meets the two
+// others' ranges (weighed by their weights) and what those pay it. A class
+// of one range that moves changes them by the table's slice through that
+// class alone, so a solver's pot can follow ranges that move a few classes
+// at a time instead of reading the table again.
+class ThreeWayPotSums {
+public:
+    using Range = std::array<double, kHandClassCount>;
+    // Per player, its payoff for each order of kOrders (the players' hands
+    // in the order of the ranges).
+    using Payoffs = std::array<std::array<double, kThreeWayOrders>, 3>;
+    // Per class, each order's chance, weighed as the sums are.
+    using OrdersPerClass = std::vector<std::array<double, kThreeWayOrders>>;
+
+    ThreeWayPotSums() = default;
+    // With `firstOrders` (kHandClassCount entries, zero), also each order's
+    // weight per class of the first player; those are not followed.
+    ThreeWayPotSums(const ThreeWayTable& table, const std::array<Range, 3>& ranges,
+                    const Payoffs& payoffs, OrdersPerClass* firstOrders = nullptr);
+
+    // Moves `hand` of `player`'s range to `weight`.
+    void move(const ThreeWayTable& table, int player, int hand, double weight);
+    bool made() const { return made_; }
+    double weight(int player, int hand) const { return weights_[player][hand]; }
+    // The combination triples met, weighed, and the mean payoff over them
+    // (0 where the hand never meets both others' ranges).
+    double met(int player, int hand) const { return mass_[player][hand]; }
+    double mean(int player, int hand) const;
+
+private:
+    std::array<Range, 3> weights_{}, mass_{}, pay_{};
+    Payoffs payoffs_{};
+    bool made_ = false;
+};
+
 class ThreeWayTableError : public Error {
 public:
     using Error::Error;
