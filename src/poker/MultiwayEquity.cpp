@@ -143,6 +143,44 @@ double removalRatio(int p, int hand, double weights, std::uint64_t attempts,
     return alone > 0 ? joint / alone : 1.0;
 }
 
+// Without five cards of one suit a hand's value follows its ranks alone,
+// and a board with at most two of a suit leaves no hand a flush: the
+// combinations of a class that cannot make one all have the value of the
+// first of them evaluated, so a class costs one evaluation on most boards.
+class FlushFree {
+public:
+    explicit FlushFree(std::uint64_t boardCards) {
+        constexpr std::uint64_t kSuitCards = 0x1111111111111ull; // the 13 cards of suit 0
+        for (int suit = 0; suit < kSuits; ++suit) {
+            const int count = std::popcount(boardCards & kSuitCards << suit);
+            if (count >= 3) {
+                suit_ = suit;
+                needed_ = 5 - count;
+            }
+        }
+    }
+    // Whether `own` may make a flush on the board.
+    bool mayFlush(const HoleCards& own) const {
+        return suit_ >= 0 &&
+               (cardSuit(own.first) == suit_) + (cardSuit(own.second) == suit_) >= needed_;
+    }
+
+private:
+    int suit_ = -1;  // the suit of three or more of the board's cards
+    int needed_ = 0; // the cards of that suit a hand needs for a flush
+};
+
+// The value of `own` on `board`; `rankValue` holds the value of the class's
+// combinations that cannot make a flush, once one was evaluated (-1 before).
+inline int valueOn(const HandEvaluator& eval, const Hand& board, const FlushFree& flushFree,
+                   const HoleCards& own, int& rankValue) {
+    if (flushFree.mayFlush(own))
+        return eval.evaluate(board + own.first + own.second);
+    if (rankValue < 0)
+        rankValue = eval.evaluate(board + own.first + own.second);
+    return rankValue;
+}
+
 bool playsNoHand(const ClassWeights& range) {
     return std::all_of(range.begin(), range.end(), [](double w) { return w <= 0; });
 }
@@ -280,11 +318,13 @@ public:
                     strengths[q] = eval.evaluate(board + hands[q].first + hands[q].second);
             }
             places.deal(strengths, p);
+            const FlushFree flushFree(boardCards);
             for (std::size_t i = 0; i < wanted.size(); ++i) {
                 Wanted& c = wanted[i];
                 if (d >= c.deals || w <= 0)
                     continue;
                 c.dealWeight = c.dealSum = 0;
+                int rankValue = -1;
                 for (const HoleCards& own : table.combos[c.hand]) {
                     const std::uint64_t bits = cardBits(own);
                     if (bits & used)
@@ -293,7 +333,7 @@ public:
                     if (bits & boardCards)
                         continue;
                     const SeatPayoffs& result = places.at(
-                        places.placeOf(eval.evaluate(board + own.first + own.second)), lookup);
+                        places.placeOf(valueOn(eval, board, flushFree, own, rankValue)), lookup);
                     c.dealWeight += w;
                     c.dealSum += w * result[seat];
                     for (std::size_t j = 0; j < seats; ++j)
@@ -550,17 +590,30 @@ struct KeptShowdowns::Kept {
             for (int q = 0; q < k; ++q)
                 strengths[q] = s.strengths[d * k + q];
             places.deal(strengths, p);
+            const FlushFree flushFree(boardCards);
             for (int hand : hands) {
                 if (s.sums[hand].size() != d || d >= static_cast<std::size_t>(counts[hand]))
                     continue;
                 double sum = 0;
                 int valued = 0;
+                // The result of the combinations without a flush, once found.
+                double rankResult = 0;
+                bool rankKnown = false;
                 for (const HoleCards& h : table.combos[hand]) {
                     if (cardBits(h) & (used | boardCards))
                         continue;
                     ++valued;
-                    const int v = eval.evaluate(board + h.first + h.second);
-                    sum += places.at(places.placeOf(v), lookup)[seat];
+                    if (flushFree.mayFlush(h)) {
+                        const int v = eval.evaluate(board + h.first + h.second);
+                        sum += places.at(places.placeOf(v), lookup)[seat];
+                        continue;
+                    }
+                    if (!rankKnown) {
+                        const int v = eval.evaluate(board + h.first + h.second);
+                        rankResult = places.at(places.placeOf(v), lookup)[seat];
+                        rankKnown = true;
+                    }
+                    sum += rankResult;
                 }
                 s.sums[hand].push_back(static_cast<float>(sum));
                 s.valued[hand].push_back(static_cast<std::uint8_t>(valued));
