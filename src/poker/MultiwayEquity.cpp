@@ -20,12 +20,34 @@ constexpr int kOtherHands = 1225; // two cards from the 50 another hand leaves
 
 using Random = SplitMix;
 
+// A class's two ranks and whether its cards share a suit, rank or neither:
+// enough to count the combinations clear of some cards.
+struct ClassShape {
+    int first = 0, second = 0; // ranks
+    bool pair = false, suited = false;
+    // The combinations whose cards are all outside `blocked`.
+    int clearOf(std::uint64_t blocked) const {
+        const unsigned a = ~static_cast<unsigned>(blocked >> (4 * first)) & 0xfu;
+        const unsigned b = ~static_cast<unsigned>(blocked >> (4 * second)) & 0xfu;
+        const int n = std::popcount(a), same = std::popcount(a & b);
+        if (pair)
+            return n * (n - 1) / 2;
+        return suited ? same : n * std::popcount(b) - same;
+    }
+};
+
 struct ClassCombos {
     std::array<std::vector<HoleCards>, kHandClassCount> combos;
+    std::array<ClassShape, kHandClassCount> shapes;
     std::vector<std::uint32_t> pairs; // non-clashing combination pairs, class by class
     ClassCombos() : pairs(kHandClassCount * kHandClassCount) {
-        for (int c = 0; c < kHandClassCount; ++c)
+        for (int c = 0; c < kHandClassCount; ++c) {
             combos[c] = classCombos(c);
+            const HoleCards& h = combos[c].front();
+            shapes[c] = {cardRank(h.first), cardRank(h.second),
+                         cardRank(h.first) == cardRank(h.second),
+                         cardSuit(h.first) == cardSuit(h.second)};
+        }
         for (int a = 0; a < kHandClassCount; ++a) {
             for (int b = 0; b < kHandClassCount; ++b) {
                 std::uint32_t n = 0;
@@ -159,6 +181,8 @@ public:
             }
         }
     }
+    // Whether no hand can make a flush on the board.
+    bool none() const { return suit_ < 0; }
     // Whether `own` may make a flush on the board.
     bool mayFlush(const HoleCards& own) const {
         return suit_ >= 0 &&
@@ -179,6 +203,12 @@ inline int valueOn(const HandEvaluator& eval, const Hand& board, const FlushFree
     if (rankValue < 0)
         rankValue = eval.evaluate(board + own.first + own.second);
     return rankValue;
+}
+
+// The first combination with no card in `blocked`; there must be one.
+const HoleCards& firstClear(const std::vector<HoleCards>& combos, std::uint64_t blocked) {
+    return *std::find_if(combos.begin(), combos.end(),
+                         [&](const HoleCards& h) { return !(cardBits(h) & blocked); });
 }
 
 bool playsNoHand(const ClassWeights& range) {
@@ -324,20 +354,38 @@ public:
                 if (d >= c.deals || w <= 0)
                     continue;
                 c.dealWeight = c.dealSum = 0;
-                int rankValue = -1;
-                for (const HoleCards& own : table.combos[c.hand]) {
-                    const std::uint64_t bits = cardBits(own);
-                    if (bits & used)
-                        continue;
-                    c.met += w;
-                    if (bits & boardCards)
-                        continue;
-                    const SeatPayoffs& result = places.at(
-                        places.placeOf(valueOn(eval, board, flushFree, own, rankValue)), lookup);
+                auto add = [&](const SeatPayoffs& result) {
                     c.dealWeight += w;
                     c.dealSum += w * result[seat];
                     for (std::size_t j = 0; j < seats; ++j)
                         seatTotals[i][j] += w * result[j];
+                };
+                if (flushFree.none()) {
+                    // Every combination clear of the cards dealt has the
+                    // result of the first of them.
+                    for (int n = table.shapes[c.hand].clearOf(used); n > 0; --n)
+                        c.met += w;
+                    const int clear = table.shapes[c.hand].clearOf(used | boardCards);
+                    if (clear > 0) {
+                        const HoleCards& own = firstClear(table.combos[c.hand], used | boardCards);
+                        const SeatPayoffs& result = places.at(
+                            places.placeOf(eval.evaluate(board + own.first + own.second)), lookup);
+                        for (int n = clear; n > 0; --n)
+                            add(result);
+                    }
+                } else {
+                    int rankValue = -1;
+                    for (const HoleCards& own : table.combos[c.hand]) {
+                        const std::uint64_t bits = cardBits(own);
+                        if (bits & used)
+                            continue;
+                        c.met += w;
+                        if (bits & boardCards)
+                            continue;
+                        add(places.at(
+                            places.placeOf(valueOn(eval, board, flushFree, own, rankValue)),
+                            lookup));
+                    }
                 }
                 c.weights += c.dealWeight;
                 c.sum += c.dealSum;
@@ -596,6 +644,21 @@ struct KeptShowdowns::Kept {
                     continue;
                 double sum = 0;
                 int valued = 0;
+                if (flushFree.none()) {
+                    // Every combination clear of the cards dealt has the
+                    // same result: the first one's, added as many times.
+                    valued = table.shapes[hand].clearOf(used | boardCards);
+                    if (valued > 0) {
+                        const HoleCards& h = firstClear(table.combos[hand], used | boardCards);
+                        const int v = eval.evaluate(board + h.first + h.second);
+                        const double result = places.at(places.placeOf(v), lookup)[seat];
+                        for (int i = 0; i < valued; ++i)
+                            sum += result;
+                    }
+                    s.sums[hand].push_back(static_cast<float>(sum));
+                    s.valued[hand].push_back(static_cast<std::uint8_t>(valued));
+                    continue;
+                }
                 // The result of the combinations without a flush, once found.
                 double rankResult = 0;
                 bool rankKnown = false;
