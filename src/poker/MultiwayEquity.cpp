@@ -29,11 +29,15 @@ struct ClassShape {
     int clearOf(std::uint64_t blocked) const {
         const unsigned a = ~static_cast<unsigned>(blocked >> (4 * first)) & 0xfu;
         const unsigned b = ~static_cast<unsigned>(blocked >> (4 * second)) & 0xfu;
-        const int n = std::popcount(a), same = std::popcount(a & b);
+        const int n = kSuitsLeft[a], same = kSuitsLeft[a & b];
         if (pair)
             return n * (n - 1) / 2;
-        return suited ? same : n * std::popcount(b) - same;
+        return suited ? same : n * kSuitsLeft[b] - same;
     }
+    // The cards in a rank's four bits (a table: without a popcount
+    // instruction std::popcount is a library call).
+    static constexpr std::array<int, 16> kSuitsLeft = {0, 1, 1, 2, 1, 2, 2, 3,
+                                                       1, 2, 2, 3, 2, 3, 3, 4};
 };
 
 struct ClassCombos {
@@ -147,10 +151,11 @@ double meetProbabilityOf(int hand, const ClassWeights& range);
 // The chance of the others holding hands of their ranges, from the
 // weight of the deals without a clash per attempt and the drawing
 // ranges' weighted combinations over the two-card hands left for each;
-// over the product of the chances of meeting each of them alone.
+// over the product of the chances of meeting each of them alone (`meets`:
+// per player, per class, meetProbability() of its range).
 double removalRatio(int p, int hand, double weights, std::uint64_t attempts,
                     const std::vector<double>& drawnTotals,
-                    const std::vector<ClassWeights>& ranges) {
+                    const std::vector<ClassWeights>& meets) {
     double joint = 1, alone = 1, left = kDeckSize - 2;
     for (int q = 0; q < static_cast<int>(drawnTotals.size()); ++q) {
         if (q == p)
@@ -159,7 +164,7 @@ double removalRatio(int p, int hand, double weights, std::uint64_t attempts,
             return 1.0;
         joint *= drawnTotals[q] / (left * (left - 1) / 2);
         left -= 2;
-        alone *= meetProbabilityOf(hand, ranges[q]);
+        alone *= meets[q][hand];
     }
     joint *= weights / static_cast<double>(attempts);
     return alone > 0 ? joint / alone : 1.0;
@@ -172,12 +177,13 @@ double removalRatio(int p, int hand, double weights, std::uint64_t attempts,
 class FlushFree {
 public:
     explicit FlushFree(std::uint64_t boardCards) {
-        constexpr std::uint64_t kSuitCards = 0x1111111111111ull; // the 13 cards of suit 0
+        std::array<int, kSuits> count{};
+        for (std::uint64_t b = boardCards; b; b &= b - 1)
+            ++count[cardSuit(static_cast<Card>(std::countr_zero(b)))];
         for (int suit = 0; suit < kSuits; ++suit) {
-            const int count = std::popcount(boardCards & kSuitCards << suit);
-            if (count >= 3) {
+            if (count[suit] >= 3) {
                 suit_ = suit;
-                needed_ = 5 - count;
+                needed_ = 5 - count[suit];
             }
         }
     }
@@ -293,6 +299,9 @@ public:
                 drawnTotals_.push_back(sampler.total);
             }
             samplers_.push_back(std::move(sampler));
+            meets_.emplace_back();
+            for (int hand = 0; hand < kHandClassCount; ++hand)
+                meets_.back()[hand] = meetProbabilityOf(hand, range);
         }
     }
 
@@ -441,12 +450,14 @@ private:
     }
 
     double removalRatio(int p, int hand, double weights, std::uint64_t attempts) const {
-        return rb::poker::removalRatio(p, hand, weights, attempts, drawnTotals_, request_.ranges);
+        return rb::poker::removalRatio(p, hand, weights, attempts, drawnTotals_, meets_);
     }
 
     const ShowdownRequest& request_;
     std::vector<RangeSampler> samplers_;
     std::vector<double> drawnTotals_;
+    // Per player, per class: the chance of meeting the player's range.
+    std::vector<ClassWeights> meets_;
     std::unordered_map<std::uint64_t, SeatPayoffs> memo_;
 };
 
