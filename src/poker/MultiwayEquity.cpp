@@ -641,7 +641,19 @@ struct KeptShowdowns::Kept {
         auto lookup = [this](const std::vector<int>& at) -> const SeatPayoffs& {
             return payoffsFor(at);
         };
+        // Each class is valued from the deal it has results up to until its
+        // count: the classes in the order they start, those being valued.
+        std::stable_sort(hands.begin(), hands.end(),
+                         [&](int a, int b) { return s.sums[a].size() < s.sums[b].size(); });
+        std::vector<int> valuing;
+        std::size_t starting = 0;
         for (std::size_t d = from; d < to; ++d) {
+            for (; starting < hands.size() && s.sums[hands[starting]].size() == d; ++starting) {
+                const int hand = hands[starting];
+                s.sums[hand].reserve(static_cast<std::size_t>(counts[hand]));
+                s.valued[hand].reserve(static_cast<std::size_t>(counts[hand]));
+                valuing.push_back(hand);
+            }
             const std::uint64_t used = s.used[d], boardCards = s.boardCards[d];
             Hand board;
             for (std::uint64_t b = boardCards; b; b &= b - 1)
@@ -650,9 +662,7 @@ struct KeptShowdowns::Kept {
                 strengths[q] = s.strengths[d * k + q];
             places.deal(strengths, p);
             const FlushFree flushFree(boardCards);
-            for (int hand : hands) {
-                if (s.sums[hand].size() != d || d >= static_cast<std::size_t>(counts[hand]))
-                    continue;
+            for (int hand : valuing) {
                 double sum = 0;
                 int valued = 0;
                 if (flushFree.none()) {
@@ -692,6 +702,9 @@ struct KeptShowdowns::Kept {
                 s.sums[hand].push_back(static_cast<float>(sum));
                 s.valued[hand].push_back(static_cast<std::uint8_t>(valued));
             }
+            std::erase_if(valuing, [&](int hand) {
+                return s.sums[hand].size() >= static_cast<std::size_t>(counts[hand]);
+            });
         }
     }
 };
