@@ -20,12 +20,38 @@ constexpr int kOtherHands = 1225; // two cards from the 50 another hand leaves
 
 using Random = SplitMix;
 
+// A class's two ranks and whether its cards share a suit, rank or neither:
+// enough to count the combinations clear of some cards.
+struct ClassShape {
+    int first = 0, second = 0; // ranks
+    bool pair = false, suited = false;
+    // The combinations whose cards are all outside `blocked`.
+    int clearOf(std::uint64_t blocked) const {
+        const unsigned a = ~static_cast<unsigned>(blocked >> (4 * first)) & 0xfu;
+        const unsigned b = ~static_cast<unsigned>(blocked >> (4 * second)) & 0xfu;
+        const int n = kSuitsLeft[a], same = kSuitsLeft[a & b];
+        if (pair)
+            return n * (n - 1) / 2;
+        return suited ? same : n * kSuitsLeft[b] - same;
+    }
+    // The cards in a rank's four bits (a table: without a popcount
+    // instruction std::popcount is a library call).
+    static constexpr std::array<int, 16> kSuitsLeft = {0, 1, 1, 2, 1, 2, 2, 3,
+                                                       1, 2, 2, 3, 2, 3, 3, 4};
+};
+
 struct ClassCombos {
     std::array<std::vector<HoleCards>, kHandClassCount> combos;
+    std::array<ClassShape, kHandClassCount> shapes;
     std::vector<std::uint32_t> pairs; // non-clashing combination pairs, class by class
     ClassCombos() : pairs(kHandClassCount * kHandClassCount) {
-        for (int c = 0; c < kHandClassCount; ++c)
+        for (int c = 0; c < kHandClassCount; ++c) {
             combos[c] = classCombos(c);
+            const HoleCards& h = combos[c].front();
+            shapes[c] = {cardRank(h.first), cardRank(h.second),
+                         cardRank(h.first) == cardRank(h.second),
+                         cardSuit(h.first) == cardSuit(h.second)};
+        }
         for (int a = 0; a < kHandClassCount; ++a) {
             for (int b = 0; b < kHandClassCount; ++b) {
                 std::uint32_t n = 0;
@@ -125,10 +151,11 @@ double meetProbabilityOf(int hand, const ClassWeights& range);
 // The chance of the others holding hands of their ranges, from the
 // weight of the deals without a clash per attempt and the drawing
 // ranges' weighted combinations over the two-card hands left for each;
-// over the product of the chances of meeting each of them alone.
+// over the product of the chances of meeting each of them alone (`meets`:
+// per player, per class, meetProbability() of its range).
 double removalRatio(int p, int hand, double weights, std::uint64_t attempts,
                     const std::vector<double>& drawnTotals,
-                    const std::vector<ClassWeights>& ranges) {
+                    const std::vector<ClassWeights>& meets) {
     double joint = 1, alone = 1, left = kDeckSize - 2;
     for (int q = 0; q < static_cast<int>(drawnTotals.size()); ++q) {
         if (q == p)
@@ -137,10 +164,57 @@ double removalRatio(int p, int hand, double weights, std::uint64_t attempts,
             return 1.0;
         joint *= drawnTotals[q] / (left * (left - 1) / 2);
         left -= 2;
-        alone *= meetProbabilityOf(hand, ranges[q]);
+        alone *= meets[q][hand];
     }
     joint *= weights / static_cast<double>(attempts);
     return alone > 0 ? joint / alone : 1.0;
+}
+
+// Without five cards of one suit a hand's value follows its ranks alone,
+// and a board with at most two of a suit leaves no hand a flush: the
+// combinations of a class that cannot make one all have the value of the
+// first of them evaluated, so a class costs one evaluation on most boards.
+class FlushFree {
+public:
+    explicit FlushFree(std::uint64_t boardCards) {
+        std::array<int, kSuits> count{};
+        for (std::uint64_t b = boardCards; b; b &= b - 1)
+            ++count[cardSuit(static_cast<Card>(std::countr_zero(b)))];
+        for (int suit = 0; suit < kSuits; ++suit) {
+            if (count[suit] >= 3) {
+                suit_ = suit;
+                needed_ = 5 - count[suit];
+            }
+        }
+    }
+    // Whether no hand can make a flush on the board.
+    bool none() const { return suit_ < 0; }
+    // Whether `own` may make a flush on the board.
+    bool mayFlush(const HoleCards& own) const {
+        return suit_ >= 0 &&
+               (cardSuit(own.first) == suit_) + (cardSuit(own.second) == suit_) >= needed_;
+    }
+
+private:
+    int suit_ = -1;  // the suit of three or more of the board's cards
+    int needed_ = 0; // the cards of that suit a hand needs for a flush
+};
+
+// The value of `own` on `board`; `rankValue` holds the value of the class's
+// combinations that cannot make a flush, once one was evaluated (-1 before).
+inline int valueOn(const HandEvaluator& eval, const Hand& board, const FlushFree& flushFree,
+                   const HoleCards& own, int& rankValue) {
+    if (flushFree.mayFlush(own))
+        return eval.evaluate(board + own.first + own.second);
+    if (rankValue < 0)
+        rankValue = eval.evaluate(board + own.first + own.second);
+    return rankValue;
+}
+
+// The first combination with no card in `blocked`; there must be one.
+const HoleCards& firstClear(const std::vector<HoleCards>& combos, std::uint64_t blocked) {
+    return *std::find_if(combos.begin(), combos.end(),
+                         [&](const HoleCards& h) { return !(cardBits(h) & blocked); });
 }
 
 bool playsNoHand(const ClassWeights& range) {
@@ -225,6 +299,9 @@ public:
                 drawnTotals_.push_back(sampler.total);
             }
             samplers_.push_back(std::move(sampler));
+            meets_.emplace_back();
+            for (int hand = 0; hand < kHandClassCount; ++hand)
+                meets_.back()[hand] = meetProbabilityOf(hand, range);
         }
     }
 
@@ -280,24 +357,44 @@ public:
                     strengths[q] = eval.evaluate(board + hands[q].first + hands[q].second);
             }
             places.deal(strengths, p);
+            const FlushFree flushFree(boardCards);
             for (std::size_t i = 0; i < wanted.size(); ++i) {
                 Wanted& c = wanted[i];
                 if (d >= c.deals || w <= 0)
                     continue;
                 c.dealWeight = c.dealSum = 0;
-                for (const HoleCards& own : table.combos[c.hand]) {
-                    const std::uint64_t bits = cardBits(own);
-                    if (bits & used)
-                        continue;
-                    c.met += w;
-                    if (bits & boardCards)
-                        continue;
-                    const SeatPayoffs& result = places.at(
-                        places.placeOf(eval.evaluate(board + own.first + own.second)), lookup);
+                auto add = [&](const SeatPayoffs& result) {
                     c.dealWeight += w;
                     c.dealSum += w * result[seat];
                     for (std::size_t j = 0; j < seats; ++j)
                         seatTotals[i][j] += w * result[j];
+                };
+                if (flushFree.none()) {
+                    // Every combination clear of the cards dealt has the
+                    // result of the first of them.
+                    for (int n = table.shapes[c.hand].clearOf(used); n > 0; --n)
+                        c.met += w;
+                    const int clear = table.shapes[c.hand].clearOf(used | boardCards);
+                    if (clear > 0) {
+                        const HoleCards& own = firstClear(table.combos[c.hand], used | boardCards);
+                        const SeatPayoffs& result = places.at(
+                            places.placeOf(eval.evaluate(board + own.first + own.second)), lookup);
+                        for (int n = clear; n > 0; --n)
+                            add(result);
+                    }
+                } else {
+                    int rankValue = -1;
+                    for (const HoleCards& own : table.combos[c.hand]) {
+                        const std::uint64_t bits = cardBits(own);
+                        if (bits & used)
+                            continue;
+                        c.met += w;
+                        if (bits & boardCards)
+                            continue;
+                        add(places.at(
+                            places.placeOf(valueOn(eval, board, flushFree, own, rankValue)),
+                            lookup));
+                    }
                 }
                 c.weights += c.dealWeight;
                 c.sum += c.dealSum;
@@ -353,12 +450,14 @@ private:
     }
 
     double removalRatio(int p, int hand, double weights, std::uint64_t attempts) const {
-        return rb::poker::removalRatio(p, hand, weights, attempts, drawnTotals_, request_.ranges);
+        return rb::poker::removalRatio(p, hand, weights, attempts, drawnTotals_, meets_);
     }
 
     const ShowdownRequest& request_;
     std::vector<RangeSampler> samplers_;
     std::vector<double> drawnTotals_;
+    // Per player, per class: the chance of meeting the player's range.
+    std::vector<ClassWeights> meets_;
     std::unordered_map<std::uint64_t, SeatPayoffs> memo_;
 };
 
@@ -542,7 +641,19 @@ struct KeptShowdowns::Kept {
         auto lookup = [this](const std::vector<int>& at) -> const SeatPayoffs& {
             return payoffsFor(at);
         };
+        // Each class is valued from the deal it has results up to until its
+        // count: the classes in the order they start, those being valued.
+        std::stable_sort(hands.begin(), hands.end(),
+                         [&](int a, int b) { return s.sums[a].size() < s.sums[b].size(); });
+        std::vector<int> valuing;
+        std::size_t starting = 0;
         for (std::size_t d = from; d < to; ++d) {
+            for (; starting < hands.size() && s.sums[hands[starting]].size() == d; ++starting) {
+                const int hand = hands[starting];
+                s.sums[hand].reserve(static_cast<std::size_t>(counts[hand]));
+                s.valued[hand].reserve(static_cast<std::size_t>(counts[hand]));
+                valuing.push_back(hand);
+            }
             const std::uint64_t used = s.used[d], boardCards = s.boardCards[d];
             Hand board;
             for (std::uint64_t b = boardCards; b; b &= b - 1)
@@ -550,21 +661,50 @@ struct KeptShowdowns::Kept {
             for (int q = 0; q < k; ++q)
                 strengths[q] = s.strengths[d * k + q];
             places.deal(strengths, p);
-            for (int hand : hands) {
-                if (s.sums[hand].size() != d || d >= static_cast<std::size_t>(counts[hand]))
-                    continue;
+            const FlushFree flushFree(boardCards);
+            for (int hand : valuing) {
                 double sum = 0;
                 int valued = 0;
+                if (flushFree.none()) {
+                    // Every combination clear of the cards dealt has the
+                    // same result: the first one's, added as many times.
+                    valued = table.shapes[hand].clearOf(used | boardCards);
+                    if (valued > 0) {
+                        const HoleCards& h = firstClear(table.combos[hand], used | boardCards);
+                        const int v = eval.evaluate(board + h.first + h.second);
+                        const double result = places.at(places.placeOf(v), lookup)[seat];
+                        for (int i = 0; i < valued; ++i)
+                            sum += result;
+                    }
+                    s.sums[hand].push_back(static_cast<float>(sum));
+                    s.valued[hand].push_back(static_cast<std::uint8_t>(valued));
+                    continue;
+                }
+                // The result of the combinations without a flush, once found.
+                double rankResult = 0;
+                bool rankKnown = false;
                 for (const HoleCards& h : table.combos[hand]) {
                     if (cardBits(h) & (used | boardCards))
                         continue;
                     ++valued;
-                    const int v = eval.evaluate(board + h.first + h.second);
-                    sum += places.at(places.placeOf(v), lookup)[seat];
+                    if (flushFree.mayFlush(h)) {
+                        const int v = eval.evaluate(board + h.first + h.second);
+                        sum += places.at(places.placeOf(v), lookup)[seat];
+                        continue;
+                    }
+                    if (!rankKnown) {
+                        const int v = eval.evaluate(board + h.first + h.second);
+                        rankResult = places.at(places.placeOf(v), lookup)[seat];
+                        rankKnown = true;
+                    }
+                    sum += rankResult;
                 }
                 s.sums[hand].push_back(static_cast<float>(sum));
                 s.valued[hand].push_back(static_cast<std::uint8_t>(valued));
             }
+            std::erase_if(valuing, [&](int hand) {
+                return s.sums[hand].size() >= static_cast<std::size_t>(counts[hand]);
+            });
         }
     }
 };
