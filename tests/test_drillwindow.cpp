@@ -53,6 +53,14 @@ void answerWithTheRest(TDrillView& view) {
     QTest::keyClick(&view, answers.back().key.toLatin1());
 }
 
+// Earlier runs in the score file, each row dated on the same day.
+void writeScores(const WindowFixture& f, const QStringList& rows) {
+    QByteArray scores = rb::drill::kScoreHeader + '\n';
+    for (const QString& row : rows)
+        scores += "2026-12-01T10:00:00Z," + row.toUtf8() + '\n';
+    writeFile(scorePath(f), scores);
+}
+
 int scoreRows(const QString& path) {
     rb::drill::ScoreFile file(path);
     return file.open().isEmpty() ? int(file.rows().size()) : -1;
@@ -288,12 +296,9 @@ void TestDrillWindow::failedWriteIsToldAndLeavesTheFile() {
 void TestDrillWindow::weakSpotsStartADrillOnTheTicked() {
     WindowFixture f;
     // Earlier runs: the CO's raise first in went wrong lately, the BU's not.
-    QByteArray scores = rb::drill::kScoreHeader + '\n';
-    for (const char* line :
-         {"RFI › BU,AhKd,5,Raise,Raise,1.0,right", "RFI › CO,7h2c,5,Raise,Fold,1.0,wrong",
-          "RFI › CO,K9o,80,Fold,Raise,1.0,wrong"})
-        scores += QByteArray("2026-12-01T10:00:00Z,") + line + '\n';
-    writeFile(scorePath(f), scores);
+    writeScores(f, {QStringLiteral("RFI › BU,AhKd,5,Raise,Raise,1.0,right"),
+                    QStringLiteral("RFI › CO,7h2c,5,Raise,Fold,1.0,wrong"),
+                    QStringLiteral("RFI › CO,K9o,80,Fold,Raise,1.0,wrong")});
     QVERIFY(f.show());
     f.w().drillMode()->setOn(true);
     TDrillView& view = *f.w().drillMode()->view();
@@ -532,12 +537,9 @@ void TestDrillWindow::exactTableFollowsThePushFoldMenu() {
 void TestDrillWindow::weakExactSpotIsDealtAgain() {
     WindowFixture f;
     const QString weak = QStringLiteral("Push/Fold exact › Heads-up › BB call SB › 7.5 bb");
-    QByteArray scores = rb::drill::kScoreHeader + '\n';
-    for (const QString& line : {QStringLiteral("RFI › BU,AhKd,5,Raise,Raise,1.0,right"),
-                                weak + QStringLiteral(",Kd7c,60,Fold,Call,1.0,wrong"),
-                                weak + QStringLiteral(",Jc4c,10,Call,Fold,1.0,wrong")})
-        scores += "2026-12-01T10:00:00Z," + line.toUtf8() + '\n';
-    writeFile(scorePath(f), scores);
+    writeScores(f, {QStringLiteral("RFI › BU,AhKd,5,Raise,Raise,1.0,right"),
+                    weak + QStringLiteral(",Kd7c,60,Fold,Call,1.0,wrong"),
+                    weak + QStringLiteral(",Jc4c,10,Call,Fold,1.0,wrong")});
     QVERIFY(f.show());
     f.w().drillMode()->setOn(true);
     TDrillView& view = *f.w().drillMode()->view();

@@ -10,21 +10,8 @@
 
 namespace rb::poker {
 
-// `used` has bit c set for every card c already dealt.
-inline Hand dealRandomBoard(std::uint64_t used, SplitMix& random) {
-    Hand board;
-    for (int dealt = 0; dealt < 5;) {
-        const int card = random.below(kDeckSize);
-        if (used >> card & 1u)
-            continue;
-        used |= 1ull << card;
-        board += static_cast<Card>(card);
-        ++dealt;
-    }
-    return board;
-}
-
-// The same, and the board's cards as bits in `boardCards`.
+// `used` has bit c set for every card c already dealt; the board's cards
+// are given back as bits in `boardCards` too.
 inline Hand dealRandomBoard(std::uint64_t used, SplitMix& random, std::uint64_t& boardCards) {
     const std::uint64_t before = used;
     Hand board;
@@ -38,6 +25,11 @@ inline Hand dealRandomBoard(std::uint64_t used, SplitMix& random, std::uint64_t&
     }
     boardCards = used & ~before;
     return board;
+}
+
+inline Hand dealRandomBoard(std::uint64_t used, SplitMix& random) {
+    std::uint64_t boardCards = 0;
+    return dealRandomBoard(used, random, boardCards);
 }
 
 } // namespace rb::poker
