@@ -95,11 +95,13 @@ void drawCell(QPainter& p, int hand, const HandShares& shares, int randomNumber)
                Qt::AlignCenter, sharesText(segments));
     if (randomNumber < 1 || randomNumber > 100)
         return;
-    // The picked band, framed across the whole cell.
+    // The picked band, framed between the two strips: a frame over the whole
+    // cell would cross the hand's name and its shares where a band ends
+    // inside them.
     for (const Segment& s : segments) {
         if (randomNumber >= s.band.first && randomNumber <= s.band.last) {
             p.setPen(QPen(kTextDark, 2));
-            p.drawRect(bandRect(cell, s.band).adjusted(1, 1, -1, -1));
+            p.drawRect(bandRect(cell, s.band).adjusted(1, kLabelStrip, -1, -kPercentStrip));
         }
     }
 }
