@@ -132,6 +132,8 @@ private slots:
     void failedWriteIsToldAndLeavesTheFile();
     void weakSpotsStartADrillOnTheTicked();
     void windowGrowsToTheKeptDrillSize();
+    void stackRangeIsKept_data();
+    void stackRangeIsKept();
     void playersRangesAreDrilledAndKept();
     void exactSpotsAreTheSolvedChartsAtTheStacksTyped_data();
     void exactSpotsAreTheSolvedChartsAtTheStacksTyped();
@@ -342,6 +344,39 @@ void TestDrillWindow::windowGrowsToTheKeptDrillSize() {
     const QByteArray stored = readFile(f.folder.filePath(QStringLiteral("storage.cfg")));
     QVERIFY2(stored.contains("DrillSize=1000x760"), stored.constData());
     QVERIFY2(stored.contains("MyOwnKey=kept as it is"), stored.constData());
+}
+
+void TestDrillWindow::stackRangeIsKept_data() {
+    QTest::addColumn<QByteArray>("stored"); // the DrillStacks line, or none
+    QTest::addColumn<QString>("shown");     // in the field when the drill opens
+    QTest::newRow("kept from the last run") << QByteArray("DrillStacks=7.5-9.0\n") << "7.5-9.0";
+    QTest::newRow("none kept") << QByteArray() << "5.0-15.0";
+    QTest::newRow("damaged") << QByteArray("DrillStacks=9-7\n") << "5.0-15.0";
+}
+
+void TestDrillWindow::stackRangeIsKept() {
+    QFETCH(QByteArray, stored);
+    QFETCH(QString, shown);
+    WindowFixture f;
+    f.window->close();
+    f.window.reset();
+    writeFile(f.folder.filePath(QStringLiteral("storage.cfg")), "[FormMain]\n" + stored);
+    f.window = std::make_unique<TFormMain>(f.folder.path());
+    QVERIFY(f.show());
+    f.w().drillMode()->setOn(true);
+    TDrillView& view = *f.w().drillMode()->view();
+    QCOMPARE(view.stacksField()->text(), shown);
+    // Opening the drill deals from the group chosen, not from the kept stacks.
+    QCOMPARE(view.findChild<QComboBox*>(QStringLiteral("DrillGroup"))->currentIndex(), 0);
+    QTest::keyClick(&view, 'S');
+    QVERIFY(view.stacksField()->hasFocus());
+    view.stacksField()->setText(QStringLiteral("12-14"));
+    QTest::keyClick(view.stacksField(), Qt::Key_Return);
+    QCOMPARE(view.stackRange(), (rb::drill::StackRange{120, 140}));
+    f.w().close();
+    f.window.reset();
+    const QByteArray written = readFile(f.folder.filePath(QStringLiteral("storage.cfg")));
+    QVERIFY2(written.contains("DrillStacks=12.0-14.0\n"), written.constData());
 }
 
 void TestDrillWindow::playersRangesAreDrilledAndKept() {

@@ -109,6 +109,9 @@ void TestFormStorage::eachValueAlone_data() {
                              << "1";
     QTest::newRow("all actions") << QByteArray("[FormMain]\nAllActions=TRUE\n") << "allActions"
                                  << "1";
+    QTest::newRow("drill stacks") << QByteArray("[FormMain]\nDrillStacks=7.5-9.0\n")
+                                  << "drillStacks"
+                                  << "7.5-9.0";
     QTest::newRow("junk on top is skipped")
         << QByteArray("[FormMain]\nCheckBoxOnTop_Checked=maybe\n") << ""
         << "";
@@ -130,7 +133,8 @@ void TestFormStorage::eachValueAlone() {
         {"proportional", s.proportional ? QString::number(*s.proportional) : QString()},
         {"stretch", s.stretch ? QString::number(*s.stretch) : QString()},
         {"resize", s.resize ? QString::number(*s.resize) : QString()},
-        {"allActions", s.allActions ? QString::number(*s.allActions) : QString()}};
+        {"allActions", s.allActions ? QString::number(*s.allActions) : QString()},
+        {"drillStacks", shown(s.drillStacks)}};
     QVERIFY(!s.placement);
     QCOMPARE(bool(s.pushText), present == "pushText");
     for (auto it = parts.begin(); it != parts.end(); ++it) {

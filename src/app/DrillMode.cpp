@@ -38,8 +38,20 @@ TDrillMode::TDrillMode(TChartWindow& window, rb::PlayerRanges& ranges,
     window.keepInStorage({[this](const rb::RestoredFormState& stored) {
                               if (stored.drillSize)
                                   setDrillSize(*stored.drillSize);
+                              if (stored.drillStacks)
+                                  keptStackRange_ = rb::drill::readStackRange(*stored.drillStacks);
                           },
-                          [this](rb::FormState& state) { state.drillSize = drillSize(); }});
+                          [this](rb::FormState& state) {
+                              state.drillSize = drillSize();
+                              if (const auto range = stackRange())
+                                  state.drillStacks = rb::drill::stackRangeText(*range);
+                          }});
+}
+
+std::optional<rb::drill::StackRange> TDrillMode::stackRange() const {
+    if (view_)
+        return view_->stackRange();
+    return keptStackRange_;
 }
 
 bool TDrillMode::isOn() const {
@@ -93,6 +105,8 @@ TDrillView* TDrillMode::createView() {
     connect(view, &TDrillView::leaveRequested, this, [this] { setOn(false); });
     connect(&ranges, &rb::PlayerRanges::reloaded, view,
             [view, &ranges] { view->setRanges(ranges.effectiveRangeLookup()); });
+    if (keptStackRange_)
+        view->showStackRange(*keptStackRange_);
     return view;
 }
 

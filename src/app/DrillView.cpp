@@ -310,9 +310,13 @@ void TDrillView::takeStacks() {
 }
 
 void TDrillView::setStackRange(StackRange range) {
+    showStackRange(range);
+    drillGroup(Group::ExactPushFold);
+}
+
+void TDrillView::showStackRange(StackRange range) {
     stackRange_ = range;
     stacks_->setText(stackRangeText(range));
-    drillGroup(Group::ExactPushFold);
 }
 
 bool TDrillView::exactChartsIdle() const {

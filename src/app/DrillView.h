@@ -73,8 +73,11 @@ public:
     void drillSpots(std::vector<const rb::drill::Spot*> spots,
                     std::vector<rb::drill::ExactTarget> exact = {});
     void drillGroup(rb::drill::Group group);
-    // The stacks the exact push/fold group deals from.
+    // The stacks the exact push/fold group deals from, drilled from now.
     void setStackRange(rb::drill::StackRange range);
+    // The same range in the field, for the exact group whenever it is
+    // drilled, without drilling it now.
+    void showStackRange(rb::drill::StackRange range);
     rb::drill::StackRange stackRange() const { return stackRange_; }
 
     // The next hand; Space and Enter once answered. An exact spot not

@@ -25,6 +25,7 @@ const QString kStacksKey = QStringLiteral("PushFoldStacks");
 const QString kPayoutsKey = QStringLiteral("PushFoldPayouts");
 const QString kAllActionsKey = QStringLiteral("AllActions");
 const QString kDrillSizeKey = QStringLiteral("DrillSize");
+const QString kDrillStacksKey = QStringLiteral("DrillStacks");
 const QString kShowKey = QStringLiteral("WindowState");
 const QString kLeftKey = QStringLiteral("NormalLeft");
 const QString kTopKey = QStringLiteral("NormalTop");
@@ -136,6 +137,7 @@ RestoredFormState readFormState(const TAppIniStorage& storage) {
     state.allActions = readBool(storage, kSection, kAllActionsKey);
     if (const std::optional<QString> size = storage.ReadString(kSection, kDrillSizeKey))
         state.drillSize = parseStoredSize(*size);
+    state.drillStacks = storage.ReadString(kSection, kDrillStacksKey);
     return state;
 }
 
@@ -181,6 +183,8 @@ void writeFormState(TAppIniStorage& storage, const FormState& state) {
     storage.WriteString(kSection, kAllActionsKey, storedBool(state.allActions));
     if (state.drillSize.isValid())
         storage.WriteString(kSection, kDrillSizeKey, storedSize(state.drillSize));
+    if (!state.drillStacks.isEmpty())
+        storage.WriteString(kSection, kDrillStacksKey, state.drillStacks);
 }
 
 } // namespace rb

@@ -60,6 +60,10 @@ struct FormState {
     // The window's size while drilling; invalid (and not written) while the
     // player has given the drill none.
     QSize drillSize;
+    // The stacks the drill deals its exact push/fold spots from, as the
+    // drill writes them ("5.0-15.0"); empty (and not written) until the
+    // drill has been on once.
+    QString drillStacks;
 };
 
 // What a storage holds for the window: each part only when its key (for the
@@ -79,6 +83,7 @@ struct RestoredFormState {
     std::optional<QString> pushFoldPayouts;
     std::optional<bool> allActions;
     std::optional<QSize> drillSize;
+    std::optional<QString> drillStacks;
 };
 
 // A size as stored, "800x600"; nothing for another text or a side beyond
