@@ -2,7 +2,8 @@
 // lets a hand's actions add up to more than 100 % (the other action gives
 // first, fold last), each action's text follows the grid and the grid each
 // text, undo and redo go across the actions, Save writes both charts'
-// entries keeping every other line, and Copy gives one text per action.
+// entries keeping every other line, Back to built-in removes them (asking
+// first), and Copy gives one text per action.
 // It keeps the chart editor's word too: no save over another program's
 // change to any file its entries are in, a question before closing with
 // unsaved changes, and each changed action's text kept for the next
@@ -13,12 +14,14 @@
 #include "app/DecisionEditor.h"
 #include "app/RangeEditor.h"
 #include "app/TerminationSignals.h"
+#include "charts/ChartBook.h"
 #include "charts/PlayerRanges.h"
 #include "hands/RangeNotation.h"
 
 #include <QClipboard>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QUndoStack>
 
@@ -89,6 +92,8 @@ private slots:
     void undoAndRedoAcrossTheActions();
     void saveWritesBothEntries();
     void copyGivesOneTextPerAction();
+    void backToBuiltInRemovesBothEntries_data();
+    void backToBuiltInRemovesBothEntries();
     void noSaveOverAnotherProgramsChange_data();
     void noSaveOverAnotherProgramsChange();
     void reloadKeepsTheEditsInTheHistory();
@@ -195,6 +200,50 @@ void TestDecisionEditor::saveWritesBothEntries() {
     const rb::PlayerRanges reread(f.folder.filePath(QStringLiteral("ranges")));
     QVERIFY(*reread.playerCombos(QStringLiteral("CH1_3BET_BUVSCO")) ==
             e.ranges().combos(DecisionAction::Aggressive));
+}
+
+void TestDecisionEditor::backToBuiltInRemovesBothEntries_data() {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("removed");
+    QTest::newRow("removed") << int(QMessageBox::Ok) << true;
+    QTest::newRow("kept") << int(QMessageBox::Cancel) << false;
+}
+
+void TestDecisionEditor::backToBuiltInRemovesBothEntries() {
+    QFETCH(int, answer);
+    QFETCH(bool, removed);
+    Fixture f;
+    TDecisionEditor& e = *f.editor;
+    QVERIFY(e.ButtonBuiltIn->isEnabled());
+    const rb::DecisionRanges own = e.ranges();
+    BoxAnswer box{QMessageBox::StandardButton(answer)};
+    QCOMPARE(e.backToBuiltIn(), removed);
+    QCOMPARE(box.text, QStringLiteral("Remove your range for CH1_3BET_BUVSCO from "
+                                      "ranges/3BET.txt, line 2; CH1_CC_BUVSCO from "
+                                      "ranges/CC.txt, line 1?"));
+    QCOMPARE(readFile(f.path("3BET.txt")), removed ? QByteArray("# mine\n# after\n") : kThreeBet);
+    QCOMPARE(readFile(f.path("CC.txt")),
+             removed ? QByteArray("CH1_CC_COVSMP = TT  # kept\r\n") : kCall);
+    QCOMPARE(e.ButtonBuiltIn->isEnabled(), !removed);
+    QVERIFY(!e.isWindowModified());
+    if (!removed) {
+        QVERIFY(e.ranges() == own);
+        return;
+    }
+    const rb::ChartBook& book = rb::ChartBook::builtIn();
+    const rb::RangeWeights* threeBet = book.range(kThreeBetChart);
+    const rb::RangeWeights* call = book.range(kCallChart);
+    QVERIFY(threeBet && call);
+    QVERIFY(e.ranges().combos(DecisionAction::Aggressive) == rb::comboWeightsOf(*threeBet));
+    QVERIFY(e.ranges().combos(DecisionAction::Passive) == rb::comboWeightsOf(*call));
+    // Undo brings the player's ranges back, to be saved again.
+    e.undoStack()->undo();
+    QVERIFY(e.ranges() == own);
+    QVERIFY(e.isWindowModified());
+    QVERIFY(e.save());
+    QCOMPARE(readFile(f.path("CC.txt")),
+             QByteArray("CH1_CC_COVSMP = TT  # kept\r\n\r\nCH1_CC_BUVSCO = JJ-22, QJs\r\n"));
+    QVERIFY(e.ButtonBuiltIn->isEnabled());
 }
 
 void TestDecisionEditor::copyGivesOneTextPerAction() {

@@ -1,6 +1,7 @@
 #include "app/DecisionEditor.h"
 
 #include "app/ErrorDisplay.h"
+#include "charts/ChartBook.h"
 #include "charts/DecisionRenderer.h"
 #include "charts/HandGridRenderer.h"
 #include "charts/PlayerRanges.h"
@@ -110,6 +111,7 @@ TDecisionEditor::TDecisionEditor(rb::PlayerRanges& ranges, int nodeId, QWidget* 
     buildControls();
     apply(edited_, -1);
     rememberFiles();
+    updateBuiltInButton();
     connect(undoStack_, &QUndoStack::cleanChanged, this, [this] { updateModified(); });
     Grid->setFocus();
 }
@@ -262,6 +264,8 @@ void TDecisionEditor::buildControls() {
     button(QStringLiteral("Redo"), [this] { undoStack_->redo(); });
     button(QStringLiteral("Copy"), [this] { QGuiApplication::clipboard()->setText(copiedText()); });
     buttons->addStretch();
+    ButtonBuiltIn = button(QStringLiteral("&Back to built-in"), [this] { backToBuiltIn(); });
+    ButtonBuiltIn->setObjectName(QStringLiteral("ButtonBuiltIn"));
     button(QStringLiteral("&Save"), [this] {
         save();
     })->setObjectName(QStringLiteral("ButtonSave"));
@@ -454,9 +458,56 @@ bool TDecisionEditor::save() {
     rememberFiles();
     saved_ = edited_;
     undoStack_->setClean();
+    updateBuiltInButton();
     showStatus(QStringLiteral("Saved."), false);
     emit decisionSaved();
     return true;
+}
+
+QStringList TDecisionEditor::ownCharts() const {
+    QStringList charts;
+    for (const QString& chart : editedCharts()) {
+        if (!players_.sourceOf(chart).isEmpty())
+            charts << chart;
+    }
+    return charts;
+}
+
+bool TDecisionEditor::agreeToRemove(const QStringList& charts) {
+    QStringList differing;
+    for (const QString& chart : charts) {
+        const rb::RangeWeights* builtIn = rb::ChartBook::builtIn().range(chart);
+        if (!builtIn || combosOf(players_, chart) != rb::comboWeightsOf(*builtIn))
+            differing << QStringLiteral("%1 from %2").arg(chart, players_.sourceOf(chart));
+    }
+    return differing.isEmpty() || agreeToRemoveOwnRanges(differing.join(QStringLiteral("; ")));
+}
+
+bool TDecisionEditor::backToBuiltIn() {
+    const QStringList charts = ownCharts();
+    if (charts.isEmpty() || !goOnOverOutsideChange(QStringLiteral("&Remove")) ||
+        !agreeToRemove(charts))
+        return false;
+    for (const QString& chart : charts) {
+        try {
+            players_.removeRange(chart);
+        } catch (const rb::Error& e) {
+            // What was removed before stays removed: the files say so.
+            rememberFiles();
+            showRangesOfFiles();
+            showStatus(e.message(), true);
+            return false;
+        }
+    }
+    rememberFiles();
+    showRangesOfFiles();
+    showStatus(QStringLiteral("The built-in ranges are shown again."), false);
+    emit decisionSaved();
+    return true;
+}
+
+void TDecisionEditor::updateBuiltInButton() {
+    ButtonBuiltIn->setEnabled(!ownCharts().isEmpty());
 }
 
 void TDecisionEditor::showRangesOfFiles() {
@@ -464,6 +515,7 @@ void TDecisionEditor::showRangesOfFiles() {
     change(files, -1);
     undoStack_->setClean();
     saved_ = files;
+    updateBuiltInButton();
 }
 
 // An action's text is kept where its range differs from the files' or its

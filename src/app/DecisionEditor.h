@@ -7,8 +7,9 @@
 // actions never add up to more than 100 %. Each action has its solver text,
 // editable both ways, and its count of combinations and share of all hands.
 // Undo and redo go across all of it; Save writes every entry of the
-// decision (core/AtomicFile, every other line byte for byte); Copy gives one
-// text per action. Like the chart editor it asks before writing over another
+// decision (core/AtomicFile, every other line byte for byte); Back to
+// built-in removes the decision's entries from the player's files; Copy
+// gives one text per action. Like the chart editor it asks before writing over another
 // program's change to any file the decision's entries are in, asks before
 // closing with unsaved changes, and keeps each action's unsaved text in its
 // chart's recovery file when the program must end at once
@@ -29,6 +30,7 @@
 class QButtonGroup;
 class QLabel;
 class QPlainTextEdit;
+class QPushButton;
 class QSpinBox;
 class QUndoStack;
 
@@ -52,6 +54,10 @@ public:
     // Refused while a text has an error, and asks first when a file it
     // writes was changed by another program.
     bool save() override;
+    // Removes the decision's entries from the player's files, asking first
+    // when one differs from the built-in chart; the built-in ranges are
+    // shown then, and Undo and Save bring the player's back.
+    bool backToBuiltIn();
     // One text per action: "3-bet: AA, KK\nCall: 99-22".
     QString copiedText() const;
 
@@ -59,6 +65,7 @@ public:
     std::array<QPlainTextEdit*, 2> TextRanges{}; // aggressive, passive (null without one)
     std::array<QLabel*, 3> LabelCombos{};        // aggressive, passive, rest
     QLabel* LabelStatus;
+    QPushButton* ButtonBuiltIn;
 
 signals:
     void decisionSaved();
@@ -76,6 +83,10 @@ private:
     void buildControls();
     void paintCell(QPainter& painter, int hand, const QRect& cell) const;
     rb::DecisionRanges rangesOfFiles() const;
+    // The decision's charts that the player's files give.
+    QStringList ownCharts() const;
+    bool agreeToRemove(const QStringList& charts);
+    void updateBuiltInButton();
     QString chartOf(rb::DecisionAction action) const;
     QString nameOf(rb::DecisionAction action) const;
     void apply(const rb::DecisionRanges& ranges, int typedAction);

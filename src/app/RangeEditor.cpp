@@ -545,15 +545,8 @@ bool TRangeEditor::agreeToRemove() {
     const rb::RangeWeights* builtIn = rb::ChartBook::builtIn().range(chart_);
     if (!own || (builtIn && *own == *builtIn))
         return true;
-    QMessageBox box(
-        QMessageBox::Question, QString(),
-        QStringLiteral("Remove your range for %1 from %2?").arg(chart_, ranges_.sourceOf(chart_)),
-        QMessageBox::Ok | QMessageBox::Cancel, this);
-    box.button(QMessageBox::Ok)->setText(QStringLiteral("&Remove"));
-    box.setDefaultButton(QMessageBox::Cancel);
-    box.setInformativeText(QStringLiteral("It differs from the built-in range. After removing "
-                                          "it, Undo and Save bring it back."));
-    return ask(box) == QMessageBox::Ok;
+    return agreeToRemoveOwnRanges(
+        QStringLiteral("%1 from %2").arg(chart_, ranges_.sourceOf(chart_)));
 }
 
 bool TRangeEditor::backToBuiltIn() {

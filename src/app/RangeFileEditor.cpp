@@ -78,6 +78,17 @@ QMessageBox::StandardButton TRangeFileEditor::ask(QMessageBox& box) {
     return box.standardButton(box.clickedButton());
 }
 
+bool TRangeFileEditor::agreeToRemoveOwnRanges(const QString& what) {
+    QMessageBox box(QMessageBox::Question, QString(),
+                    QStringLiteral("Remove your range for %1?").arg(what),
+                    QMessageBox::Ok | QMessageBox::Cancel, this);
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("&Remove"));
+    box.setDefaultButton(QMessageBox::Cancel);
+    box.setInformativeText(QStringLiteral("It differs from the built-in range. After removing "
+                                          "it, Undo and Save bring it back."));
+    return ask(box) == QMessageBox::Ok;
+}
+
 bool TRangeFileEditor::goOnOverOutsideChange(const QString& action) {
     const QStringList changed = changedFiles();
     if (changed.isEmpty())

@@ -81,6 +81,9 @@ protected:
     // A question's answer; NoButton when the program is ending meanwhile.
     QMessageBox::StandardButton ask(QMessageBox& box);
     bool isEnding() const { return ending_; }
+    // Asks before the player's own ranges named in `what` ("C1_RFI_CO from
+    // ranges/mine.txt, line 2") are removed from the files.
+    bool agreeToRemoveOwnRanges(const QString& what);
 
     void showEvent(QShowEvent* event) override;
 
