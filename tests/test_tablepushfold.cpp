@@ -2,8 +2,9 @@
 // winner-takes-all identity, side pots and dead antes settled by hand, the
 // three-way table against fresh deals, a pot of three followed class by
 // class against one summed afresh and by hand, the heads-up solution against the
-// exact one, symmetric spots, early seats as players are added, and the
-// solve's progress and cancelling.
+// exact one, symmetric spots, early seats as players are added, calls
+// seldom reached against fresh deals, and the solve's progress and
+// cancelling.
 
 #include "hands/HandRange.h"
 #include "poker/CompiledThreeWay.h"
@@ -88,6 +89,34 @@ int nodeOf(const TableSolution& s, int seat, int shover, unsigned callers = 0) {
     return -1;
 }
 
+// The mean result of each class of `seat` played in `spot`'s strategies, in
+// the showdown of `terminal`, from fresh deals (another seed than the
+// solver's): the classes played get `deals` each, the others none.
+ClassWeights showdownMeans(const TableGame& game, const TableSolution& s,
+                           const TableTerminal& terminal, int seat, int deals) {
+    ShowdownRequest request;
+    request.seats = terminal.inPot;
+    request.seed = 777;
+    request.seatMeans = false;
+    const Strategy& own = s.strategies[terminal.nodeOf[seat]];
+    for (int in : terminal.inPot) {
+        ClassWeights range;
+        range.fill(1.0);
+        if (terminal.nodeOf[in] >= 0)
+            std::copy(s.strategies[terminal.nodeOf[in]].begin(),
+                      s.strategies[terminal.nodeOf[in]].end(), range.begin());
+        request.ranges.push_back(range);
+        std::array<int, kHandClassCount> samples{};
+        for (int h = 0; h < kHandClassCount && in == seat; ++h)
+            samples[h] = own[h] > 0 ? deals : 0;
+        request.samples.push_back(samples);
+    }
+    request.payoffs = [&game, &terminal](const std::vector<int>& strengths) {
+        return game.payoffs(terminal, strengths);
+    };
+    const auto p = std::find(terminal.inPot.begin(), terminal.inPot.end(), seat);
+    return sampleShowdowns(request).meanPayoff[std::size_t(p - terminal.inPot.begin())];
+}
 } // namespace
 
 class TestTablePushFold : public QObject {
@@ -111,6 +140,7 @@ private slots:
     void morePlayersNeverWidenTheFirstSeat();
     void accuracyReached_data();
     void accuracyReached();
+    void seldomDecisionsPlayNoClearLoss();
     void progressAndCancel();
 };
 
@@ -537,6 +567,58 @@ void TestTablePushFold::accuracyReached() {
         tableSeatGains(spot, committedTable(), committedThreeWay(), s.strategies);
     for (double g : gains)
         QVERIFY(g <= s.target * 1.05);
+}
+
+// Calls of four shoves at six seats, reached about once in 100,000 deals:
+// every class played there must not be a clear loss, checked on fresh
+// deals. The big blind's call, with nobody behind, is the pot of five's
+// mean against folding its blind; the small blind's call is bounded above
+// by the pot of five's mean, plus, as often as the big blind can hold a
+// hand of its call (card removal raises that chance by at most 1326/1225),
+// the most it can win in the pot of six. A hand that loses more than a
+// big blind even by that bound is a hand the deals left in doubt only by
+// being too few.
+void TestTablePushFold::seldomDecisionsPlayNoClearLoss() {
+    const TableSpot spot = equalStacks(6, 10);
+    const TableSolution& s = solved(spot);
+    const TableGame game(spot);
+    constexpr unsigned fourShoves = 0b1110; // EP shoves, MP, CO and BU call
+    constexpr int sb = 4, bb = 5, deals = 16384;
+    constexpr double clearLoss = 1.0; // bb per deal reaching the decision
+    const int bbNode = nodeOf(s, bb, 0, fourShoves);
+    const int sbNode = nodeOf(s, sb, 0, fourShoves);
+    QVERIFY(bbNode >= 0 && sbNode >= 0);
+    QVERIFY(s.reach[bbNode] < 0.01 && s.reach[sbNode] < 0.01);
+    QVERIFY(share(s.strategies[bbNode]) > 0 && share(s.strategies[sbNode]) > 0);
+
+    const ClassWeights bbCall =
+        showdownMeans(game, s, terminalOf(game, 0, fourShoves | 1u << bb), bb, deals);
+    const double bbFold = -game.posted(bb);
+    const ClassWeights sbAlone =
+        showdownMeans(game, s, terminalOf(game, 0, fourShoves | 1u << sb), sb, deals);
+    const TableTerminal& six = terminalOf(game, 0, fourShoves | 1u << sb | 1u << bb);
+    const std::vector<int> sbBest = {0, 0, 0, 0, 1, 0};
+    const double sbMost = game.payoffs(six, sbBest)[sb];
+    const double bbCalls =
+        share(s.strategies[nodeOf(s, bb, 0, fourShoves | 1u << sb)]) * rb::kTotalCombos / 1225.0;
+    const double sbFold = -game.posted(sb);
+    for (int h = 0; h < kHandClassCount; ++h) {
+        const QString name = rb::handName(h);
+        if (s.strategies[bbNode][h] > 0)
+            QVERIFY2(bbCall[h] - bbFold > -clearLoss,
+                     qPrintable(QStringLiteral("BB calls %1 at %2, margin %3")
+                                    .arg(name)
+                                    .arg(s.strategies[bbNode][h])
+                                    .arg(bbCall[h] - bbFold)));
+        if (s.strategies[sbNode][h] > 0) {
+            const double most = sbAlone[h] + bbCalls * (sbMost - sbAlone[h]);
+            QVERIFY2(most - sbFold > -clearLoss,
+                     qPrintable(QStringLiteral("SB calls %1 at %2, margin at most %3")
+                                    .arg(name)
+                                    .arg(s.strategies[sbNode][h])
+                                    .arg(most - sbFold)));
+        }
+    }
 }
 
 void TestTablePushFold::progressAndCancel() {

@@ -1033,9 +1033,15 @@ void purify(const Solver& solver, std::vector<Strategy>& sigma, double clear) {
 // never by the luck of the deals: it plays with the chance that its margin
 // is above zero, given the deals (a normal law about the margin found, of
 // its spread). Either way it gives up less than a few spreads of margin.
-void weighDoubts(const Solver& solver, std::vector<Strategy>& sigma) {
-    const Values v = solver.evaluate(sigma);
-    const std::vector<double> reach = solver.nodeReach(sigma);
+// The doubt is judged against `dealtFor`, the strategies the last check
+// dealt its doubtful classes deeper for: those classes were dealt until
+// their margins stood four spreads from zero there, while against the
+// purified strategies the same deals may leave a margin just inside that,
+// which would play a hand clearly worse than folding a few percent.
+void weighDoubts(const Solver& solver, std::vector<Strategy>& sigma,
+                 const std::vector<Strategy>& dealtFor) {
+    const Values v = solver.evaluate(dealtFor);
+    const std::vector<double> reach = solver.nodeReach(dealtFor);
     for (std::size_t i = 0; i < sigma.size(); ++i) {
         if (reach[i] >= kOften)
             continue;
@@ -1203,7 +1209,7 @@ TableSolution solveTable(const TableSpot& spot, const EquityTable& table,
             if (full && solver.hasMultiway()) {
                 std::vector<Strategy> settled = average;
                 purify(solver, settled, clear);
-                weighDoubts(solver, settled);
+                weighDoubts(solver, settled, average);
                 const std::vector<double> gains =
                     solver.seatGains(settled, solver.evaluate(settled));
                 const double accuracy = *std::max_element(gains.begin(), gains.end());

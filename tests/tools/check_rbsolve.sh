@@ -35,6 +35,8 @@ refused "rbsolve: the payouts add up to 80, not 100" table --stacks 10,10,10 --p
 refused "rbsolve: 3 places paid but only 2 players" table --players 2 --stacks 10 --payouts 50,30,20
 refused "rbsolve: --stacks gives 3 stacks for 4 players" table --players 4 --stacks 10,10,10
 refused "rbsolve: table needs --stacks" table --players 6
+refused "rbsolve: --seed needs a positive number" table --stacks 10,10,10 --seed 0
+refused "rbsolve: 'pushfold' takes no option --seed" pushfold --seed 3
 refused "rbsolve: unknown command 'solve'" solve
 # A heads-up table: every strategy printed, the accuracy, the CSV file.
 "$rbsolve" table --charts "$(dirname "$table")" --stacks 10,10 --csv "$work/table.csv" \

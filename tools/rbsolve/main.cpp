@@ -64,7 +64,9 @@ const char* const kUsage =
     "                                     class and print how far each strategy's share of\n"
     "                                     hands moves\n"
     "       --doubled-threeway FILE       table, with --doubled: the three-way table of the\n"
-    "                                     second solve, e.g. built by threeway --samples 65536\n";
+    "                                     second solve, e.g. built by threeway --samples 65536\n"
+    "       --seed N                      table: the seed of the showdowns dealt (default:\n"
+    "                                     the solver's); another seed deals other cards\n";
 
 class UsageError : public rb::Error {
 public:
@@ -88,6 +90,7 @@ struct Options {
     QString csv = QStringLiteral("table.csv");
     bool doubled = false;
     QString doubledThreeWay;
+    int seed = 0; // 0: the solver's default
 };
 
 int readThreads(const QString& text) {
@@ -121,6 +124,7 @@ const QString kOutOption = QStringLiteral("out");
 const QString kAccuracyOption = QStringLiteral("accuracy");
 const QString kDoubledOption = QStringLiteral("doubled");
 const QString kDoubledThreeWayOption = QStringLiteral("doubled-threeway");
+const QString kSeedOption = QStringLiteral("seed");
 constexpr int kThreeWaySamples = 32768;
 
 int readPositive(const QString& option, const QString& text) {
@@ -146,9 +150,9 @@ std::optional<QStringList> optionsOf(const QString& command) {
         return QStringList{kChartsOption, kThreadsOption, kAccuracyOption, kSamplesOption,
                            kOutOption};
     if (command == u"table")
-        return QStringList{kChartsOption,  kThreadsOption, kAccuracyOption,       kAnteOption,
-                           kPlayersOption, kStacksOption,  kPayoutsOption,        kSamplesOption,
-                           kCsvOption,     kDoubledOption, kDoubledThreeWayOption};
+        return QStringList{kChartsOption,  kThreadsOption, kAccuracyOption,        kAnteOption,
+                           kPlayersOption, kStacksOption,  kPayoutsOption,         kSamplesOption,
+                           kCsvOption,     kDoubledOption, kDoubledThreeWayOption, kSeedOption};
     if (command == u"pushfold")
         return QStringList{kChartsOption, kThreadsOption, kAccuracyOption, kAnteOption};
     return std::nullopt;
@@ -183,9 +187,10 @@ Options readOptions(const QStringList& args) {
     const QCommandLineOption doubled(kDoubledOption);
     const QCommandLineOption doubledThreeWay(kDoubledThreeWayOption, QString(),
                                              QStringLiteral("FILE"));
+    const QCommandLineOption seed(kSeedOption, QString(), QStringLiteral("N"));
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     parser.addOptions({charts, threads, ante, players, stacks, payouts, samples, csv, out, accuracy,
-                       doubled, doubledThreeWay, help});
+                       doubled, doubledThreeWay, seed, help});
     // Card names such as "AdAc" are arguments, never options.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     if (!parser.parse(QStringList{QStringLiteral("rbsolve")} + args))
@@ -209,6 +214,8 @@ Options readOptions(const QStringList& args) {
         options.players = readPositive(kPlayersOption, parser.value(players));
     if (parser.isSet(samples))
         options.samples = readPositive(kSamplesOption, parser.value(samples));
+    if (parser.isSet(seed))
+        options.seed = readPositive(kSeedOption, parser.value(seed));
     options.stacks = parser.value(stacks);
     options.payouts = parser.value(payouts);
     if (parser.isSet(csv))
@@ -458,6 +465,8 @@ int runTable(const Options& options) {
     solveOptions.threads = options.threads;
     if (options.samples > 0)
         solveOptions.samplesPerClass = options.samples;
+    if (options.seed > 0)
+        solveOptions.seed = static_cast<std::uint64_t>(options.seed);
     // Given in bb, or in percent of the pool with payouts.
     if (options.accuracy > 0)
         solveOptions.target = spot.icm() ? options.accuracy / 100 : options.accuracy;
