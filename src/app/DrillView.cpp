@@ -468,12 +468,7 @@ void TDrillView::waitFor(const Draw& draw) {
     hand_->clear();
     number_->clear();
     numberCaption_->hide();
-    verdict_->setText(QStringLiteral("Wait a moment…"));
-    verdict_->setStyleSheet(QString());
-    explain_->clear();
-    mark_->clearMark();
-    chart_->setPicture(QImage());
-    updateButtons();
+    clearAnswer(QStringLiteral("Wait a moment…"));
     exact_->ask(draw.exact->table, draw.stack);
 }
 
@@ -491,7 +486,11 @@ void TDrillView::showQuestion() {
     hand_->setToolTip(cards.text());
     number_->setText(QString::number(question_.number));
     numberCaption_->show();
-    verdict_->setText(QStringLiteral("Your answer?"));
+    clearAnswer(QStringLiteral("Your answer?"));
+}
+
+void TDrillView::clearAnswer(const QString& verdict) {
+    verdict_->setText(verdict);
     verdict_->setStyleSheet(QString());
     explain_->clear();
     mark_->clearMark();

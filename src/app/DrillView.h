@@ -126,6 +126,9 @@ private:
     void onEnter();
     void onEscape();
     void takeStacks();
+    // No answer shown yet: the verdict line says `verdict`, the chart and
+    // the explanation are gone.
+    void clearAnswer(const QString& verdict);
     rb::drill::ExactTable exactTable() const;
     void followTheMenu();
     std::optional<rb::drill::Question> exactQuestion(const rb::drill::Draw& draw, int stack);
