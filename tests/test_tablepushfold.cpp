@@ -141,6 +141,7 @@ private slots:
     void accuracyReached_data();
     void accuracyReached();
     void seldomDecisionsPlayNoClearLoss();
+    void fewDealsOfOneOutcomeKeepASpread();
     void progressAndCancel();
 };
 
@@ -617,6 +618,59 @@ void TestTablePushFold::seldomDecisionsPlayNoClearLoss() {
                                     .arg(name)
                                     .arg(s.strategies[sbNode][h])
                                     .arg(most - sbFold)));
+        }
+    }
+}
+
+// Sixteen deals that all end the same way say little about a hand: its
+// mean's spread is kept at least what one more deal of its widest results
+// would add, fresh or kept, and that part fades as deals are added. (Before,
+// a class that lost all sixteen deals of a pot showed no spread there, and
+// the six-handed solve folded 88 facing MP's shove and CO's call on them.)
+void TestTablePushFold::fewDealsOfOneOutcomeKeepASpread() {
+    // The first seat loses one on every deal; +1 and -1 are its best and
+    // worst (the probes below, which no real deal's strengths match).
+    const std::vector<int> best = {1, 0, 0}, worst = {0, 1, 1};
+    ShowdownRequest request;
+    request.seats = {0, 1, 2};
+    request.seatMeans = false;
+    request.seed = 5;
+    request.payoffs = [&](const std::vector<int>& s) {
+        return SeatPayoffs{s == best ? 1.0 : -1.0, 0.0, 0.0};
+    };
+    const int hand = handIndexByName(u"72o");
+    for (int p = 0; p < 3; ++p) {
+        ClassWeights range;
+        range.fill(1.0);
+        request.ranges.push_back(range);
+        request.drawnFrom.push_back(range);
+        request.samples.push_back({});
+    }
+    std::array<double, 2> fewest{};
+    for (int deals : {16, 1024}) {
+        request.samples[0][hand] = deals;
+        // One deal of results 2 apart: a variance of 1 per deal, spread over
+        // n deals and the one added.
+        const double floor = 1.0 / (deals * (deals + 1.0));
+        ShowdownRequest fresh = request;
+        fresh.drawnFrom.clear();
+        const ShowdownValues dealt = sampleShowdowns(fresh);
+        KeptShowdowns kept(request);
+        const ShowdownValues fromKept = kept.values(request);
+        for (const ShowdownValues* v : {&dealt, &fromKept}) {
+            const double variance = v->meanVariance[0][hand];
+            QCOMPARE(v->meanPayoff[0][hand], -1.0);
+            // Deals where a card of the others or the board takes some of
+            // the class's combinations count for less than a whole deal.
+            QVERIFY2(variance >= floor && variance < 1.5 * floor,
+                     qPrintable(QStringLiteral("%1 deals: %2, at least %3")
+                                    .arg(deals)
+                                    .arg(variance)
+                                    .arg(floor)));
+            if (deals == 16)
+                fewest[v == &dealt ? 0 : 1] = variance;
+            else
+                QVERIFY(variance < fewest[v == &dealt ? 0 : 1] / 1000);
         }
     }
 }

@@ -170,6 +170,30 @@ double removalRatio(int p, int hand, double weights, std::uint64_t attempts,
     return alone > 0 ? joint / alone : 1.0;
 }
 
+// The spread of a seat's results over its deals, as a variance of their
+// mean, counting one more deal of the widest spread a result of `seat`
+// can have (half its best and worst apart, squared): with few deals all
+// of one outcome (a hand that loses all sixteen it is dealt) the deals'
+// own spread is near zero, and a decision weighed on them would look
+// certain.
+double flooredVariance(double variance, double deals, double widest) {
+    if (deals <= 0)
+        return variance;
+    const double n = deals;
+    return variance * n / (n + 1) + widest * widest / (4 * n * (n + 1));
+}
+
+// How far apart the best and worst results of the player at `p` are: all
+// the pot it can win against none of it.
+double widestResult(const ShowdownRequest& request, int p) {
+    const int k = static_cast<int>(request.seats.size());
+    std::vector<int> best(k, 0), worst(k, 1);
+    best[p] = 1;
+    worst[p] = 0;
+    const int seat = request.seats[p];
+    return request.payoffs(best)[seat] - request.payoffs(worst)[seat];
+}
+
 // Without five cards of one suit a hand's value follows its ranks alone,
 // and a board with at most two of a suit leaves no hand a flush: the
 // combinations of a class that cannot make one all have the value of the
@@ -321,10 +345,11 @@ public:
         struct Wanted {
             int hand;
             int deals;
-            double weights = 0, sum = 0, spread = 0, met = 0;
+            double weights = 0, sum = 0, spread = 0, met = 0, squares = 0;
             double dealWeight = 0, dealSum = 0; // of the present deal
         };
         std::vector<Wanted> wanted;
+        const double widest = widestResult(request_, p);
         int deals = 0;
         for (int hand = 0; hand < kHandClassCount; ++hand) {
             if (counts[hand] > 0)
@@ -397,6 +422,7 @@ public:
                     }
                 }
                 c.weights += c.dealWeight;
+                c.squares += c.dealWeight * c.dealWeight;
                 c.sum += c.dealSum;
                 // For the spread: this deal's part around the mean so far.
                 const double mean = c.weights > 0 ? c.sum / c.weights : 0.0;
@@ -407,7 +433,10 @@ public:
             const Wanted& c = wanted[i];
             const double mean = c.weights > 0 ? c.sum / c.weights : 0.0;
             out.meanPayoff[p][c.hand] = mean;
-            out.meanVariance[p][c.hand] = c.weights > 0 ? c.spread / (c.weights * c.weights) : 0.0;
+            out.meanVariance[p][c.hand] =
+                c.weights > 0 ? flooredVariance(c.spread / (c.weights * c.weights),
+                                                c.weights * c.weights / c.squares, widest)
+                              : 0.0;
             ratios[c.hand] =
                 removalRatio(p, c.hand, c.met / handCombos(c.hand), attemptsBy[c.deals - 1]);
             if (seatSums && c.weights > 0) {
@@ -754,6 +783,7 @@ ShowdownValues KeptShowdowns::values(const ShowdownRequest& request) {
         if (deals == 0)
             continue;
         kept.valueTo(p, counts);
+        const double widest = widestResult(kept.fixed, p);
         Kept::Stream& s = kept.streams[p];
         std::vector<double>& weight = s.weights;
         for (std::size_t d = weight.size(); d < deals; ++d) {
@@ -782,9 +812,10 @@ ShowdownValues KeptShowdowns::values(const ShowdownRequest& request) {
             const double mean = weights > 0 ? sum / weights : 0.0;
             values.meanPayoff[p][hand] = mean;
             values.meanVariance[p][hand] =
-                weights > 0
-                    ? std::max(0.0, ss - 2 * mean * sv + mean * mean * vv) / (weights * weights)
-                    : 0.0;
+                weights > 0 ? flooredVariance(std::max(0.0, ss - 2 * mean * sv + mean * mean * vv) /
+                                                  (weights * weights),
+                                              weights * weights / vv, widest)
+                            : 0.0;
         }
     }
     if (request.seatMeans) {
