@@ -8,6 +8,7 @@
 #include "app/ChartAsk.h"
 #include "app/ExactPushFoldMode.h"
 #include "app/HandMark.h"
+#include "app/TableCaption.h"
 #include "app/TableDialog.h"
 #include "charts/HandGridRenderer.h"
 #include "poker/ExactPushFold.h"
@@ -69,6 +70,8 @@ private slots:
     void aNewerRequestSupersedesAnOlder();
     void marginsAgreeWithTheSolution_data();
     void marginsAgreeWithTheSolution();
+    void captionBoundsTheGain_data();
+    void captionBoundsTheGain();
 };
 
 void TestTableMode::dialogRefuses_data() {
@@ -355,6 +358,40 @@ void TestTableMode::marginsAgreeWithTheSolution() {
     QVERIFY(answer.margins.at(firstShove)[rb::handIndexByName(u"AA")] > 2 * spread);
     // Most hands are clear: the check is not vacuous.
     QVERIFY(pure > int(answer.margins.size()) * rb::kHandClassCount / 2);
+}
+
+// The caption's accuracy is a bound ("no player gains over"): rounded up
+// to the digits shown, never down to a zero that would claim no gain.
+void TestTableMode::captionBoundsTheGain_data() {
+    QTest::addColumn<bool>("icm");
+    QTest::addColumn<double>("gain");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("tiny, chips") << false << 2.9e-5 << "over 0.0001 bb by deviating";
+    QTest::newRow("between digits") << false << 0.00334 << "over 0.0034 bb by deviating";
+    QTest::newRow("on a digit") << false << 0.0033 << "over 0.0033 bb by deviating";
+    QTest::newRow("none") << false << 0.0 << "over 0.0000 bb by deviating";
+    QTest::newRow("tiny, pool") << true << 1.8e-9 << "over 0.001% of the pool by deviating";
+    QTest::newRow("on a digit, pool") << true << 0.00012 << "over 0.012% of the pool by deviating";
+}
+
+void TestTableMode::captionBoundsTheGain() {
+    QFETCH(bool, icm);
+    QFETCH(double, gain);
+    QFETCH(QString, shown);
+    rb::poker::TableSpot spot;
+    spot.stacks = {10, 10, 10};
+    if (icm)
+        spot.payouts = {50, 30, 20};
+    const rb::poker::TableGame game(spot);
+    rb::poker::TableSolution solution;
+    solution.spot = spot;
+    solution.nodes = game.nodes();
+    solution.strategies.assign(solution.nodes.size(), rb::poker::Strategy{});
+    solution.accuracy = gain;
+    solution.target = icm ? rb::poker::kTableIcmTarget : rb::poker::kTableChipTarget;
+    const QString caption =
+        rbapp::tableCaption(solution, 0, rb::poker::Ante::None, NoteLanguage::English);
+    QVERIFY2(caption.contains(shown), qPrintable(caption));
 }
 
 RB_WINDOW_TEST_MAIN(TestTableMode)

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace rbapp {
@@ -96,10 +97,19 @@ QString seatsText(int firstSeat) {
     return names.join(QStringLiteral(", "));
 }
 
+// The caption says no player gains over this: rounded up to the digits
+// shown, so that a gain of 0.00003 bb reads 0.0001, not 0.0000 (which would
+// claim no gain at all). A millionth of the last digit is taken for the
+// rounding of the product, not for a gain.
+QString boundText(double value, int decimals) {
+    const double scale = std::pow(10.0, decimals);
+    return number(std::max(0.0, std::ceil(value * scale - 1e-6)) / scale, decimals);
+}
+
 // The gain in bb, or in percent of the prize pool with payouts; the
 // target only as a number in the same unit, which the gain has just named.
 QString gainText(double gain, bool icm, const TableWords& w) {
-    return icm ? number(gain * 100.0, 3) + text(w.pool) : number(gain, 4) + u' ' + text(w.bb);
+    return icm ? boundText(gain * 100.0, 3) + text(w.pool) : boundText(gain, 4) + u' ' + text(w.bb);
 }
 QString targetText(double target, bool icm) {
     return icm ? number(target * 100.0, 3) + u'%' : number(target, 3);
