@@ -216,7 +216,7 @@ void TestDrillWindow::answersAreJudgedShownAndKept() {
     }
     const TDrillView::RunScore& score = view.runScore();
     QCOMPARE(score.right + score.rightActionWrongNumber + score.wrong, 3);
-    QVERIFY2(view.scoreLabel()->text().startsWith(QStringLiteral("Answers 3 ·")),
+    QVERIFY2(view.scoreLabel()->text().startsWith(QStringLiteral("3 answers: ")),
              qPrintable(view.scoreLabel()->text()));
     // Kept beside storage.cfg, one line per answer.
     QCOMPARE(QFileInfo(scorePath(f)).absolutePath(),

@@ -638,15 +638,16 @@ void TDrillView::showChart(const QString& chart, const QStringList& lines) {
 
 void TDrillView::updateScore() {
     const RunScore& s = score_;
-    QString text = QStringLiteral("Answers %1 · right %2 · right action, wrong number %3 · "
-                                  "wrong %4 · streak %5")
+    // One line at the window's design size, where the verdicts' own words
+    // ("right action, wrong number") made it wrap.
+    QString text = QStringLiteral("%1 answers: %2 right, %3 wrong number, %4 wrong · streak %5")
                        .arg(s.answers)
                        .arg(s.right)
                        .arg(s.rightActionWrongNumber)
                        .arg(s.wrong)
                        .arg(s.streak);
     if (s.answers > 0)
-        text += QStringLiteral(" · %1 s an answer").arg(s.seconds / s.answers, 0, 'f', 1);
+        text += QStringLiteral(" · %1 s each").arg(s.seconds / s.answers, 0, 'f', 1);
     scoreLine_->setText(text);
 }
 
