@@ -108,6 +108,7 @@ private slots:
     void damagedScoreFileKeptAside();
     void failedWriteLeavesTheOldFile();
     void weakSpotsRankRecentMistakes();
+    void weakSpotsBandExactStacks();
     void bandsStopWhereTheTablesGiveNoAnswer();
     void stackRangeReading_data();
     void stackRangeReading();
@@ -728,10 +729,47 @@ void TestDrill::exactNamesRoundTrip() {
     QCOMPARE(again.open(), QString());
     QCOMPARE(int(again.rows().size()), 2);
     QCOMPARE(again.rows()[0].spot, name);
+    // Ranked by the stack's band, which deals the decision again over the
+    // band's stacks.
     const std::vector<SpotRecord> weak = weakSpots(again.rows());
-    QCOMPARE(weak.front().spot, name);
+    const StackRange band = stackBand(stack);
+    QCOMPARE(weak.front().spot, exactRangeName(table, decision, band));
     QCOMPARE(weak.front().recentMistakes, 1);
-    QVERIFY(exactTargetByName(weak.front().spot));
+    const std::optional<ExactTarget> weakTarget = exactTargetByName(weak.front().spot);
+    QVERIFY(weakTarget);
+    QCOMPARE(weakTarget->stacks, band);
+    QVERIFY(band.contains(stack));
+    QCOMPARE(weakTarget->decision, std::optional<ExactDecision>(decision));
+}
+
+// Answers at 7.5 and 7.6 bb count as one weak spot of 7.0-7.9 bb, apart
+// from 8.0 bb's band and from the other decision; 100.0 bb is a band alone;
+// a stack whose band holds stacks where the decision is none keeps its own
+// name.
+void TestDrill::weakSpotsBandExactStacks() {
+    const ExactTable headsUp = table(2);
+    const ExactDecision shove{0, -1}, call{1, 0};
+    std::vector<ScoreRow> rows;
+    for (int stack : {75, 76, 79})
+        rows.push_back(
+            answerRow(exactSpotName(headsUp, shove, stack), verdictText(Verdict::Wrong)));
+    rows.push_back(answerRow(exactSpotName(headsUp, shove, 80), verdictText(Verdict::Right)));
+    rows.push_back(answerRow(exactSpotName(headsUp, call, 75), verdictText(Verdict::Right)));
+    rows.push_back(answerRow(exactSpotName(headsUp, call, 1000), verdictText(Verdict::Wrong)));
+    const QString allInAtTwo =
+        exactSpotName(table(3, poker::Ante::BigBlindAnte), ExactDecision{2, 0}, 25);
+    rows.push_back(answerRow(allInAtTwo, verdictText(Verdict::Right)));
+    const std::vector<SpotRecord> weak = weakSpots(rows);
+    QCOMPARE(int(weak.size()), 5);
+    QVERIFY(std::any_of(weak.begin(), weak.end(),
+                        [&](const SpotRecord& r) { return r.spot == allInAtTwo; }));
+    QCOMPARE(weak[0].spot, QStringLiteral("Push/Fold exact › Heads-up › SB shove › 7.0-7.9 bb"));
+    QCOMPARE(weak[0].total, 3);
+    QCOMPARE(weak[0].recentMistakes, 3);
+    QCOMPARE(weak[1].spot, QStringLiteral("Push/Fold exact › Heads-up › BB call SB › 100.0 bb"));
+    QCOMPARE(exactTargetByName(weak[1].spot)->stacks, (StackRange{1000, 1000}));
+    for (const SpotRecord& r : weak)
+        QVERIFY2(exactTargetByName(r.spot), qPrintable(r.spot));
 }
 
 void TestDrill::foreignExactNamesRefused_data() {
@@ -749,6 +787,11 @@ void TestDrill::foreignExactNamesRefused_data() {
     QTest::newRow("a seat not at the table") << p + "3 players › CO shove › 7.5 bb";
     QTest::newRow("payouts that do not add up") << p + "3 players, ICM 50/30% › BU shove › 7.5 bb";
     QTest::newRow("a part missing") << p + "Heads-up › 7.5 bb";
+    QTest::newRow("a range wider than a band") << p + "Heads-up › SB shove › 7.0-8.9 bb";
+    QTest::newRow("a range off its band") << p + "Heads-up › SB shove › 7.5-8.4 bb";
+    QTest::newRow("a range ending below its start") << p + "Heads-up › SB shove › 7.9-7.0 bb";
+    QTest::newRow("a band where the seat is all in by posting at first")
+        << p + "3 players › BB call BU › 2.0-2.9 bb, ante bb";
 }
 
 void TestDrill::foreignExactNamesRefused() {

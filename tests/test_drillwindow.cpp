@@ -580,11 +580,16 @@ void TestDrillWindow::weakExactSpotIsDealtAgain() {
     TDrillView& view = *f.w().drillMode()->view();
     const QStringList listed = drillTheTickedWeakSpots(view);
     QCOMPARE(listed.size(), 2);
-    QVERIFY2(listed[0].startsWith(weak + QStringLiteral(" — wrong 2 of the last 2")),
+    // Listed by the band of its stack, and dealt again at the band's stacks.
+    const QString band = QStringLiteral("Push/Fold exact › Heads-up › BB call SB › 7.0-7.9 bb");
+    QVERIFY2(listed[0].startsWith(band + QStringLiteral(" — wrong 2 of the last 2")),
              qPrintable(listed[0]));
     for (int i = 0; i < 10; ++i) {
         QTRY_VERIFY_WITH_TIMEOUT(!view.isWaiting() && view.question().spot, kSolveTimeoutMs);
-        QCOMPARE(view.question().spot->name, weak);
+        const QString name = view.question().spot->name;
+        const std::optional<rb::drill::ExactTarget> dealt = rb::drill::exactTargetByName(name);
+        QVERIFY2(dealt && rb::drill::exactBandName(name) == band, qPrintable(name));
+        QVERIFY2(name.startsWith(weak.chopped(QStringLiteral("7.5 bb").size())), qPrintable(name));
         view.deal();
     }
 }

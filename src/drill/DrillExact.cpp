@@ -113,20 +113,23 @@ std::optional<ExactDecision> readDecisionName(const ExactTable& table, const QSt
 }
 
 // "7.5 bb" or "7.5 bb, ante 12.5%".
-bool readStackName(const QString& text, ExactTable& table, int& stack) {
+bool readStackName(const QString& text, ExactTable& table, StackRange& stacks) {
     static const QRegularExpression stackAnte(
-        QStringLiteral("^(\\d+\\.\\d) bb(?:, ante (\\S+))?$"));
+        QStringLiteral("^(\\d+\\.\\d)(?:-(\\d+\\.\\d))? bb(?:, ante (\\S+))?$"));
     const QRegularExpressionMatch m = stackAnte.match(text);
     if (!m.hasMatch())
         return false;
     try {
-        stack = poker::parseStackDepth(m.captured(1));
+        stacks.low = poker::parseStackDepth(m.captured(1));
+        stacks.high = m.captured(2).isEmpty() ? stacks.low : poker::parseStackDepth(m.captured(2));
     } catch (const Error&) {
         return false;
     }
-    if (m.captured(2).isEmpty())
+    if (stacks.high < stacks.low)
+        return false;
+    if (m.captured(3).isEmpty())
         return true;
-    const std::optional<poker::Ante> ante = poker::anteByName(m.captured(2));
+    const std::optional<poker::Ante> ante = poker::anteByName(m.captured(3));
     if (!ante || *ante == poker::Ante::None)
         return false;
     table.ante = *ante;
@@ -212,9 +215,30 @@ QString exactNamePrefix() {
 }
 
 QString exactSpotName(const ExactTable& table, const ExactDecision& decision, int stack) {
+    return exactRangeName(table, decision, StackRange{stack, stack});
+}
+
+QString exactRangeName(const ExactTable& table, const ExactDecision& decision,
+                       const StackRange& stacks) {
     return exactNamePrefix() + exactTableName(table) + kSeparator +
-           exactDecisionName(table, decision) + kSeparator + poker::stackDepthText(stack) +
+           exactDecisionName(table, decision) + kSeparator + stackRangeText(stacks) +
            QStringLiteral(" bb") + anteSuffix(table.ante);
+}
+
+StackRange stackBand(int stack) {
+    const int low = stack / 10 * 10;
+    return {low, std::min(low + 9, poker::kLargestStack)};
+}
+
+QString exactBandName(const QString& spotName) {
+    const std::optional<ExactTarget> target = exactTargetByName(spotName);
+    if (!target || !target->decision || target->stacks.size() != 1)
+        return spotName;
+    // A band where the decision is not one at every stack (the big blind
+    // all in by posting at its lower end) leaves the stack its own.
+    const QString band =
+        exactRangeName(target->table, *target->decision, stackBand(target->stacks.low));
+    return exactTargetByName(band) ? band : spotName;
 }
 
 std::optional<ExactTarget> exactTargetByName(const QString& name) {
@@ -224,23 +248,25 @@ std::optional<ExactTarget> exactTargetByName(const QString& name) {
     if (parts.size() != 3)
         return std::nullopt;
     ExactTarget target;
-    int stack = 0;
-    if (!readTableName(parts[0], target.table) || !readStackName(parts[2], target.table, stack))
+    if (!readTableName(parts[0], target.table) ||
+        !readStackName(parts[2], target.table, target.stacks))
         return std::nullopt;
     target.decision = readDecisionName(target.table, parts[1]);
     if (!target.decision)
         return std::nullopt;
-    target.stacks = StackRange{stack, stack};
     // Only a name this program writes: another spelling of the same spot
-    // would be counted apart from it.
-    if (exactSpotName(target.table, *target.decision, stack) != name)
+    // would be counted apart from it; ranges only as wide as a band.
+    if (exactRangeName(target.table, *target.decision, target.stacks) != name ||
+        (target.stacks.size() > 1 && target.stacks != stackBand(target.stacks.low)))
         return std::nullopt;
-    // And a decision the table has there (the big blind never opens; a seat
-    // all in by posting decides nothing).
+    // And a decision the table has at every stack (the big blind never
+    // opens; a seat all in by posting decides nothing).
     try {
-        const std::vector<ExactDecision> decisions = exactDecisions(target.table, stack);
-        if (std::find(decisions.begin(), decisions.end(), *target.decision) == decisions.end())
-            return std::nullopt;
+        for (int stack = target.stacks.low; stack <= target.stacks.high; ++stack) {
+            const std::vector<ExactDecision> decisions = exactDecisions(target.table, stack);
+            if (std::find(decisions.begin(), decisions.end(), *target.decision) == decisions.end())
+                return std::nullopt;
+        }
     } catch (const Error&) {
         return std::nullopt;
     }

@@ -73,6 +73,17 @@ QString exactDecisionName(const ExactTable& table, const ExactDecision& decision
 QString exactSpotName(const ExactTable& table, const ExactDecision& decision, int stack);
 // Every name starts with it.
 QString exactNamePrefix();
+// exactSpotName over a range of stacks: "... › SB shove › 7.0-7.9 bb".
+QString exactRangeName(const ExactTable& table, const ExactDecision& decision,
+                       const StackRange& stacks);
+// The whole big blinds a stack is counted in among the weak spots: 7.0 to
+// 7.9 bb (100.0 bb alone).
+StackRange stackBand(int stack);
+// An exact spot's name with its stack given as its band: the weak spots
+// count the answers of a band together, since a drill over a range of
+// stacks answers each stack once or twice, too few to rank. Any other name
+// as it is, and a stack whose band has stacks where the decision is none.
+QString exactBandName(const QString& spotName);
 
 // What a drill of exact spots deals from: a table, its stacks, and all its
 // decisions or one (a weak spot chosen).
@@ -81,9 +92,9 @@ struct ExactTarget {
     StackRange stacks = kDefaultStackRange;
     std::optional<ExactDecision> decision;
 };
-// The target that deals the named spot again; nothing for a name that is
-// not an exact spot's (a book spot, another version's, a table this
-// program cannot set).
+// The target that deals the named spot again, at its stack or over its
+// range of stacks; nothing for a name that is not an exact spot's (a book
+// spot, another version's, a table this program cannot set).
 std::optional<ExactTarget> exactTargetByName(const QString& name);
 
 // One decision's chart, solved: each class's frequency as the chart draws

@@ -1,6 +1,7 @@
 #include "drill/DrillScores.h"
 
 #include "core/AtomicFile.h"
+#include "drill/DrillExact.h"
 #include "drill/DrillSpot.h"
 
 #include <QDir>
@@ -155,8 +156,9 @@ QByteArray scoresText(const std::vector<ScoreRow>& rows, const QByteArray& heade
 std::vector<SpotRecord> weakSpots(const std::vector<ScoreRow>& rows) {
     std::map<QString, SpotRecord> bySpot;
     for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
-        SpotRecord& record = bySpot[it->spot];
-        record.spot = it->spot;
+        const QString spot = exactBandName(it->spot);
+        SpotRecord& record = bySpot[spot];
+        record.spot = spot;
         ++record.total;
         record.totalRight += it->mistake() ? 0 : 1;
         if (record.recent < kRecentAnswers) {

@@ -63,7 +63,8 @@ struct SpotRecord {
     int totalRight = 0;
 };
 // Every answered spot, most recent mistakes first (then the higher share of
-// mistakes, then the name).
+// mistakes, then the name); the exact spots by the band of their stack
+// (exactBandName).
 std::vector<SpotRecord> weakSpots(const std::vector<ScoreRow>& rows);
 
 class ScoreFile {
