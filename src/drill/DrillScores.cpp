@@ -155,8 +155,15 @@ QByteArray scoresText(const std::vector<ScoreRow>& rows, const QByteArray& heade
 
 std::vector<SpotRecord> weakSpots(const std::vector<ScoreRow>& rows) {
     std::map<QString, SpotRecord> bySpot;
+    // Once per name: reading an exact name solves nothing but builds its
+    // table's game for every stack of the band, and a file holds thousands
+    // of answers to a few hundred spots.
+    std::map<QString, QString> bandOf;
     for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
-        const QString spot = exactBandName(it->spot);
+        auto band = bandOf.find(it->spot);
+        if (band == bandOf.end())
+            band = bandOf.emplace(it->spot, exactBandName(it->spot)).first;
+        const QString& spot = band->second;
         SpotRecord& record = bySpot[spot];
         record.spot = spot;
         ++record.total;
