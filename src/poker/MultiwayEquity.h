@@ -44,7 +44,10 @@ struct ShowdownValues {
     // Per player in the pot, per class: its mean result when the others
     // hold hands of their ranges.
     std::vector<ClassWeights> meanPayoff;
-    std::vector<ClassWeights> meanVariance; // of meanPayoff, from the spread of the deals
+    // Of meanPayoff, from the spread of the deals and one more deal of the
+    // widest results the player can have in the pot (few deals all of one
+    // outcome are not taken for certainty).
+    std::vector<ClassWeights> meanVariance;
     // Every seat's mean result over the whole showdown, for the seats out
     // of the pot, from the deals of the player with the most of them (when
     // asked for).
